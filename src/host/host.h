@@ -1,0 +1,133 @@
+// The host interface: console, files, clock, system version, environment and memory budget.
+// Everything outside this layer reaches the operating system only through these classes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/fatal_fault.h"
+#include "host/memory_budget.h"
+
+namespace zyk {
+
+// I/O error codes as the rest of the program reports them through IoErrorText.
+namespace io {
+constexpr int kOk = 0;
+constexpr int kFileNotFound = 1;       // opening an existing file failed
+constexpr int kUnexpectedEnd = 153;    // read past the end
+constexpr int kWriteError = 240;       // a write failed
+constexpr int kDirectoryFull = 241;    // creating a file failed
+constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
+}  // namespace io
+
+// The console: buffered output, line input and the single-key wait.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Writes text without a line end (buffered).
+  virtual void Write(std::string_view text) = 0;
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\n");
+  }
+  void CarriageReturn() { Write("\r"); }
+  // Flushes output, then reads one line (line end removed, at most 126 characters kept).
+  // Returns false at the end of console input.
+  virtual bool ReadLine(std::string& line) = 0;
+  // Flushes output; on a terminal waits for one key without echo, otherwise returns at once.
+  virtual void WaitForKey() = 0;
+  virtual void Flush() = 0;
+};
+
+// A text file opened for reading, line by line.
+class TextInput {
+ public:
+  virtual ~TextInput() = default;
+  // True when no further line can be read (end of data or a Ctrl-Z).
+  virtual bool AtEnd() = 0;
+  // Reads the next line without its line end, cut to 255 characters (the rest of the
+  // line is skipped). Returns false at the end of the file.
+  virtual bool ReadLine(std::string& line) = 0;
+};
+
+// A text file being written; every line ends in CR LF.
+class TextOutput {
+ public:
+  virtual ~TextOutput() = default;
+  virtual void Write(std::string_view text,
+                     std::source_location where = std::source_location::current()) = 0;
+  void WriteLine(std::string_view text,
+                 std::source_location where = std::source_location::current()) {
+    Write(text, where);
+    Write("\r\n", where);
+  }
+  // Closes the file; a failure to write what is still buffered is a fatal fault.
+  virtual void Close(std::source_location where = std::source_location::current()) = 0;
+};
+
+// A binary file addressed by byte offset; record files are built on it.
+class BinaryFile {
+ public:
+  virtual ~BinaryFile() = default;
+  virtual int64_t Size() = 0;
+  // Reads up to `count` bytes at `offset` into `out` (resized to what was read).
+  virtual void Read(int64_t offset, size_t count, std::string& out,
+                    std::source_location where = std::source_location::current()) = 0;
+  // Writes at `offset`, extending the file when needed. A failure is a fatal fault.
+  virtual void Write(int64_t offset, std::string_view data,
+                     std::source_location where = std::source_location::current()) = 0;
+  virtual void Close(std::source_location where = std::source_location::current()) = 0;
+};
+
+// File access. Names use "\" or "/" as directory separator; opening an existing file
+// ignores the case of each name component. Each open reports its I/O code in `error`.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<TextInput> OpenText(const std::string& name, int& error) = 0;
+  virtual std::unique_ptr<TextOutput> CreateText(const std::string& name, int& error) = 0;
+  virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& name, bool writable,
+                                                 int& error) = 0;
+  virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
+  // True when `a` and `b` name the same existing file.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+};
+
+struct DateTime {
+  int year = 1988;
+  int month = 1;  // 1..12
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+};
+
+struct SystemVersion {
+  int major = 0;
+  int minor = 0;
+};
+
+// Everything a command receives from the machine it runs on.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Console& console() = 0;
+  virtual FileSystem& files() = 0;
+  virtual DateTime Now() = 0;
+  virtual SystemVersion OsVersion() = 0;
+  // The process environment as NAME=VALUE entries, in order.
+  virtual std::vector<std::string> EnvironmentEntries() = 0;
+  // The directory separator and search-path list separator of this host.
+  virtual char PathListSeparator() const { return ':'; }
+  virtual std::string RootDirectory() const { return "/"; }
+  virtual char DirectorySeparator() const { return '/'; }
+  MemoryBudget& memory() { return memory_; }
+
+ private:
+  MemoryBudget memory_;
+};
+
+}  // namespace zyk

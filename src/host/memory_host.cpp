@@ -1,0 +1,175 @@
+#include "host/memory_host.h"
+
+#include <algorithm>
+
+namespace zyk {
+
+bool MemoryConsole::ReadLine(std::string& line) {
+  if (input_.empty()) return false;
+  line = input_.front().substr(0, 126);
+  input_.pop_front();
+  return true;
+}
+
+namespace {
+
+constexpr size_t kTextLineLimit = 255;
+
+class MemoryTextInput : public TextInput {
+ public:
+  explicit MemoryTextInput(std::shared_ptr<std::string> data) : data_(std::move(data)) {}
+
+  bool AtEnd() override { return pos_ >= data_->size() || (*data_)[pos_] == 26; }
+
+  bool ReadLine(std::string& line) override {
+    line.clear();
+    if (AtEnd()) return false;
+    const std::string& d = *data_;
+    size_t end = pos_;
+    while (end < d.size() && d[end] != '\n' && d[end] != 26) ++end;
+    line.assign(d, pos_, end - pos_);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
+    pos_ = (end < d.size() && d[end] == '\n') ? end + 1 : end;
+    if (end < d.size() && d[end] == 26) pos_ = d.size();
+    return true;
+  }
+
+ private:
+  std::shared_ptr<std::string> data_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+class MemoryTextOutput : public TextOutput {
+ public:
+  MemoryTextOutput(MemoryFileSystem& fs, std::shared_ptr<std::string> data)
+      : fs_(fs), data_(std::move(data)) {}
+  void Write(std::string_view text, std::source_location where) override {
+    if (!fs_.Grow(static_cast<long>(text.size()))) RaiseIoFault(io::kWriteError, where);
+    data_->append(text);
+  }
+  void Close(std::source_location) override {}
+
+ private:
+  MemoryFileSystem& fs_;
+  std::shared_ptr<std::string> data_;
+};
+
+class MemoryBinaryFile : public BinaryFile {
+ public:
+  MemoryBinaryFile(MemoryFileSystem& fs, std::shared_ptr<std::string> data, bool writable)
+      : fs_(fs), data_(std::move(data)), writable_(writable) {}
+  int64_t Size() override { return static_cast<int64_t>(data_->size()); }
+  void Read(int64_t offset, size_t count, std::string& out, std::source_location) override {
+    out.clear();
+    if (offset < 0 || static_cast<size_t>(offset) >= data_->size()) return;
+    out = data_->substr(static_cast<size_t>(offset), count);
+  }
+  void Write(int64_t offset, std::string_view data, std::source_location where) override {
+    if (!writable_ || offset < 0) RaiseIoFault(io::kWriteError, where);
+    size_t end = static_cast<size_t>(offset) + data.size();
+    long growth = end > data_->size() ? static_cast<long>(end - data_->size()) : 0;
+    if (!fs_.Grow(growth)) RaiseIoFault(io::kWriteError, where);
+    if (end > data_->size()) data_->resize(end, '\0');
+    std::copy(data.begin(), data.end(), data_->begin() + offset);
+  }
+  void Close(std::source_location) override {}
+
+ private:
+  MemoryFileSystem& fs_;
+  std::shared_ptr<std::string> data_;
+  bool writable_;
+};
+
+std::string MemoryFileSystem::Key(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) {
+    if (c == '\\') c = '/';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  while (key.rfind("./", 0) == 0) key.erase(0, 2);
+  return key;
+}
+
+std::string* MemoryFileSystem::Find(const std::string& name) {
+  auto it = files_.find(Key(name));
+  return it == files_.end() ? nullptr : it->second.data.get();
+}
+
+bool MemoryFileSystem::Grow(long bytes) {
+  if (diskLimit_ >= 0 && used_ + bytes > diskLimit_) return false;
+  used_ += bytes;
+  return true;
+}
+
+std::unique_ptr<TextInput> MemoryFileSystem::OpenText(const std::string& name, int& error) {
+  error = io::kOk;
+  auto it = files_.find(Key(name));
+  if (it == files_.end() || failOpen_.count(Key(name)) || name.empty()) {
+    error = io::kFileNotFound;
+    return nullptr;
+  }
+  return std::make_unique<MemoryTextInput>(it->second.data);
+}
+
+std::unique_ptr<TextOutput> MemoryFileSystem::CreateText(const std::string& name, int& error) {
+  error = io::kOk;
+  if (failOpen_.count(Key(name)) || name.empty()) {
+    error = io::kDirectoryFull;
+    return nullptr;
+  }
+  auto data = std::make_shared<std::string>();
+  auto it = files_.find(Key(name));
+  std::string stored = it == files_.end() ? name : it->second.name;
+  files_[Key(name)] = Entry{stored, data};
+  return std::make_unique<MemoryTextOutput>(*this, data);
+}
+
+std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& name, bool writable,
+                                                         int& error) {
+  error = io::kOk;
+  auto it = files_.find(Key(name));
+  if (it == files_.end() || failOpen_.count(Key(name)) || name.empty()) {
+    error = io::kFileNotFound;
+    return nullptr;
+  }
+  return std::make_unique<MemoryBinaryFile>(*this, it->second.data, writable);
+}
+
+std::unique_ptr<BinaryFile> MemoryFileSystem::CreateBinary(const std::string& name, int& error) {
+  error = io::kOk;
+  if (failOpen_.count(Key(name)) || name.empty()) {
+    error = io::kDirectoryFull;
+    return nullptr;
+  }
+  auto data = std::make_shared<std::string>();
+  auto it = files_.find(Key(name));
+  std::string stored = it == files_.end() ? name : it->second.name;
+  files_[Key(name)] = Entry{stored, data};
+  return std::make_unique<MemoryBinaryFile>(*this, data, true);
+}
+
+bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
+  return Has(a) && Key(a) == Key(b);
+}
+
+void MemoryFileSystem::Put(const std::string& name, const std::string& content) {
+  files_[Key(name)] = Entry{name, std::make_shared<std::string>(content)};
+}
+
+bool MemoryFileSystem::Has(const std::string& name) const { return files_.count(Key(name)) > 0; }
+
+std::string MemoryFileSystem::Get(const std::string& name) const {
+  auto it = files_.find(Key(name));
+  return it == files_.end() ? std::string() : *it->second.data;
+}
+
+std::set<std::string> MemoryFileSystem::Names() const {
+  std::set<std::string> names;
+  for (const auto& [key, entry] : files_) names.insert(entry.name);
+  return names;
+}
+
+}  // namespace zyk

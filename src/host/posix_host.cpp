@@ -1,0 +1,449 @@
+#include "host/posix_host.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+extern char** environ;
+
+namespace zyk {
+namespace {
+
+constexpr size_t kConsoleLineLimit = 126;
+constexpr size_t kTextLineLimit = 255;
+constexpr size_t kFlushThreshold = 1 << 16;
+
+// Whether the console cursor is at the start of a line, for the break handler.
+volatile sig_atomic_t g_atLineStart = 1;
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void OnConsoleBreak(int) {
+  if (!g_atLineStart) WriteAll(1, "\n", 1);
+  WriteAll(1, "^C\n", 3);
+  _exit(0);
+}
+
+int OpenErrorCode(int err, bool creating) {
+  if (err == EMFILE || err == ENFILE) return io::kTooManyOpenFiles;
+  return creating ? io::kDirectoryFull : io::kFileNotFound;
+}
+
+class PosixConsole : public Console {
+ public:
+  PosixConsole() : terminal_(::isatty(0) == 1) {}
+  ~PosixConsole() override { Flush(); }
+
+  void Write(std::string_view text) override {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushThreshold) Flush();
+  }
+
+  void Flush() override {
+    if (buffer_.empty()) return;
+    WriteAll(1, buffer_.data(), buffer_.size());
+    char last = buffer_.back();
+    g_atLineStart = (last == '\n');
+    buffer_.clear();
+  }
+
+  bool ReadLine(std::string& line) override {
+    Flush();
+    line.clear();
+    bool any = false;
+    char c;
+    while (NextInputByte(c)) {
+      any = true;
+      if (c == '\n') break;
+      if (line.size() < kConsoleLineLimit) line.push_back(c);
+    }
+    // End of input with nothing typed ends the input; a last line without a line end counts.
+    if (!any) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    g_atLineStart = 1;
+    return true;
+  }
+
+  void WaitForKey() override {
+    Flush();
+    if (!terminal_) return;
+    termios saved;
+    if (::tcgetattr(0, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(0, TCSANOW, &raw);
+    char c;
+    ssize_t n;
+    do {
+      n = ::read(0, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    ::tcsetattr(0, TCSANOW, &saved);
+  }
+
+ private:
+  bool NextInputByte(char& c) {
+    if (pos_ == len_) {
+      ssize_t n;
+      do {
+        n = ::read(0, in_, sizeof in_);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) return false;
+      pos_ = 0;
+      len_ = static_cast<size_t>(n);
+    }
+    c = in_[pos_++];
+    return true;
+  }
+
+  bool terminal_;
+  std::string buffer_;
+  char in_[4096];
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
+
+class PosixTextInput : public TextInput {
+ public:
+  explicit PosixTextInput(int fd) : fd_(fd) {}
+  ~PosixTextInput() override { ::close(fd_); }
+
+  bool AtEnd() override {
+    if (ended_) return true;
+    if (pos_ < len_) return buf_[pos_] == 26 ? (ended_ = true) : false;
+    if (!Fill()) ended_ = true;
+    return AtEnd();
+  }
+
+  bool ReadLine(std::string& line) override {
+    line.clear();
+    if (AtEnd()) return false;
+    for (;;) {
+      if (pos_ == len_ && !Fill()) {
+        ended_ = true;
+        break;
+      }
+      char c = buf_[pos_];
+      if (c == 26) {
+        ended_ = true;
+        break;
+      }
+      ++pos_;
+      if (c == '\n') break;
+      if (line.size() <= kTextLineLimit) line.push_back(c);
+    }
+    // A CR that ends the line belongs to the line end, not to the line.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    ssize_t n;
+    do {
+      n = ::read(fd_, buf_, sizeof buf_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) RaiseIoFault(io::kUnexpectedEnd);
+    if (n == 0) return false;
+    pos_ = 0;
+    len_ = static_cast<size_t>(n);
+    return true;
+  }
+
+  int fd_;
+  bool ended_ = false;
+  char buf_[1 << 16];
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
+
+class PosixTextOutput : public TextOutput {
+ public:
+  explicit PosixTextOutput(int fd) : fd_(fd) {}
+  ~PosixTextOutput() override {
+    if (fd_ >= 0) {
+      // Closing on an error path: what can still be written is written.
+      if (!buffer_.empty()) (void)!::write(fd_, buffer_.data(), buffer_.size());
+      ::close(fd_);
+    }
+  }
+
+  void Write(std::string_view text, std::source_location where) override {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushThreshold) Drain(where);
+  }
+
+  void Close(std::source_location where) override {
+    if (fd_ < 0) return;
+    Drain(where);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseIoFault(io::kWriteError, where);
+  }
+
+ private:
+  void Drain(std::source_location where) {
+    const char* data = buffer_.data();
+    size_t size = buffer_.size();
+    while (size > 0) {
+      ssize_t n = ::write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        buffer_.clear();
+        RaiseIoFault(io::kWriteError, where);
+      }
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    buffer_.clear();
+  }
+
+  int fd_;
+  std::string buffer_;
+};
+
+class PosixBinaryFile : public BinaryFile {
+ public:
+  explicit PosixBinaryFile(int fd) : fd_(fd) {}
+  ~PosixBinaryFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int64_t Size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_size);
+  }
+
+  void Read(int64_t offset, size_t count, std::string& out, std::source_location where) override {
+    out.resize(count);
+    size_t done = 0;
+    while (done < count) {
+      ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + static_cast<int64_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) RaiseIoFault(io::kUnexpectedEnd, where);
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+  }
+
+  void Write(int64_t offset, std::string_view data, std::source_location where) override {
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                           offset + static_cast<int64_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) RaiseIoFault(io::kWriteError, where);
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  void Close(std::source_location where) override {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseIoFault(io::kWriteError, where);
+  }
+
+ private:
+  int fd_;
+};
+
+bool EqualIgnoringCase(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name equals `component` ignoring case, or empty.
+std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (EqualIgnoringCase(component, e->d_name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<TextInput> OpenText(const std::string& name, int& error) override {
+    int fd = OpenExisting(name, O_RDONLY, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixTextInput>(fd);
+  }
+
+  std::unique_ptr<TextOutput> CreateText(const std::string& name, int& error) override {
+    int fd = Create(name, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixTextOutput>(fd);
+  }
+
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& name, bool writable,
+                                         int& error) override {
+    int fd = OpenExisting(name, writable ? O_RDWR : O_RDONLY, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixBinaryFile>(fd);
+  }
+
+  std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override {
+    int fd = Create(name, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixBinaryFile>(fd);
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa, sb;
+    if (::stat(ResolveHostPath(a).c_str(), &sa) != 0) return false;
+    if (::stat(ResolveHostPath(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+
+ private:
+  static int OpenExisting(const std::string& name, int flags, int& error) {
+    error = io::kOk;
+    std::string path = ResolveHostPath(name);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+      error = io::kFileNotFound;
+      return -1;
+    }
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) error = OpenErrorCode(errno, false);
+    return fd;
+  }
+
+  static int Create(const std::string& name, int& error) {
+    error = io::kOk;
+    std::string path = ResolveHostPath(name);
+    struct stat st;
+    if (path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+      error = io::kDirectoryFull;
+      return -1;
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) error = OpenErrorCode(errno, true);
+    return fd;
+  }
+};
+
+}  // namespace
+
+std::string ResolveHostPath(const std::string& name) {
+  std::string path = name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || Exists(path)) return path;
+  // Walk the components, matching each one ignoring case where it is not there as written.
+  std::string resolved;
+  size_t start = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(start, end - start);
+    bool last = end == path.size();
+    if (!component.empty()) {
+      std::string candidate = resolved + component;
+      if (!Exists(candidate)) {
+        std::string match = FindIgnoringCase(resolved, component);
+        if (!match.empty()) candidate = resolved + match;
+      }
+      resolved = candidate;
+      if (!last) resolved += '/';
+    }
+    if (last) break;
+    start = end + 1;
+  }
+  return resolved;
+}
+
+PosixHost::PosixHost()
+    : console_(std::make_unique<PosixConsole>()), files_(std::make_unique<PosixFileSystem>()) {}
+
+PosixHost::~PosixHost() = default;
+
+Console& PosixHost::console() { return *console_; }
+FileSystem& PosixHost::files() { return *files_; }
+
+DateTime PosixHost::Now() {
+  time_t now = ::time(nullptr);
+  struct tm local;
+  ::localtime_r(&now, &local);
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  return t;
+}
+
+SystemVersion PosixHost::OsVersion() {
+  SystemVersion v;
+  struct utsname u;
+  if (::uname(&u) != 0) return v;
+  char* end = nullptr;
+  v.major = static_cast<int>(std::strtol(u.release, &end, 10));
+  if (end != nullptr && *end == '.') v.minor = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+  return v;
+}
+
+std::vector<std::string> PosixHost::EnvironmentEntries() {
+  std::vector<std::string> entries;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) entries.emplace_back(*e);
+  return entries;
+}
+
+void InstallConsoleBreak() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnConsoleBreak;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace zyk

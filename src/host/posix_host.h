@@ -1,0 +1,35 @@
+// The host layer on a POSIX system: the real console, file system, clock and environment.
+// The only code of the program that calls the operating system.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace zyk {
+
+// Resolves a name against the disk: "\" becomes "/", and each component that does not
+// exist as written is matched ignoring case. Returns the name as found, or as given
+// (with "/" separators) where nothing matches.
+std::string ResolveHostPath(const std::string& name);
+
+class PosixHost : public Host {
+ public:
+  PosixHost();
+  ~PosixHost() override;
+  Console& console() override;
+  FileSystem& files() override;
+  DateTime Now() override;
+  SystemVersion OsVersion() override;
+  std::vector<std::string> EnvironmentEntries() override;
+
+ private:
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<FileSystem> files_;
+};
+
+// Makes Ctrl-C print "^C" on its own line and end the program with status 0.
+void InstallConsoleBreak();
+
+}  // namespace zyk

@@ -1,0 +1,13 @@
+// The program entry: the real host, the console break and the shell.
+#include <string>
+#include <vector>
+
+#include "host/posix_host.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+  zyk::InstallConsoleBreak();
+  zyk::PosixHost host;
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  return zyk::RunShell(host, parameters);
+}

@@ -1,0 +1,134 @@
+#include "shell/shell.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "compiler/compile_command.h"
+#include "graphics/graphics_command.h"
+#include "help/help_command.h"
+#include "skeleton/skeleton_command.h"
+#include "squeeze/squeeze_command.h"
+#include "util/edit_string.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+constexpr size_t kMaxText = 255;
+constexpr const char* kVersion = "V1.0C";
+constexpr const char* kMakersNotice = "FENLO adventure development system - by the ZYK developers";
+
+void PrintBanner(Host& host) {
+  Console& console = host.console();
+  DateTime now = host.Now();
+  console.WriteLine(std::string("ZYK   ") + " " + kVersion + " " +
+                    SystemVersionString(host.OsVersion()) + " on " + DateString(now) + " at " +
+                    TimeString(now));
+  console.WriteLine("");
+  console.WriteLine(kMakersNotice);
+  console.WriteLine("");
+}
+
+enum class Outcome { Continue, End };
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Runs one edited command line; End when the program is to stop.
+Outcome Dispatch(Host& host, const std::string& edited) {
+  std::string line = edited + " ";
+  size_t blank = line.find(' ');
+  std::string word = line.substr(0, blank);
+  std::string argument = line.substr(blank + 1);
+  if (!argument.empty() && argument.back() == ' ') argument.pop_back();
+  char first = word.empty() ? '\0' : word[0];
+  if (StartsWith(word, "/H") || first == 'H') {
+    RunHelp(host, argument);
+  } else if (first == '?') {
+    PrintCommandList(host.console());
+  } else if (first == 'G') {
+    RunGraphics(host, argument);
+  } else if (first == 'M') {
+    RunSkeleton(host, argument);
+  } else if (first == 'E' || StartsWith(word, "/E")) {
+    return Outcome::End;
+  } else if (first == 'S') {
+    RunSqueeze(host, argument);
+  } else if (first == 'C') {
+    RunCompile(host, argument);
+  } else {
+    host.console().WriteLine("?Illegal command");
+  }
+  return Outcome::Continue;
+}
+
+// Edits a command line and runs it unless it is empty.
+Outcome RunCommandLine(Host& host, std::string line) {
+  if (line.size() > kMaxText) line.resize(kMaxText);
+  line = EditString(line, edit::kCommandLine);
+  if (EditString(line, edit::kSqueezeAll).empty()) return Outcome::Continue;
+  return Dispatch(host, line);
+}
+
+void RunSession(Host& host, const std::vector<std::string>& parameters) {
+  if (!parameters.empty()) {
+    std::string line;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      if (i > 0) line += ' ';
+      line += parameters[i];
+    }
+    RunCommandLine(host, line);
+    return;
+  }
+  PrintBanner(host);
+  for (;;) {
+    host.console().Write("ZYK> ");
+    std::string line;
+    if (!host.console().ReadLine(line)) return;  // end of input ends the program like E
+    if (RunCommandLine(host, line) == Outcome::End) return;
+  }
+}
+
+void PrintFault(Console& console, const std::string& text, uint32_t place) {
+  console.WriteLine("");
+  console.WriteLine(text + " at address " + PlaceText(place));
+}
+
+}  // namespace
+
+void PrintCommandList(Console& console) {
+  static const char* const kLines[] = {"",
+                                       "Valid commands:",
+                                       "",
+                                       "?    Print this text",
+                                       "C    Compile a FENLO source file",
+                                       "E    Exit ZYK",
+                                       "G    Create/modify graphics file",
+                                       "H    Provide help",
+                                       "M    Make skeleton files for a new game",
+                                       "S    Squeeze (compress) a text file",
+                                       ""};
+  for (const char* line : kLines) console.WriteLine(line);
+}
+
+int RunShell(Host& host, const std::vector<std::string>& parameters) {
+  Console& console = host.console();
+  try {
+    RunSession(host, parameters);
+  } catch (const IoFault& fault) {
+    PrintFault(console, IoErrorText(fault.code), fault.place);
+  } catch (const InternalFault& fault) {
+    PrintFault(console, fault.description, fault.place);
+  } catch (const ProgramExit&) {
+    // The message that ends the program was written where it arose.
+  } catch (const std::bad_alloc&) {
+    PrintFault(console, "Heap overflow error", PlaceNumber(std::source_location::current()));
+  } catch (const std::exception& e) {
+    PrintFault(console, std::string("Runtime error: ") + e.what(),
+               PlaceNumber(std::source_location::current()));
+  }
+  console.Flush();
+  return 0;
+}
+
+}  // namespace zyk

@@ -1,0 +1,74 @@
+#include "util/text_utils.h"
+
+#include <cstdio>
+
+namespace zyk {
+
+std::string DateString(const DateTime& now) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
+  int year = now.year - 1900;
+  while (year > 99) year -= 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%s-%d", now.day % 100, kMonths[month - 1], year);
+  return text;
+}
+
+std::string TimeString(const DateTime& now) {
+  const char* suffix = now.hour <= 11 ? "AM" : "PM";
+  int hour = now.hour;
+  if (hour > 12) hour -= 12;
+  if (hour == 0) hour = 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d %s", hour, now.minute % 100, suffix);
+  return text;
+}
+
+std::string SystemVersionString(const SystemVersion& version) {
+  return "MSDOS V" + std::to_string(version.major) + "." + std::to_string(version.minor);
+}
+
+std::string RealToString(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10f", value);
+  std::string s = text;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::optional<int16_t> ParseNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  uint32_t value = 0;
+  if (text[0] == '$') {
+    text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (char c : text) {
+      int digit;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else return std::nullopt;
+      value = value * 16 + static_cast<uint32_t>(digit);
+      if (value > 0xFFFF) return std::nullopt;
+    }
+  } else {
+    for (char c : text) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+      if (value > 32767) return std::nullopt;
+    }
+  }
+  uint16_t bits = static_cast<uint16_t>(value);
+  if (negative) bits = static_cast<uint16_t>(0u - bits);
+  return static_cast<int16_t>(bits);
+}
+
+}  // namespace zyk

@@ -1,0 +1,27 @@
+// Date, time and system-version strings of the banner, RealToString for the statistics,
+// and the number format of the game source and of integer answers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace zyk {
+
+std::string DateString(const DateTime& now);
+std::string TimeString(const DateTime& now);
+std::string SystemVersionString(const SystemVersion& version);
+std::string RealToString(double value);
+
+// A signed 16-bit number: an optional "-", then decimal digits (at most 32767) or "$" and
+// hexadecimal digits (at most FFFF, 8000..FFFF being negative). The whole text must be
+// the number; otherwise there is no value.
+std::optional<int16_t> ParseNumber(std::string_view text);
+
+// BitMask[i] = 2 to the power i, the flag bits set by OR-ing.
+constexpr uint16_t BitMask(int i) { return static_cast<uint16_t>(1u << i); }
+
+}  // namespace zyk

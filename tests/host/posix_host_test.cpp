@@ -1,0 +1,105 @@
+#include "host/posix_host.h"
+
+#include <gtest/gtest.h>
+
+#include "support/run_zyk.h"
+
+namespace zyk {
+namespace {
+
+using zyk::testing::TempDir;
+
+std::vector<std::string> ReadAllLines(TextInput& in) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (in.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
+  TempDir dir;
+  PosixHost host;
+  std::string big(70000, 'x');
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"", {}},
+      {"\x1A", {}},
+      {"a\r\nb\nc", {"a", "b", "c"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"ab\x1A" "cd\nef", {"ab"}},
+      {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
+      {std::string(300, 'L') + "\r\nnext", {std::string(255, 'L'), "next"}},
+      {big + "\nend", {std::string(255, 'x'), "end"}},
+  };
+  for (const auto& [content, expected] : cases) {
+    dir.Write("t.txt", content);
+    int error = -1;
+    auto in = host.files().OpenText(dir.path().string() + "/t.txt", error);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ReadAllLines(*in), expected);
+    EXPECT_TRUE(in->AtEnd());
+  }
+}
+
+TEST(PosixHostTest, OpensIgnoringCaseAndBackslashes) {
+  TempDir dir;
+  dir.Write("Sub/mygame.fns", "x");
+  PosixHost host;
+  int error = -1;
+  std::string base = dir.path().string();
+  EXPECT_NE(host.files().OpenText(base + "/SUB/MYGAME.FNS", error), nullptr);
+  EXPECT_NE(host.files().OpenText(base + "\\sub\\MyGame.Fns", error), nullptr);
+  EXPECT_EQ(host.files().OpenText(base + "/SUB/OTHER.FNS", error), nullptr);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(host.files().OpenText(base + "/SUB", error), nullptr);
+  EXPECT_EQ(error, 1);
+}
+
+TEST(PosixHostTest, CreateReplacesNameDifferingInCase) {
+  TempDir dir;
+  dir.Write("game.dat", "old contents");
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().CreateBinary(dir.path().string() + "/GAME.DAT", error);
+  ASSERT_NE(file, nullptr);
+  file->Write(0, "new");
+  file->Close();
+  EXPECT_EQ(dir.Read("game.dat"), "new");
+  EXPECT_FALSE(dir.Exists("GAME.DAT"));
+  auto fresh = host.files().CreateText(dir.path().string() + "/NEW.TXT", error);
+  ASSERT_NE(fresh, nullptr);
+  fresh->WriteLine("one");
+  fresh->Close();
+  EXPECT_EQ(dir.Read("NEW.TXT"), "one\r\n");
+  EXPECT_EQ(host.files().CreateText(dir.path().string() + "/no/such/dir/X.TXT", error), nullptr);
+  EXPECT_EQ(error, 241);
+}
+
+TEST(PosixHostTest, BinaryRecordsReadAndWriteAtOffsets) {
+  TempDir dir;
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().CreateBinary(dir.path().string() + "/R.IMG", error);
+  ASSERT_NE(file, nullptr);
+  file->Write(256, "B");
+  EXPECT_EQ(file->Size(), 257);
+  std::string out;
+  file->Read(250, 100, out);
+  EXPECT_EQ(out, std::string(6, '\0') + "B");
+  file->Read(1000, 10, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(host.files().SameFile(dir.path().string() + "/r.img", dir.path().string() + "/R.IMG"));
+}
+
+TEST(PosixHostTest, VersionAndClockAreSane) {
+  PosixHost host;
+  SystemVersion v = host.OsVersion();
+  EXPECT_GT(v.major, 0);
+  DateTime now = host.Now();
+  EXPECT_GE(now.year, 2000);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+}
+
+}  // namespace
+}  // namespace zyk

@@ -1,0 +1,96 @@
+#include "support/run_zyk.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace zyk::testing {
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (;;) {
+    auto candidate = std::filesystem::temp_directory_path() /
+                     ("zyk-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& content) const {
+  auto file = path_ / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << content;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool TempDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
+
+ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env) {
+  auto inPath = dir.path() / ".zyk-stdin";
+  auto outPath = dir.path() / ".zyk-stdout";
+  {
+    std::ofstream in(inPath, std::ios::binary);
+    in << input;
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) _exit(127);
+    int in = ::open(inPath.c_str(), O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere"};
+    for (const auto& e : env) {
+      if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
+      else envStrings.push_back(e);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = {ZYK_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    _exit(127);
+  }
+  ZykRun run;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream out(outPath, std::ios::binary);
+  std::ostringstream s;
+  s << out.rdbuf();
+  run.output = s.str();
+  std::filesystem::remove(inPath);
+  std::filesystem::remove(outPath);
+  return run;
+}
+
+}  // namespace zyk::testing

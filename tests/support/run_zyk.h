@@ -1,0 +1,40 @@
+// End-to-end harness: runs the built zyk binary in a fresh temporary directory with piped
+// console input and given files, and captures what it prints.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zyk::testing {
+
+struct ZykRun {
+  std::string output;
+  int status = -1;
+};
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs zyk with `args` in `dir`, feeding `input` on standard input. `env` entries are
+// NAME=VALUE; PATH is set to `dir`'s own path list unless given.
+ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
+              const std::string& input = "", const std::vector<std::string>& env = {});
+
+// The directory of the repository (for examples and shipped files).
+std::filesystem::path SourceDir();
+
+}  // namespace zyk::testing

@@ -1,0 +1,138 @@
+#include "util/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_host.h"
+#include "util/value_chunk_list.h"
+
+namespace zyk {
+namespace {
+
+TEST(FileHelpersTest, IoErrorTexts) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "File does not exist"},        {2, "File not open for input"},
+      {3, "File not open for output"},   {4, "File not open"},
+      {16, "Error in numeric format"},   {32, "Operation not allowed on a logical device"},
+      {33, "Not allowed in direct mode"}, {34, "Assign to std files not allowed"},
+      {144, "Record length mismatch"},   {145, "Seek beyond end of file"},
+      {153, "Unexpected end of file"},   {240, "Disk write error"},
+      {241, "Directory is full"},        {242, "File size overflow"},
+      {243, "Too many open files"},      {255, "File disappeared"},
+      {0, "Unused error number 0"},      {99, "Unused error number 99"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(IoErrorText(code), text);
+}
+
+TEST(FileHelpersTest, EnvironmentValue) {
+  MemoryHost host;
+  host.SetEnvironment({"path=lower", "PATH=/a:/b", "PATH=second", "ABCDEFGHIJKLMNOPQRSTUVWXYZ=long",
+                       "NOEQUALS"});
+  EXPECT_EQ(EnvironmentValue(host, "PATH"), "/a:/b");
+  EXPECT_EQ(EnvironmentValue(host, "ABCDEFGHIJKLMNOPQRSTU"), "long");
+  EXPECT_EQ(EnvironmentValue(host, "MISSING"), "");
+}
+
+TEST(FileHelpersTest, FindOnPathOrder) {
+  MemoryHost host;
+  host.SetEnvironment({"PATH=/p1:/p2/"});
+  host.files().Put("/p2/T.SRC", "p2");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/p2/T.SRC");
+  host.files().Put("/p1/T.SRC", "p1");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/p1/T.SRC");
+  host.files().Put("/T.SRC", "root");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/T.SRC");
+  host.files().Put("T.SRC", "here");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "T.SRC");
+  EXPECT_EQ(FindOnPath(host, "NONE.SRC"), "NONE.SRC");
+  MemoryHost bare;
+  bare.files().Put("/R.SRC", "root");
+  EXPECT_EQ(FindOnPath(bare, "R.SRC"), "/R.SRC");
+}
+
+TEST(FileHelpersTest, CopyFileCopiesEveryByte) {
+  MemoryHost host;
+  std::string content;
+  for (int i = 0; i < 300; ++i) content.push_back(static_cast<char>(i));
+  host.SetEnvironment({"PATH=/lib"});
+  host.files().Put("/lib/T.SRC", content);
+  EXPECT_FALSE(CopyFile(host, "T.SRC", "OUT.FNS"));
+  EXPECT_EQ(host.files().Get("OUT.FNS"), content);
+  EXPECT_TRUE(CopyFile(host, "NONE.SRC", "X.FNS"));
+  EXPECT_EQ(host.console().output(), "File does not exist - NONE.SRC\n");
+  host.files().FailOpen("BAD.FNS");
+  host.console().ClearOutput();
+  EXPECT_TRUE(CopyFile(host, "T.SRC", "BAD.FNS"));
+  EXPECT_EQ(host.console().output(), "Directory is full - BAD.FNS\n");
+}
+
+TEST(FileHelpersTest, ConfirmOverwrite) {
+  MemoryHost host;
+  EXPECT_FALSE(ConfirmOverwrite(host, "NEW.FNS"));
+  EXPECT_EQ(host.console().output(), "");
+  host.files().Put("OLD.FNS", "x");
+  const std::pair<const char*, bool> answers[] = {
+      {"", true}, {"n", true}, {"y", false}, {"Yes", false}, {" y", false}, {"ok", true}};
+  for (const auto& [answer, refused] : answers) {
+    host.console().AddInput(answer);
+    EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), refused) << answer;
+  }
+  EXPECT_NE(host.console().output().find("File OLD.FNS already exists - overwrite <NO> : "),
+            std::string::npos);
+  EXPECT_TRUE(ConfirmOverwrite(host, "OLD.FNS"));  // end of input is an empty answer
+}
+
+TEST(FileHelpersTest, PadDataFile) {
+  MemoryHost host;
+  host.files().Put("G.DAT", std::string(1000, 'x'));
+  int error = 0;
+  auto file = host.files().OpenBinary("G.DAT", true, error);
+  EXPECT_EQ(PadDataFile(*file, 256), 12);
+  EXPECT_EQ(file->Size(), 1024);
+  EXPECT_EQ(PadDataFile(*file, 256), 0);
+  EXPECT_EQ(host.files().Get("G.DAT").substr(1000), std::string(24, '\0'));
+}
+
+TEST(FileHelpersTest, PadDataFileWriteFailureIsFatal) {
+  MemoryHost host;
+  host.files().Put("G.DAT", std::string(10, 'x'));
+  int error = 0;
+  auto file = host.files().OpenBinary("G.DAT", true, error);
+  host.files().SetDiskLimit(0);
+  try {
+    PadDataFile(*file, 256);
+    FAIL() << "no fault";
+  } catch (const IoFault& fault) {
+    EXPECT_EQ(fault.code, 240);
+  }
+}
+
+TEST(ValueChunkListTest, FillsChunksOfEleven) {
+  MemoryHost host;
+  SourcePosition position;
+  Diagnostics diagnostics(host.console(), position);
+  ValueChunkList list(host, diagnostics);
+  for (int i = 0; i < 11; ++i) list.AppendValue(static_cast<int16_t>(i));
+  EXPECT_EQ(list.chunks().size(), 1u);
+  EXPECT_EQ(list.fillIndex(), 0);
+  EXPECT_EQ(list.chunks()[0][10], 10);
+  list.AppendValue(99);
+  EXPECT_EQ(list.fillIndex(), 1);
+  EXPECT_EQ(list.openChunk()[0], 99);
+  EXPECT_EQ(list.count(), 12);
+}
+
+TEST(ValueChunkListTest, FailedChunkLosesItsValues) {
+  MemoryHost host;
+  SourcePosition position;
+  Diagnostics diagnostics(host.console(), position);
+  ValueChunkList list(host, diagnostics);
+  host.memory().FailAt(1);
+  for (int i = 0; i < 22; ++i) list.AppendValue(static_cast<int16_t>(i));
+  EXPECT_EQ(list.chunks().size(), 1u);
+  EXPECT_EQ(list.chunks()[0][0], 11);
+  EXPECT_EQ(diagnostics.errorCount, 1);
+  EXPECT_EQ(host.console().output(), "?Not enough memory\n");
+}
+
+}  // namespace
+}  // namespace zyk

@@ -1,0 +1,157 @@
+#include "util/source_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_host.h"
+
+namespace zyk {
+namespace {
+
+// A reader over in-memory files, as a compile sets it up.
+struct ReaderFixture {
+  MemoryHost host;
+  SourcePosition position;
+  DefinitionState state = DefinitionState::None;
+  Diagnostics diagnostics{host.console(), position};
+  SourceReader reader{host.console(), diagnostics, position, state};
+
+  explicit ReaderFixture(const std::string& source) {
+    host.files().Put("GAME.FNS", source);
+    int error = 0;
+    reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+  }
+  void Include(const std::string& content) {
+    host.files().Put("INC.FNS", content);
+    int error = 0;
+    reader.BeginInclude(host.files().OpenText("INC.FNS", error));
+  }
+  std::vector<std::string> Tokens(int limit = 1000) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < limit; ++i) {
+      std::string t = reader.NextToken();
+      if (t.empty()) break;
+      tokens.push_back(t);
+    }
+    return tokens;
+  }
+};
+
+using Tokens = std::vector<std::string>;
+
+struct TokenCase {
+  const char* source;
+  DefinitionState state;
+  Tokens expected;
+};
+
+TEST(SourceReaderTest, TokenTable) {
+  const TokenCase cases[] = {
+      {"CAT 1 NOUN;", DefinitionState::None, {"CAT", "1", "NOUN", ";"}},
+      {"a=b", DefinitionState::None, {"A", "=", "B"}},
+      {"a;b", DefinitionState::None, {"A", ";", "B"}},
+      {"ab@comment@cd", DefinitionState::None, {"AB", "CD"}},
+      {"a  \t b", DefinitionState::None, {"A", "B"}},
+      {"x \"ab c\" y", DefinitionState::None, {"X", "\"ab", "C\"", "Y"}},
+      {"TITLE = \"Mixed  Case\";", DefinitionState::Parameters,
+       {"TITLE", "=", "\"Mixed  Case\"", ";"}},
+      {"P='it''s';", DefinitionState::Parameters, {"P", "=", "'it'", "'s'", ";"}},
+      {"ab\"cd\"", DefinitionState::Parameters, {"AB", "\"cd\""}},
+      {"\x0C", DefinitionState::None, {"\x0C"}},
+      {"a @ one\ntwo\nthree @ b", DefinitionState::None, {"A", "B"}},
+      {"", DefinitionState::None, {}},
+      {"\x1A" "ABC", DefinitionState::None, {}},
+      {"A\nB\x1A" "C\nD", DefinitionState::None, {"A", "B"}},
+      {"ONE\r\nTWO\r\n", DefinitionState::None, {"ONE", "TWO"}},
+      {"LAST", DefinitionState::None, {"LAST"}},
+  };
+  for (const TokenCase& c : cases) {
+    ReaderFixture f(c.source);
+    f.state = c.state;
+    EXPECT_EQ(f.Tokens(), c.expected) << c.source;
+  }
+}
+
+TEST(SourceReaderTest, CountsEveryLineAndShowsProgress) {
+  ReaderFixture f("A\n\n  \n@x\ny@ B\nC");
+  EXPECT_EQ(f.Tokens(), (Tokens{"A", "B", "C"}));
+  EXPECT_EQ(f.position.lineNumber, 6);
+  EXPECT_NE(f.host.console().output().find("\r      6"), std::string::npos);
+  EXPECT_EQ(f.reader.NextToken(), "");
+  EXPECT_EQ(f.reader.NextToken(), "");
+  EXPECT_EQ(f.position.lineNumber, 6);
+}
+
+TEST(SourceReaderTest, CutsLongLinesAt255) {
+  std::string word(300, 'W');
+  ReaderFixture f(word + "\nNEXT");
+  Tokens tokens = f.Tokens();
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[0], std::string(255, 'W'));
+  EXPECT_EQ(tokens[1], "NEXT");
+}
+
+TEST(SourceReaderTest, BinaryInputNeverHangs) {
+  std::string junk;
+  for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>((i * 37) % 256));
+  for (DefinitionState state : {DefinitionState::None, DefinitionState::Parameters}) {
+    ReaderFixture f(junk);
+    f.state = state;
+    f.Tokens(100000);
+    EXPECT_EQ(f.reader.NextToken(), "");
+  }
+}
+
+TEST(SourceReaderTest, IncludeSwitchesAndCountsLines) {
+  ReaderFixture f("A\nB\nC");
+  EXPECT_EQ(f.reader.NextToken(), "A");
+  f.reader.sourceLine().clear();
+  f.Include("X\nY");
+  EXPECT_EQ(f.reader.NextToken(), "X");
+  EXPECT_TRUE(f.position.includeActive);
+  EXPECT_EQ(f.position.lineNumber, 2);
+  EXPECT_EQ(f.position.includeLineNumber, 1);
+  EXPECT_NE(f.host.console().output().find("\rI     2"), std::string::npos);
+  EXPECT_EQ(f.reader.NextToken(), "Y");
+  EXPECT_EQ(f.reader.NextToken(), "B");
+  EXPECT_FALSE(f.position.includeActive);
+  EXPECT_EQ(f.position.lineNumber, 4);
+  EXPECT_EQ(f.reader.NextToken(), "C");
+}
+
+TEST(SourceReaderTest, LiteralRunsOverLinesWithCrLf) {
+  ReaderFixture f("T = \"one\n\ntwo  \" ;");
+  f.state = DefinitionState::Parameters;
+  EXPECT_EQ(f.Tokens(), (Tokens{"T", "=", "\"one\r\ntwo  \"", ";"}));
+  EXPECT_EQ(f.position.lineNumber, 3);
+}
+
+TEST(SourceReaderTest, OverlongJoinedLiteralIsReportedOnce) {
+  std::string source = "T = \"" + std::string(100, 'a') + "\n" + std::string(100, 'b') + "\nX;";
+  ReaderFixture f(source);
+  f.state = DefinitionState::Parameters;
+  EXPECT_EQ(f.Tokens(), (Tokens{"T", "=", "\"\"", "X", ";"}));
+  EXPECT_EQ(f.diagnostics.errorCount, 1);
+  EXPECT_NE(f.host.console().output().find("?Quoted literal is too long or unterminated\n"),
+            std::string::npos);
+}
+
+TEST(SourceReaderTest, UnterminatedLiteralEndsInput) {
+  ReaderFixture f("T = 'abc\nmore");
+  f.state = DefinitionState::Parameters;
+  EXPECT_EQ(f.Tokens(), (Tokens{"T", "="}));
+  EXPECT_EQ(f.diagnostics.errorCount, 0);
+}
+
+TEST(SourceReaderTest, LinesBeyond32767AreNotNegative) {
+  std::string source;
+  for (int i = 0; i < 40000; ++i) source += "\n";
+  source += "X";
+  ReaderFixture f(source);
+  EXPECT_EQ(f.reader.NextToken(), "X");
+  EXPECT_EQ(f.position.lineNumber, 40001);
+  f.diagnostics.Report("?Oops");
+  EXPECT_NE(f.host.console().output().find("?Oops at line 40001\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zyk

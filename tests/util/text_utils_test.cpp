@@ -1,0 +1,70 @@
+#include "util/text_utils.h"
+
+#include <gtest/gtest.h>
+
+namespace zyk {
+namespace {
+
+TEST(TextUtilsTest, DateString) {
+  EXPECT_EQ(DateString({1988, 3, 5, 0, 0}), "05-Mar-88");
+  EXPECT_EQ(DateString({2005, 3, 5, 0, 0}), "05-Mar-5");
+  EXPECT_EQ(DateString({2026, 12, 20, 0, 0}), "20-Dec-26");
+  EXPECT_EQ(DateString({2000, 1, 31, 0, 0}), "31-Jan-0");
+}
+
+TEST(TextUtilsTest, TimeString) {
+  EXPECT_EQ(TimeString({1988, 1, 1, 0, 5}), "12:05 AM");
+  EXPECT_EQ(TimeString({1988, 1, 1, 11, 59}), "11:59 AM");
+  EXPECT_EQ(TimeString({1988, 1, 1, 12, 0}), "12:00 PM");
+  EXPECT_EQ(TimeString({1988, 1, 1, 13, 7}), "1:07 PM");
+  EXPECT_EQ(TimeString({1988, 1, 1, 15, 7}), "3:07 PM");
+}
+
+TEST(TextUtilsTest, SystemVersionString) {
+  EXPECT_EQ(SystemVersionString({3, 30}), "MSDOS V3.30");
+  EXPECT_EQ(SystemVersionString({5, 0}), "MSDOS V5.0");
+}
+
+TEST(TextUtilsTest, RealToString) {
+  EXPECT_EQ(RealToString(84), "84");
+  EXPECT_EQ(RealToString(2.5), "2.5");
+  EXPECT_EQ(RealToString(0.125), "0.125");
+  EXPECT_EQ(RealToString(-3), "-3");
+  EXPECT_EQ(RealToString(0), "0");
+  EXPECT_EQ(RealToString(13108), "13108");
+}
+
+struct NumberCase {
+  const char* text;
+  bool valid;
+  int16_t value;
+};
+
+TEST(TextUtilsTest, ParseNumber) {
+  const NumberCase cases[] = {
+      {"0", true, 0},         {"12", true, 12},          {"32767", true, 32767},
+      {"32768", false, 0},    {"-1", true, -1},          {"-32767", true, -32767},
+      {"-32768", false, 0},   {"$1F", true, 31},         {"$1f", true, 31},
+      {"$7FFF", true, 32767}, {"$8000", true, -32768},   {"$FFFF", true, -1},
+      {"$10000", false, 0},   {"-$10", true, -16},       {"$", false, 0},
+      {"-", false, 0},        {"", false, 0},            {"1A", false, 0},
+      {"+1", false, 0},       {"00012", true, 12},       {"$G", false, 0},
+      {"1 ", false, 0},
+  };
+  for (const NumberCase& c : cases) {
+    auto value = ParseNumber(c.text);
+    EXPECT_EQ(value.has_value(), c.valid) << c.text;
+    if (value && c.valid) {
+      EXPECT_EQ(*value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(TextUtilsTest, BitMask) {
+  EXPECT_EQ(BitMask(0), 1);
+  EXPECT_EQ(BitMask(14), 16384);
+  EXPECT_EQ(BitMask(15), 0x8000);
+}
+
+}  // namespace
+}  // namespace zyk
