@@ -1,5 +1,5 @@
-// The graphics image file tool
-// The shell calls it with the rest of the command line as its argument.
+// The graphics image file tool (the G command): opens or creates an image file, then adds
+// images to its slots and shows its characteristics at the "FGR> " prompt.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 namespace zyk {
 
+// Runs the G command; `argument` is the image file name, or empty to ask for it.
 void RunGraphics(Host& host, const std::string& argument);
 
 }  // namespace zyk
