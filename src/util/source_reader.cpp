@@ -42,9 +42,7 @@ bool SourceReader::ReadRawLine(std::string& line) {
   for (;;) {
     if (position_.includeActive) {
       if (include_ == nullptr || include_->AtEnd()) {
-        include_.reset();
-        position_.includeActive = false;
-        progressPrefix_ = ' ';
+        CloseFinishedInclude();
         continue;
       }
       include_->ReadLine(line);
