@@ -1,9 +1,226 @@
 #include "compiler/compile_command.h"
 
-namespace zyk {
+#include <memory>
+#include <optional>
 
-void RunCompile(Host& host, const std::string&) {
-  host.console().WriteLine("The  the C command.:C command is not available yet");
+#include "compiler/cross_reference.h"
+#include "compiler/data_file.h"
+#include "compiler/items_section.h"
+#include "compiler/map_section.h"
+#include "compiler/menu_section.h"
+#include "compiler/parameters_section.h"
+#include "compiler/words_section.h"
+#include "util/edit_string.h"
+#include "util/file_helpers.h"
+
+namespace zyk {
+namespace {
+
+constexpr const char* kDefaultSource = "FENLO.FNS";
+constexpr size_t kHeaderBytes = 84;
+
+bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
+
+std::string Ask(Console& console, const std::string& prompt) {
+  console.Write(prompt);
+  std::string answer;
+  if (!console.ReadLine(answer)) answer.clear();
+  return answer;
+}
+
+// What the source-name dialogue settled: nothing to do, or a source name to compile.
+struct SourceChoice {
+  std::optional<std::string> name;
+  bool noWarnings = false;
+};
+
+SourceChoice ChooseSource(Host& host, const std::string& argument) {
+  Console& console = host.console();
+  std::string name = argument.empty() ? Ask(console, "Source file <FENLO.FNS> : ") : argument;
+  name = EditString(name, edit::kFileName);
+  SourceChoice choice;
+  size_t switchAt = name.find("/N");
+  if (switchAt != std::string::npos) {
+    choice.noWarnings = true;
+    name.resize(switchAt);
+  }
+  if (name.empty()) name = kDefaultSource;
+  if (name.rfind("/E", 0) == 0) return choice;
+  if (name == "?") {
+    console.WriteLine("Enter the name of the source file.  Valid switches:");
+    console.WriteLine("/N = Do not display warning messages");
+    return choice;
+  }
+  if (!HasDot(name)) name += ".FNS";
+  choice.name = name;
+  return choice;
+}
+
+std::string TextSourceName(Console& console, const std::string& base) {
+  std::string answer = Ask(console, "Text source file <" + base + ".TXT> : ");
+  if (answer.empty()) return base + ".TXT";
+  if (!HasDot(answer)) answer += ".TXT";
+  return answer;
+}
+
+std::string ObjectName(Console& console, const std::string& base) {
+  std::string answer = EditString(Ask(console, "Object file <" + base + ".DAT> : "),
+                                  edit::kFileName);
+  if (answer.empty()) return base;
+  size_t dot = answer.find('.');
+  if (dot != std::string::npos) answer.resize(dot);
+  return answer;
+}
+
+// INCLUDE: the rest of the line names the include file.
+StatementEnd IncludeStatement(CompileState& state) {
+  if (state.reader.includeActive()) {
+    state.diagnostics.Report("?Nested include files not allowed");
+    return StatementEnd::Done;
+  }
+  std::string& line = state.reader.sourceLine();
+  std::string name = EditString(line, edit::kFileName);
+  line.clear();
+  if (!HasDot(name) && (name.empty() || name.back() != ':')) name += ".FNS";
+  int error = 0;
+  auto include = state.host.files().OpenText(name, error);
+  if (include == nullptr) {
+    state.diagnostics.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
+                                       std::to_string(state.position.lineNumber));
+    return StatementEnd::Done;
+  }
+  state.reader.BeginInclude(std::move(include));
+  return StatementEnd::Done;
+}
+
+StatementEnd DefineStatement(CompileState& state) {
+  const std::string& section = state.NextToken();
+  if (section == "ITEMS" || section == "WORDS") {
+    state.definitionState = section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words;
+    ExpectSemicolon(state.reader, state.diagnostics);
+    return StatementEnd::Done;
+  }
+  if (section == "MAP") {
+    state.definitionState = DefinitionState::Map;
+  } else if (section == "PARAMETERS") {
+    state.definitionState = DefinitionState::Parameters;
+  } else if (section == "MENU") {
+    state.definitionState = DefinitionState::Menu;
+  } else {
+    state.diagnostics.Report("?Illegal definition");
+    return StatementEnd::Skip;
+  }
+  return StatementEnd::Done;
+}
+
+// One statement whose first token is in `state.currentToken`.
+StatementEnd CompileStatement(CompileState& state) {
+  const std::string& token = state.currentToken;
+  if (token == "INCLUDE") return IncludeStatement(state);
+  if (token == "DEFINE") return DefineStatement(state);
+  switch (state.definitionState) {
+    case DefinitionState::Words: return CompileWordStatement(state);
+    case DefinitionState::Items: return CompileItemStatement(state);
+    case DefinitionState::Map: return CompileNodeStatement(state);
+    case DefinitionState::Parameters: return CompileParameterStatement(state);
+    case DefinitionState::Menu: return CompileMenuStatement(state);
+    case DefinitionState::None: break;
+  }
+  state.diagnostics.Report("?Not within definition");
+  return StatementEnd::Skip;
+}
+
+// The message text stage: compiles the text source into the Text and Index segments.
+void CompileMessageTextStage(CompileState&) {}
+
+// The stages after the end of the source, in their fixed order.
+void RunLaterStages(CompileState& state) {
+  state.host.console().WriteLine(" lines");
+  RunCrossReferenceChecks(state);
+  WriteDataSegments(state);
+  CompileMessageTextStage(state);
+  FinishDataFile(state);
+}
+
+}  // namespace
+
+StatementEnd SkipStatement(CompileState& state) {
+  while (!state.currentToken.empty() && state.currentToken != ";") {
+    if (state.NextToken().empty()) return StatementEnd::UnexpectedEnd;
+  }
+  return StatementEnd::Done;
+}
+
+void CompileSource(CompileState& state) {
+  for (;;) {
+    const std::string& token = state.NextToken();
+    if (token == ";") continue;
+    if (token.empty()) return;
+    StatementEnd end = CompileStatement(state);
+    if (end == StatementEnd::Skip) end = SkipStatement(state);
+    if (end == StatementEnd::UnexpectedEnd) {
+      state.diagnostics.Report("?Unxpected end of source file");
+      return;
+    }
+  }
+}
+
+bool InitializeCompileTables(CompileState& state) {
+  state.definitionState = DefinitionState::None;
+  state.items.Reset();
+  state.nodes.Reset();
+  state.menuTable.Reset();
+  for (int n : {ItemTable::kParameters, ItemTable::kScoringHigh, ItemTable::kScoringLow}) {
+    if (!ObtainBlock(state.host, state.diagnostics, ItemRecord::kBytes)) return false;
+    state.items.Create(n);
+  }
+  ItemRecord& parameters = state.items.gameParameters();
+  parameters.SetWord(parameter_word::kPromptLength, 2);
+  parameters.SetWord(parameter_word::kPromptFirst, '>');
+  parameters.SetWord(parameter_word::kPromptFirst + 1, ' ');
+  return true;
+}
+
+void RunCompile(Host& host, const std::string& argument) {
+  Console& console = host.console();
+  SourceChoice choice = ChooseSource(host, argument);
+  if (!choice.name) return;
+  CompileNames names;
+  names.source = *choice.name;
+  int error = 0;
+  auto source = host.files().OpenText(names.source, error);
+  if (source == nullptr) {
+    console.WriteLine(IoErrorText(error) + " - while opening source file");
+    return;
+  }
+  names.base = names.source.substr(0, names.source.find('.'));
+  names.textSource = TextSourceName(console, names.base);
+  auto textSource = host.files().OpenText(names.textSource, error);
+  if (textSource == nullptr) {
+    console.WriteLine(IoErrorText(error) + " - while opening text source");
+    return;
+  }
+  names.dataFile = ObjectName(console, names.base) + ".DAT";
+
+  auto state = std::make_unique<CompileState>(host);
+  state->diagnostics.noWarnings = choice.noWarnings;
+  state->names = names;
+  if (!InitializeCompileTables(*state)) throw ProgramExit{};
+  state->dataFile = host.files().CreateBinary(names.dataFile, error);
+  if (state->dataFile == nullptr) {
+    console.WriteLine(IoErrorText(error) + " while opening data file");
+    return;
+  }
+  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
+  state->textSource = std::move(textSource);
+  state->reader.OpenMain(std::move(source));
+
+  CompileSource(*state);
+  RunLaterStages(*state);
+
+  state->reader.Close();
+  state->textSource.reset();
+  state->dataFile->Close();
 }
 
 }  // namespace zyk

@@ -22,6 +22,14 @@ void SourceReader::BeginInclude(std::unique_ptr<TextInput> include) {
   progressPrefix_ = 'I';
 }
 
+void SourceReader::CloseFinishedInclude() {
+  if (!position_.includeActive) return;
+  if (include_ != nullptr && !include_->AtEnd()) return;
+  include_.reset();
+  position_.includeActive = false;
+  progressPrefix_ = ' ';
+}
+
 void SourceReader::Close() {
   include_.reset();
   main_.reset();
@@ -34,9 +42,7 @@ bool SourceReader::ReadRawLine(std::string& line) {
   for (;;) {
     if (position_.includeActive) {
       if (include_ == nullptr || include_->AtEnd()) {
-        include_.reset();
-        position_.includeActive = false;
-        progressPrefix_ = ' ';
+        CloseFinishedInclude();
         continue;
       }
       include_->ReadLine(line);

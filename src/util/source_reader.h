@@ -23,6 +23,8 @@ class SourceReader {
   // Switches reading to an include file until its end; the next line comes from it.
   void BeginInclude(std::unique_ptr<TextInput> include);
   bool includeActive() const { return position_.includeActive; }
+  // Closes the include file now when it has no further line, as the next line read would.
+  void CloseFinishedInclude();
   // Closes both files.
   void Close();
 

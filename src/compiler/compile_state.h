@@ -1,0 +1,71 @@
+// CompileState: everything one compile keeps, from the reader and the diagnostics to the
+// tables of every section and the open files; made by the C command, gone when it returns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "compiler/item_table.h"
+#include "compiler/node_record.h"
+#include "compiler/vocabulary.h"
+#include "host/host.h"
+#include "util/diagnostics.h"
+#include "util/source_reader.h"
+#include "util/value_chunk_list.h"
+
+namespace zyk {
+
+// How a section's statement handler leaves: the statement is done (its ";" consumed), the
+// rest of the statement is to be skipped (CurrentToken holds the last token read), or the
+// input ended inside the statement.
+enum class StatementEnd { Done, Skip, UnexpectedEnd };
+
+// The file names of a compile.
+struct CompileNames {
+  std::string source;      // edited, with extension
+  std::string base;        // source name before its first "."
+  std::string textSource;  // message text source
+  std::string dataFile;    // object name followed by ".DAT"
+};
+
+// Segment sizes of the data file, from the segment step to the finishing step.
+struct DataFileSizes {
+  long nodesEnd = 0;     // end of the Nodes segment (start of Words)
+  long wordsSize = 0;    // WordsSize
+  long itemsFill = 0;    // ItemsFill
+  long namesSize = 0;    // NamesSize
+  long menuSize = 0;     // MenuSize
+  long textRecords = 0;  // number of TextRecords
+  long indexSize = 0;    // IndexSize
+};
+
+class CompileState {
+ public:
+  explicit CompileState(Host& host);
+  CompileState(const CompileState&) = delete;
+  CompileState& operator=(const CompileState&) = delete;
+
+  // Reads the next token into `currentToken` and returns it.
+  const std::string& NextToken();
+
+  Host& host;
+  SourcePosition position;
+  Diagnostics diagnostics;
+  DefinitionState definitionState = DefinitionState::None;
+  SourceReader reader;
+  // The token that starts the statement being handled, or the last one a section read.
+  std::string currentToken;
+  CompileNames names;
+
+  std::unique_ptr<TextInput> textSource;  // the open message text source
+  std::unique_ptr<BinaryFile> dataFile;   // the game data file being built
+
+  Vocabulary vocabulary;
+  ItemTable items;            // records 0, -1, -2 hold GameParameters and ScoringTable
+  NodeTables nodes;           // NodeDefined, NodeReferenced, HighestNodeNumber, ...
+  ValueChunkList menuTable;   // MenuEntry values, 11 per chunk
+  DataFileSizes sizes;
+};
+
+}  // namespace zyk

@@ -1,0 +1,7 @@
+#include "compiler/cross_reference.h"
+
+namespace zyk {
+
+void RunCrossReferenceChecks(CompileState&) {}
+
+}  // namespace zyk

@@ -1,0 +1,9 @@
+#include "compiler/data_file.h"
+
+namespace zyk {
+
+void WriteDataSegments(CompileState&) {}
+
+void FinishDataFile(CompileState&) {}
+
+}  // namespace zyk

@@ -1,0 +1,74 @@
+#include "compiler/item_table.h"
+
+namespace zyk {
+
+void ItemRecord::SetLowByte(int n, uint8_t value) {
+  uint16_t word = static_cast<uint16_t>(Word(n));
+  SetWord(n, static_cast<int16_t>((word & 0xFF00u) | value));
+}
+
+void ItemRecord::SetHighByte(int n, uint8_t value) {
+  uint16_t word = static_cast<uint16_t>(Word(n));
+  SetWord(n, static_cast<int16_t>((word & 0x00FFu) | (static_cast<unsigned>(value) << 8)));
+}
+
+void ItemRecord::OrBits(int n, uint16_t bits) {
+  SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
+}
+
+std::string ItemRecord::Bytes() const {
+  std::string bytes;
+  bytes.reserve(kBytes);
+  for (int16_t word : words) {
+    uint16_t w = static_cast<uint16_t>(word);
+    bytes += static_cast<char>(w & 0xFF);
+    bytes += static_cast<char>(w >> 8);
+  }
+  return bytes;
+}
+
+void ItemNameArea::AddPage(long page) {
+  auto& slot = pages_[static_cast<size_t>(page)];
+  if (slot == nullptr) slot = std::make_unique<std::array<uint8_t, kPageSize>>();
+}
+
+uint8_t ItemNameArea::At(long p) const {
+  const auto& page = pages_[static_cast<size_t>(p / kPageSize)];
+  return page == nullptr ? 0 : (*page)[static_cast<size_t>(p % kPageSize)];
+}
+
+void ItemNameArea::Set(long p, uint8_t byte) {
+  (*pages_[static_cast<size_t>(p / kPageSize)])[static_cast<size_t>(p % kPageSize)] = byte;
+}
+
+void ItemNameArea::Reset() {
+  for (auto& page : pages_) page.reset();
+  length = 0;
+}
+
+ItemRecord* ItemTable::Find(int n) {
+  if (n < kLowest || n > kHighest) return nullptr;
+  return records_[static_cast<size_t>(n - kLowest)].get();
+}
+
+const ItemRecord* ItemTable::Find(int n) const {
+  if (n < kLowest || n > kHighest) return nullptr;
+  return records_[static_cast<size_t>(n - kLowest)].get();
+}
+
+ItemRecord& ItemTable::Create(int n) {
+  auto& slot = records_[static_cast<size_t>(n - kLowest)];
+  slot = std::make_unique<ItemRecord>();
+  return *slot;
+}
+
+void ItemTable::Reset() {
+  for (auto& record : records_) record.reset();
+  status.fill(0);
+  highestItemNumber = 0;
+  highestItemDefined = 0;
+  lastPlayer = 0;
+  names.Reset();
+}
+
+}  // namespace zyk

@@ -1,0 +1,133 @@
+// ItemTable: the 56-word ItemRecords of a compile (items 1..4096 once defined, and the
+// reserved records 0, -1, -2), ItemStatus, the item bounds and the ItemNameArea.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zyk {
+
+// 56 signed 16-bit words; word n is attribute number n, stored little-endian at 2n.
+struct ItemRecord {
+  static constexpr int kWords = 56;
+  static constexpr size_t kBytes = 112;
+  std::array<int16_t, kWords> words{};
+
+  int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
+  void SetWord(int n, int16_t value) { words[static_cast<size_t>(n)] = value; }
+  void SetLowByte(int n, uint8_t value);
+  void SetHighByte(int n, uint8_t value);
+  void OrBits(int n, uint16_t bits);
+  // The record as it is written to the data file.
+  std::string Bytes() const;
+};
+
+// Word numbers of the item record that the compiler itself reads or fills.
+namespace item_word {
+constexpr int kAttribute3 = 1;
+constexpr int kAdjective4 = 2;
+constexpr int kBackLink = 4;
+constexpr int kAttribute1 = 14;
+constexpr int kAttribute2 = 15;
+constexpr int kAttribute5 = 16;
+constexpr int kItemLink = 19;
+constexpr int kNextPlayer = 27;
+constexpr int kBehind = 33;
+constexpr int kBehindLink = 34;
+constexpr int kContained = 36;
+constexpr int kContainedLink = 37;
+constexpr int kHold = 40;
+constexpr int kHoldLink = 41;
+constexpr int kNameLength = 44;
+constexpr int kLocation = 45;
+constexpr int kNextItem = 46;
+constexpr int kOn = 47;
+constexpr int kOnLink = 48;
+constexpr int kPointer = 49;
+constexpr int kNamePosition = 51;
+constexpr int kUnder = 53;
+constexpr int kUnderLink = 54;
+}  // namespace item_word
+
+// Word numbers of GameParameters (item record 0).
+namespace parameter_word {
+constexpr int kSwitches = 0;   // ParameterSwitches
+constexpr int kTime = 1;
+constexpr int kDay = 2;
+constexpr int kSeason = 3;
+constexpr int kWeather = 4;
+constexpr int kHighestNode = 5;
+constexpr int kHighestItemDefined = 16;
+constexpr int kDeaths = 17;
+constexpr int kItems = 18;
+constexpr int kStatusLine = 19;
+constexpr int kPromptLength = 20;
+constexpr int kPromptFirst = 21;
+constexpr int kPromptLast = 36;
+constexpr int kStack = 37;
+constexpr int kInterval = 38;
+}  // namespace parameter_word
+
+// ItemStatus bits.
+namespace item_status {
+constexpr uint8_t kDefined = 1;
+constexpr uint8_t kChained = 2;
+constexpr uint8_t kReferenced = 4;
+}  // namespace item_status
+
+// The names of all items one after another, in 256-byte pages obtained when first written.
+class ItemNameArea {
+ public:
+  static constexpr int kPages = 256;
+  static constexpr long kPageSize = 256;
+  static constexpr long kCapacity = 65535;
+
+  bool HasPage(long page) const { return pages_[static_cast<size_t>(page)] != nullptr; }
+  // Makes page `page` exist (all zero); the caller has obtained its memory.
+  void AddPage(long page);
+  // Byte at position p; 0 where no page exists.
+  uint8_t At(long p) const;
+  // Writes the byte at position p; its page must exist.
+  void Set(long p, uint8_t byte);
+  void Reset();
+
+  // Bytes in use.
+  long length = 0;
+
+ private:
+  std::array<std::unique_ptr<std::array<uint8_t, kPageSize>>, kPages> pages_;
+};
+
+class ItemTable {
+ public:
+  static constexpr int kLowest = -2;
+  static constexpr int kHighest = 4096;
+  static constexpr int kParameters = 0;
+  static constexpr int kScoringLow = -2;
+  static constexpr int kScoringHigh = -1;
+
+  // The record of number n, or nullptr when it has none (or n is outside -2..4096).
+  ItemRecord* Find(int n);
+  const ItemRecord* Find(int n) const;
+  // Creates an all-zero record for n (replacing any); the caller has obtained its memory.
+  ItemRecord& Create(int n);
+  // Empties the table: no records, status 0, bounds 0, empty name area.
+  void Reset();
+
+  ItemRecord& gameParameters() { return *Find(kParameters); }
+  const ItemRecord& gameParameters() const { return *Find(kParameters); }
+
+  // One byte per item number 0..4096 (bits in item_status).
+  std::array<uint8_t, kHighest + 1> status{};
+  int16_t highestItemNumber = 0;
+  int16_t highestItemDefined = 0;
+  int16_t lastPlayer = 0;
+  ItemNameArea names;
+
+ private:
+  std::array<std::unique_ptr<ItemRecord>, kHighest - kLowest + 1> records_;
+};
+
+}  // namespace zyk

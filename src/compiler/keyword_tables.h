@@ -1,0 +1,64 @@
+// KeywordTables: the constant name tables of the game source language, each indexed by a
+// number that carries meaning (attribute number, bit number or stored code), and their lookups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace zyk {
+
+// A one-dimensional table whose first entry has index `first` (possibly negative).
+// Empty entries keep their index reserved and never match.
+struct KeywordTable {
+  int first;
+  int last;
+  size_t capacity;
+  const std::string_view* names;
+
+  std::string_view Name(int index) const { return names[index - first]; }
+  // The index of the entry equal to `token`, compared in ascending index order over
+  // `from`..`to` (clipped to the table); no equal entry gives nothing.
+  std::optional<int> Find(std::string_view token, int from, int to) const;
+  std::optional<int> Find(std::string_view token) const { return Find(token, first, last); }
+};
+
+// A table of groups of 16 bit names, searched by ascending group, then ascending bit.
+struct GroupedKeywordTable {
+  int groups;
+  size_t capacity;
+  const std::array<std::string_view, 16>* names;
+
+  std::string_view Name(int group, int bit) const { return names[group][bit]; }
+  // (group, bit) of the first equal entry.
+  std::optional<std::pair<int, int>> Find(std::string_view token) const;
+};
+
+namespace keywords {
+
+extern const KeywordTable BodyPartStateNames;   // 1..7
+extern const KeywordTable BodyPartNames;        // -17..-1
+extern const KeywordTable WordClassNames;       // 1..17
+extern const KeywordTable ShortAttributeNames;  // -20..32
+extern const KeywordTable LongAttributeNames;   // 10..55
+extern const GroupedKeywordTable ItemFlagNames;  // groups 0..6
+extern const KeywordTable ParameterSwitchNames;  // 0..15
+extern const KeywordTable ParameterValueNames;   // 1..20
+extern const GroupedKeywordTable NodeFlagNames;  // groups 0..1
+extern const KeywordTable NodeAttributeNames;    // 1..13
+extern const KeywordTable DirectionNames;        // 1..12
+extern const KeywordTable MenuFlagNames;         // 0..15
+extern const KeywordTable PlaceNames;            // 1..9
+
+// Where byte attribute a (-20..-1) is stored: m < 0 the low byte of word -m, m > 0 the
+// high byte of word m.
+int16_t ByteAttributeMap(int attribute);
+
+// Direction codes of the MAP section and of the item attribute "BLOCK".
+constexpr int kLastDirection = 12;
+constexpr int kLastBlockDirection = 10;
+
+}  // namespace keywords
+}  // namespace zyk

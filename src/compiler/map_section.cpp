@@ -1,0 +1,180 @@
+#include "compiler/map_section.h"
+
+#include <optional>
+
+#include "compiler/keyword_tables.h"
+#include "util/diagnostics.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+constexpr int kDirectionValueBase = 8192;
+
+// What the left side of an assignment names.
+struct NodeTarget {
+  enum Kind { Attribute, Direction, PDirection } kind;
+  int number;  // attribute number 1..13 or direction 1..12
+};
+
+std::optional<NodeTarget> FindTarget(const std::string& token) {
+  if (auto attribute = keywords::NodeAttributeNames.Find(token)) {
+    return NodeTarget{NodeTarget::Attribute, *attribute};
+  }
+  if (auto direction = keywords::DirectionNames.Find(token)) {
+    return NodeTarget{NodeTarget::Direction, *direction};
+  }
+  if (token.size() > 1 && token[0] == 'P') {
+    if (auto direction = keywords::DirectionNames.Find(std::string_view(token).substr(1))) {
+      return NodeTarget{NodeTarget::PDirection, *direction};
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsNodeNumber(int value) { return value >= 1 && value <= NodeTables::kHighestNode; }
+
+// Fills every record from the highest written so far up to and including n with the
+// default record, so that the file always holds HighestNodeNumber + 1 records and record n
+// is a real record even if the statement fails. A failing write here is a fatal fault.
+void ExtendNodeRecords(CompileState& state, int n, const NodeRecord& defaults) {
+  NodeTables& nodes = state.nodes;
+  if (n <= nodes.highestNodeNumber) return;
+  for (int k = nodes.highestNodeNumber + 1; k <= n; ++k) WriteNodeRecord(*state.dataFile, k, defaults);
+  nodes.highestNodeNumber = static_cast<int16_t>(n);
+}
+
+class NodeStatement {
+ public:
+  NodeStatement(CompileState& state, int n)
+      : state_(state), diagnostics_(state.diagnostics), n_(n),
+        record_(NodeRecord::Default(state.nodes.defaultNodePoints)) {}
+
+  StatementEnd Compile() {
+    ExtendNodeRecords(state_, n_, record_);
+    for (;;) {
+      const std::string& token = state_.NextToken();
+      if (token.empty()) return StatementEnd::UnexpectedEnd;
+      if (token == ";") return WriteRecord();
+      if (auto flag = keywords::NodeFlagNames.Find(token)) {
+        record_.OrBits(flag->first == 0 ? node_word::kFlags0 : node_word::kFlags1,
+                       BitMask(flag->second));
+        continue;
+      }
+      std::optional<NodeTarget> target = FindTarget(token);
+      if (!target) {
+        diagnostics_.Report("?Illegal node attribute", token);
+        return StatementEnd::Skip;
+      }
+      std::optional<StatementEnd> end = Assign(*target);
+      if (end) return *end;
+    }
+  }
+
+ private:
+  // One assignment; an end of the statement, or nothing when the item loop goes on.
+  std::optional<StatementEnd> Assign(const NodeTarget& target) {
+    const std::string& equals = state_.NextToken();
+    if (equals.empty()) return StatementEnd::UnexpectedEnd;
+    if (equals == ";") {
+      diagnostics_.Report("?Missing specification");
+      return StatementEnd::Done;
+    }
+    if (equals != "=") {
+      diagnostics_.Report("?Expected \"=\"");
+      ExpectSemicolon(state_.reader, diagnostics_);
+      return StatementEnd::Done;
+    }
+    std::string text = state_.NextToken();
+    if (text.empty()) return StatementEnd::UnexpectedEnd;
+    if (text == ";") {
+      diagnostics_.Report("?Missing specification");
+      return StatementEnd::Done;
+    }
+    bool starred = text[0] == '*';
+    if (starred) text.erase(0, 1);
+    int16_t value = 0;
+    if (text.empty()) {
+      // A star with nothing after it names no value.
+      diagnostics_.Report("?Illegal specification", "*");
+      return StatementEnd::Skip;
+    } else if (auto direction = keywords::DirectionNames.Find(text)) {
+      value = static_cast<int16_t>(kDirectionValueBase + *direction);
+    } else if (auto number = ParseNumber(text)) {
+      value = *number;
+    } else if (target.kind == NodeTarget::Attribute &&
+               node_word::ForAttribute(target.number) == node_word::kNodePlace) {
+      auto place = keywords::PlaceNames.Find(text);
+      if (!place) {
+        diagnostics_.Report("?Illegal place value", text);
+        return StatementEnd::Skip;
+      }
+      value = static_cast<int16_t>(*place);
+    } else {
+      diagnostics_.Report("?Illegal specification", text);
+      return StatementEnd::Skip;
+    }
+    return Store(target, value, starred, text);
+  }
+
+  std::optional<StatementEnd> Store(const NodeTarget& target, int16_t value, bool starred,
+                                    const std::string& text) {
+    switch (target.kind) {
+      case NodeTarget::Direction:
+        record_.SetWord(node_word::Exit(target.number), value);
+        if (starred) record_.OrBits(node_word::kExitMarks, BitMask(target.number));
+        if (IsNodeNumber(value)) state_.nodes.referenced[static_cast<size_t>(value)] = true;
+        break;
+      case NodeTarget::PDirection:
+        record_.SetWord(node_word::PExit(target.number), value);
+        if (starred) record_.OrBits(node_word::kPExitMarks, BitMask(target.number));
+        break;
+      case NodeTarget::Attribute:
+        if (starred) {
+          diagnostics_.Report("?Illegal specification", "*" + text);
+          ExpectSemicolon(state_.reader, diagnostics_);
+          return StatementEnd::Done;
+        }
+        record_.SetWord(node_word::ForAttribute(target.number), value);
+        break;
+    }
+    return std::nullopt;
+  }
+
+  StatementEnd WriteRecord() {
+    try {
+      WriteNodeRecord(*state_.dataFile, n_, record_);
+    } catch (const IoFault& fault) {
+      diagnostics_.ReportPlainError(IoErrorText(fault.code) + " at line " +
+                                    std::to_string(state_.position.lineNumber));
+      return StatementEnd::Done;
+    }
+    state_.nodes.defined[static_cast<size_t>(n_)] = true;
+    return StatementEnd::Done;
+  }
+
+  CompileState& state_;
+  Diagnostics& diagnostics_;
+  int n_;
+  NodeRecord record_;
+};
+
+}  // namespace
+
+StatementEnd CompileNodeStatement(CompileState& state) {
+  std::optional<int16_t> number = ParseNumber(state.currentToken);
+  if (!number || !IsNodeNumber(*number)) {
+    state.diagnostics.Report("?Illegal node number");
+    return StatementEnd::Skip;
+  }
+  int n = *number;
+  if (state.nodes.defined[static_cast<size_t>(n)]) {
+    state.diagnostics.Report("?Multiply defined node");
+    return StatementEnd::Skip;
+  }
+  // The data file is addressed by byte offset, so placing it at record n cannot fail.
+  return NodeStatement(state, n).Compile();
+}
+
+}  // namespace zyk

@@ -1,0 +1,69 @@
+#include "compiler/node_record.h"
+
+namespace zyk {
+
+void NodeRecord::OrBits(int n, uint16_t bits) {
+  SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
+}
+
+std::string NodeRecord::Bytes() const {
+  std::string bytes;
+  bytes.reserve(kBytes);
+  for (int16_t word : words) {
+    uint16_t w = static_cast<uint16_t>(word);
+    bytes += static_cast<char>(w & 0xFF);
+    bytes += static_cast<char>(w >> 8);
+  }
+  return bytes;
+}
+
+NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
+  NodeRecord record;
+  for (int n = 0; n < kWords; ++n) {
+    size_t at = static_cast<size_t>(n) * 2;
+    uint16_t low = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
+    uint16_t high = at + 1 < bytes.size() ? static_cast<uint8_t>(bytes[at + 1]) : 0;
+    record.SetWord(n, static_cast<int16_t>(low | (high << 8)));
+  }
+  return record;
+}
+
+NodeRecord NodeRecord::Default(int16_t nodePoints) {
+  NodeRecord record;
+  record.SetWord(node_word::kTemperature, 70);
+  record.SetWord(node_word::kNodePlace, 1);
+  record.SetWord(node_word::kNodePoints, nodePoints);
+  for (int d = 5; d <= 10; ++d) record.SetWord(node_word::Exit(d), -112);
+  record.SetWord(node_word::Exit(11), -133);
+  record.SetWord(node_word::Exit(12), -134);
+  return record;
+}
+
+int node_word::ForAttribute(int attribute) {
+  static constexpr int kWordOf[] = {-1,         kTemperature, kNodePlace, kChasm,
+                                    kNodePoints, kSpecialItem, kHint,      kHintPoints,
+                                    kNodeAction, kNodeRoutine, kMessage0,  kMessage1,
+                                    kNRoutine,   kGraph};
+  if (attribute < 1 || attribute > 13) return -1;
+  return kWordOf[attribute];
+}
+
+void NodeTables::Reset() {
+  defined.fill(false);
+  referenced.fill(false);
+  highestNodeNumber = 0;
+  defaultNodePoints = 1;
+}
+
+NodeRecord ReadNodeRecord(BinaryFile& file, int n) {
+  std::string bytes;
+  file.Read(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes), NodeRecord::kBytes,
+            bytes);
+  return NodeRecord::FromBytes(bytes);
+}
+
+void WriteNodeRecord(BinaryFile& file, int n, const NodeRecord& record) {
+  file.Write(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes), record.Bytes());
+}
+
+}  // namespace zyk

@@ -1,0 +1,178 @@
+#include "compiler/parameters_section.h"
+
+#include <optional>
+
+#include "compiler/keyword_tables.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+constexpr size_t kLongestPrompt = 16;
+constexpr uint16_t kStatusLineBit = 16;
+constexpr uint16_t kWeatherBit = 512;
+constexpr int kSeason = 3;
+constexpr int kWeather = 4;
+constexpr int kItems = 18;
+constexpr int kLastScoring = 29;
+constexpr std::string_view kScoringPrefix = "SCORING(";
+
+constexpr std::string_view kSeasons[] = {"SUMMER", "FALL", "WINTER", "SPRING"};      // 1..4
+constexpr std::string_view kWeathers[] = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};  // 0..2
+
+template <size_t N>
+std::optional<int> IndexIn(const std::string_view (&names)[N], const std::string& token) {
+  for (size_t i = 0; i < N; ++i) {
+    if (names[i] == token) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+bool IsScoringName(const std::string& token) {
+  return token.size() >= 9 && token.rfind(kScoringPrefix, 0) == 0 && token.back() == ')';
+}
+
+// Reads the token that must close a statement; an empty token is the end of the input.
+StatementEnd CloseStatement(CompileState& state) {
+  const std::string& token = state.NextToken();
+  if (token.empty()) return StatementEnd::UnexpectedEnd;
+  if (token != ";") state.diagnostics.Report("?Expected \";\"");
+  return StatementEnd::Done;
+}
+
+StatementEnd PromptStatement(CompileState& state) {
+  Diagnostics& diagnostics = state.diagnostics;
+  const std::string& equals = state.NextToken();
+  if (equals.empty()) return StatementEnd::UnexpectedEnd;
+  if (equals != "=") {
+    diagnostics.Report("?Expected \"=\"");
+    return StatementEnd::Done;
+  }
+  const std::string& literal = state.NextToken();
+  if (literal.empty()) return StatementEnd::UnexpectedEnd;
+  if (literal[0] != '"' && literal[0] != '\'') {
+    diagnostics.Report("?Expected quote");
+    return StatementEnd::Done;
+  }
+  std::string text = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
+  if (text.size() > kLongestPrompt) {
+    diagnostics.Report("%Prompt truncated to 16 characters");
+    text.resize(kLongestPrompt);
+  }
+  ItemRecord& parameters = state.items.gameParameters();
+  parameters.SetWord(parameter_word::kPromptLength, static_cast<int16_t>(text.size()));
+  for (int word = parameter_word::kPromptFirst; word <= parameter_word::kPromptLast; ++word) {
+    size_t at = static_cast<size_t>(word - parameter_word::kPromptFirst);
+    parameters.SetWord(word, at < text.size() ? static_cast<uint8_t>(text[at]) : 0);
+  }
+  if (state.NextToken() != ";") diagnostics.Report("?Expected \";\"");
+  return StatementEnd::Done;
+}
+
+void StoreSeason(CompileState& state, const std::string& value) {
+  std::optional<int> season = IndexIn(kSeasons, value);
+  if (!season) {
+    state.diagnostics.Report("?Expected season specification");
+    return;
+  }
+  state.items.gameParameters().SetWord(parameter_word::kSeason,
+                                       static_cast<int16_t>(*season + 1));
+}
+
+void StoreWeather(CompileState& state, const std::string& value) {
+  std::optional<int> weather = IndexIn(kWeathers, value);
+  if (!weather) {
+    state.diagnostics.Report("?Expected weather specification");
+    return;
+  }
+  ItemRecord& parameters = state.items.gameParameters();
+  parameters.SetWord(parameter_word::kWeather, static_cast<int16_t>(*weather));
+  parameters.OrBits(parameter_word::kSwitches, kWeatherBit);
+}
+
+void StoreScoring(CompileState& state, const std::string& name, int16_t value) {
+  std::string index = name.substr(kScoringPrefix.size(), name.size() - kScoringPrefix.size() - 1);
+  std::optional<int16_t> k = ParseNumber(index);
+  if (!k || *k < 0 || *k > kLastScoring) {
+    state.diagnostics.Report("?Illegal value");
+    return;
+  }
+  ScoringPlace place = ScoringValuePlace(*k);
+  state.items.Find(place.record)->SetWord(place.word, value);
+}
+
+void StoreNumbered(CompileState& state, int number, int16_t value) {
+  int word = number <= kItems ? number : number + 18;
+  state.items.gameParameters().SetWord(word, value);
+  if (number == kItems && value > state.items.highestItemNumber) {
+    state.items.highestItemNumber = value;
+  }
+}
+
+StatementEnd ValueStatement(CompileState& state) {
+  Diagnostics& diagnostics = state.diagnostics;
+  std::string name = state.currentToken;
+  std::optional<int> numbered = keywords::ParameterValueNames.Find(name);
+  if (!numbered && name != "NODE_POINTS" && !IsScoringName(name)) {
+    diagnostics.Report("?Illegal parameter name");
+    return StatementEnd::Skip;
+  }
+  const std::string& equals = state.NextToken();
+  if (equals.empty()) return StatementEnd::UnexpectedEnd;
+  if (equals != "=") {
+    diagnostics.Report("?Expected \"=\"");
+    return equals == ";" ? StatementEnd::Done : StatementEnd::Skip;
+  }
+  std::string value = state.NextToken();
+  if (value.empty()) return StatementEnd::UnexpectedEnd;
+  if (value == ";") {
+    diagnostics.Report("?Missing parameter value");
+    return StatementEnd::Done;
+  }
+  ExpectSemicolon(state.reader, diagnostics);
+  state.reader.CloseFinishedInclude();
+  if (numbered == kSeason) {
+    StoreSeason(state, value);
+    return StatementEnd::Done;
+  }
+  if (numbered == kWeather) {
+    StoreWeather(state, value);
+    return StatementEnd::Done;
+  }
+  std::optional<int16_t> number = ParseNumber(value);
+  if (!number) {
+    diagnostics.Report("?Illegal value");
+    return StatementEnd::Done;
+  }
+  if (name == "NODE_POINTS") {
+    state.nodes.defaultNodePoints = *number;
+  } else if (numbered) {
+    StoreNumbered(state, *numbered, *number);
+  } else {
+    StoreScoring(state, name, *number);
+  }
+  return StatementEnd::Done;
+}
+
+}  // namespace
+
+ScoringPlace ScoringValuePlace(int k) {
+  if (k <= 22) return {ItemTable::kScoringLow, 2 * k};
+  return {ItemTable::kScoringHigh, 2 * (k - 22)};
+}
+
+StatementEnd CompileParameterStatement(CompileState& state) {
+  const std::string& name = state.currentToken;
+  if (auto bit = keywords::ParameterSwitchNames.Find(name)) {
+    state.items.gameParameters().OrBits(parameter_word::kSwitches, BitMask(*bit));
+    return CloseStatement(state);
+  }
+  if (name == "PROMPT") return PromptStatement(state);
+  if (name == "STATUS_LINE") {
+    state.items.gameParameters().OrBits(parameter_word::kStatusLine, kStatusLineBit);
+    return CloseStatement(state);
+  }
+  return ValueStatement(state);
+}
+
+}  // namespace zyk

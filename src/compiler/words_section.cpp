@@ -1,0 +1,77 @@
+#include "compiler/words_section.h"
+
+#include <optional>
+
+#include "compiler/keyword_tables.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+// The bits of the modifiers 1..14 of WordClassNames, OR-ed in.
+constexpr uint16_t kClassBits[] = {
+    word_bits::kNoun,         word_bits::kVerb,        word_bits::kExplative,
+    word_bits::kAdjective,    word_bits::kAdverb,      word_bits::kPreposition,
+    word_bits::kInterrogative, word_bits::kStandAlone, word_bits::kConjunction,
+    word_bits::kIntransitive, word_bits::kIgnore,      word_bits::kDefinition,
+    word_bits::kCommand,      word_bits::kSubject};
+
+constexpr int kLastObject = 15;
+constexpr int kRepeat = 16;
+constexpr int kTerminate = 17;
+
+// The modifier's class number (its index in WordClassNames); the last-reference modifier
+// answers to both of its names.
+std::optional<int> ModifierClass(const std::string& token) {
+  if (token == "LAST_REFERENCE") return kLastObject;
+  return keywords::WordClassNames.Find(token);
+}
+
+uint16_t ApplyModifier(uint16_t bits, int modifier) {
+  switch (modifier) {
+    case kLastObject: return word_bits::kLastReference;
+    case kRepeat: return word_bits::kRepeat;
+    case kTerminate: return word_bits::kTerminate;
+    default: return static_cast<uint16_t>(bits | kClassBits[modifier - 1]);
+  }
+}
+
+}  // namespace
+
+StatementEnd CompileWordStatement(CompileState& state) {
+  Diagnostics& diagnostics = state.diagnostics;
+  std::string word = state.currentToken;
+  const std::string& valueText = state.NextToken();
+  if (valueText.empty()) return StatementEnd::UnexpectedEnd;
+  if (valueText == ";") {
+    diagnostics.Report("?No lexical value for word");
+    return StatementEnd::Done;
+  }
+  uint16_t bits = 0;
+  std::optional<int16_t> value = ParseNumber(valueText);
+  if (!value) {
+    diagnostics.Report("?Illegal lexical value");
+    return StatementEnd::Skip;
+  }
+  if (*value < 0) {
+    diagnostics.ReportNumber("?Illegal word lexical value of ", *value, "");
+    return StatementEnd::Skip;
+  }
+  for (;;) {
+    const std::string& token = state.NextToken();
+    if (token.empty()) return StatementEnd::UnexpectedEnd;
+    if (token == ";") break;
+    // A special modifier survives only as the last one of the statement.
+    if (static_cast<int16_t>(bits) < 0) bits = 0;
+    std::optional<int> modifier = ModifierClass(token);
+    if (modifier) {
+      bits = ApplyModifier(bits, *modifier);
+    } else {
+      diagnostics.Report("%Illegal word modifier", token);
+    }
+  }
+  state.vocabulary.DefineWord(word, *value, bits);
+  return StatementEnd::Done;
+}
+
+}  // namespace zyk

@@ -1,0 +1,12 @@
+// The WORDS section: one statement per vocabulary word, with its lexical value and
+// modifier bits.
+#pragma once
+
+#include "compiler/compile_state.h"
+
+namespace zyk {
+
+// Entered with CurrentToken holding the word.
+StatementEnd CompileWordStatement(CompileState& state);
+
+}  // namespace zyk

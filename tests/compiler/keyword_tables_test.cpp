@@ -1,0 +1,104 @@
+#include "compiler/keyword_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace zyk {
+namespace {
+
+using namespace keywords;
+
+struct NamedTable {
+  const char* name;
+  const KeywordTable* table;
+  int first;
+  int last;
+  size_t capacity;
+};
+
+const NamedTable kTables[] = {
+    {"BodyPartStateNames", &BodyPartStateNames, 1, 7, 7},
+    {"BodyPartNames", &BodyPartNames, -17, -1, 6},
+    {"WordClassNames", &WordClassNames, 1, 17, 13},
+    {"ShortAttributeNames", &ShortAttributeNames, -20, 32, 11},
+    {"LongAttributeNames", &LongAttributeNames, 10, 55, 18},
+    {"ParameterSwitchNames", &ParameterSwitchNames, 0, 15, 13},
+    {"ParameterValueNames", &ParameterValueNames, 1, 20, 10},
+    {"NodeAttributeNames", &NodeAttributeNames, 1, 13, 12},
+    {"DirectionNames", &DirectionNames, 1, 12, 2},
+    {"MenuFlagNames", &MenuFlagNames, 0, 15, 19},
+    {"PlaceNames", &PlaceNames, 1, 9, 16},
+};
+
+TEST(KeywordTablesTest, RangesCapacitiesAndUniqueNames) {
+  for (const NamedTable& t : kTables) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(t.table->first, t.first);
+    EXPECT_EQ(t.table->last, t.last);
+    EXPECT_EQ(t.table->capacity, t.capacity);
+    for (int i = t.first; i <= t.last; ++i) {
+      std::string_view name = t.table->Name(i);
+      EXPECT_LE(name.size(), t.capacity) << name;
+      if (name.empty()) continue;
+      EXPECT_EQ(t.table->Find(name), i) << name;
+    }
+  }
+  for (const GroupedKeywordTable* grouped : {&ItemFlagNames, &NodeFlagNames}) {
+    for (int g = 0; g < grouped->groups; ++g) {
+      for (int b = 0; b < 16; ++b) EXPECT_LE(grouped->Name(g, b).size(), grouped->capacity);
+    }
+  }
+}
+
+TEST(KeywordTablesTest, EntriesAtTheirMeaningfulIndexes) {
+  const std::tuple<const KeywordTable*, int, const char*> cases[] = {
+      {&BodyPartStateNames, 6, "OK"},        {&BodyPartNames, -17, "BACK"},
+      {&BodyPartNames, -1, "HEAD"},          {&WordClassNames, 15, "LAST_OBJECT"},
+      {&ShortAttributeNames, -20, "LEVEL"},  {&ShortAttributeNames, -18, "ATTACK_MODE"},
+      {&ShortAttributeNames, 0, "ADJECTIVE0"}, {&ShortAttributeNames, 20, "POINTS"},
+      {&ShortAttributeNames, 28, "TAKE"},    {&LongAttributeNames, 19, "COMPARED"},
+      {&LongAttributeNames, 43, "HP_AMONUT"}, {&LongAttributeNames, 55, "WEIGHT"},
+      {&ParameterSwitchNames, 15, "DECRYPT"}, {&ParameterSwitchNames, 0, "END_GAME"},
+      {&ParameterValueNames, 19, "STACK"},   {&NodeAttributeNames, 12, "NROUTINE"},
+      {&DirectionNames, 12, "EX"},           {&MenuFlagNames, 14, "NO_INDIRECT_PLAYER"},
+      {&PlaceNames, 9, "ANY"},
+  };
+  for (const auto& [table, index, name] : cases) EXPECT_EQ(table->Find(name), index) << name;
+}
+
+TEST(KeywordTablesTest, OnlyExactWholeNamesMatch) {
+  EXPECT_FALSE(ItemFlagNames.Find("NIGHT_VISION"));
+  EXPECT_FALSE(ItemFlagNames.Find("LIGHT_AFRAID"));
+  EXPECT_EQ(ItemFlagNames.Find("NIGHT_VISIO"), std::make_pair(0, 0));
+  EXPECT_EQ(ItemFlagNames.Find("LIGHT_AFRAI"), std::make_pair(0, 2));
+  EXPECT_EQ(NodeFlagNames.Find("NO_EARTHQU"), std::make_pair(1, 6));
+  EXPECT_FALSE(NodeFlagNames.Find("NO_EARTHQUAKE"));
+  EXPECT_FALSE(DirectionNames.Find("n"));
+  EXPECT_FALSE(PlaceNames.Find("AN"));
+  // Empty entries keep their numbers reserved and never match.
+  EXPECT_EQ(ShortAttributeNames.Name(-1), "");
+  EXPECT_EQ(LongAttributeNames.Name(44), "");
+  EXPECT_FALSE(LongAttributeNames.Find(""));
+  EXPECT_FALSE(ItemFlagNames.Find(""));
+}
+
+TEST(KeywordTablesTest, GroupedTablesSearchGroupThenBit) {
+  // "DEAD" is in group 0 (bit 4) and group 4 (bit 14); the first group wins.
+  EXPECT_EQ(ItemFlagNames.Find("DEAD"), std::make_pair(0, 4));
+  EXPECT_EQ(ItemFlagNames.Find("PLAYER"), std::make_pair(6, 0));
+  EXPECT_EQ(ItemFlagNames.Find("PARTIAL"), std::make_pair(3, 10));
+  EXPECT_EQ(ItemFlagNames.Find("NO_ACCESS"), std::make_pair(5, 2));
+  EXPECT_EQ(NodeFlagNames.Find("SALT"), std::make_pair(0, 15));
+  for (int b = 0; b < 16; ++b) EXPECT_EQ(ItemFlagNames.Name(2, b), "");
+}
+
+TEST(KeywordTablesTest, SubrangeSearchAndByteAttributes) {
+  EXPECT_EQ(DirectionNames.Find("SW", 1, kLastBlockDirection), 10);
+  EXPECT_FALSE(DirectionNames.Find("EN", 1, kLastBlockDirection));
+  EXPECT_FALSE(DirectionNames.Find("EX", 1, kLastBlockDirection));
+  const int16_t expected[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
+                               -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
+  for (int a = -20; a <= -1; ++a) EXPECT_EQ(ByteAttributeMap(a), expected[a + 20]) << a;
+}
+
+}  // namespace
+}  // namespace zyk
