@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compiler/compile_command.h"
 #include "host/memory_host.h"
 #include "support/run_zyk.h"
 
@@ -22,6 +23,13 @@ void PutTemplates(MemoryHost& host, const std::string& exe) {
     host.files().Put(std::string("/fenlo/") + name, std::string("template ") + name);
   }
   host.files().Put("/fenlo/FENLOEXE.SRC", exe);
+}
+
+std::string ShippedFile(const char* name) {
+  std::ifstream in(zyk::testing::SourceDir() / "share" / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 std::string Marks(size_t count) { return std::string(count, '~'); }
@@ -165,10 +173,22 @@ TEST(SkeletonEndToEnd, ShippedTemplatesMakeANewGame) {
   std::string exe = dir.Read("NEWGAME.EXE");
   EXPECT_NE(exe.find("NEWGAME" + std::string(10, ' ')), std::string::npos);
   EXPECT_EQ(exe.find('~'), std::string::npos);
-  std::ifstream source(zyk::testing::SourceDir() / "share" / "FENLOFNS.SRC", std::ios::binary);
-  std::ostringstream expected;
-  expected << source.rdbuf();
-  EXPECT_EQ(dir.Read("NEWGAME.FNS"), expected.str());
+  EXPECT_EQ(dir.Read("NEWGAME.FNS"), ShippedFile("FENLOFNS.SRC"));
+}
+
+// The skeleton game is meant to compile clean as it is made.
+TEST(SkeletonTest, SkeletonGameCompilesClean) {
+  MemoryHost host;
+  host.files().Put("GAME.FNS", ShippedFile("FENLOFNS.SRC"));
+  host.files().Put("GAME.TXT", ShippedFile("TEXT.SRC"));
+  host.console().AddInput("");
+  host.console().AddInput("");
+  RunCompile(host, "GAME");
+  const std::string& out = host.console().output();
+  if (out.find("not available yet") != std::string::npos) GTEST_SKIP() << "no compiler yet";
+  EXPECT_NE(out.find("Errors:     0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Warnings:   0\n"), std::string::npos) << out;
+  EXPECT_TRUE(host.files().Has("GAME.DAT"));
 }
 
 }  // namespace
