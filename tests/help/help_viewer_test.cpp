@@ -123,6 +123,19 @@ TEST(HelpViewerTest, ChainLinesOpenALevelOfSubtopics) {
                 "PATHED\n\nFile does not exist - DIR\\NONE.HLP\n" + "Topic? ");
 }
 
+TEST(HelpViewerTest, LongFileNamesCanBeReadAgain) {
+  const std::string dir = "/a/directory/name/of/more/than/thirty/two/characters";
+  std::map<std::string, std::string> files = {
+      {"ZYK.HLP", "*SOURCE\n@SRC\n"},
+      {dir + "/SRC.HLP", "src intro\n*WORDS\nwords text\n*ITEMS\n"},
+  };
+  HelpRun run = Browse(files, {"words", "?"}, "source", {"PATH=" + dir});
+  const std::string list = std::string(kListHead) + "WORDS   ITEMS \n";
+  EXPECT_EQ(run.output, "SOURCE\n\nsrc intro\n" + list + "SOURCE Topic? " +
+                            "SOURCE\n\n  WORDS\n\n  words text\n" + "SOURCE Topic? " +
+                            "src intro\n" + list + "SOURCE Topic? ");
+}
+
 TEST(HelpViewerTest, InitialPathWalksDownAndIndents) {
   std::map<std::string, std::string> files = {
       {"ZYK.HLP", "Intro\n*SOURCE\n@SRC\n*OTHER\n"},
