@@ -1,9 +1,12 @@
 #include "help/help_command.h"
 
+#include "help/help_viewer.h"
+
 namespace zyk {
 
-void RunHelp(Host& host, const std::string&) {
-  host.console().WriteLine("The  the H command, browsing ZYK.HLP by topics.:H command is not available yet");
+void RunHelp(Host& host, const std::string& argument) {
+  HelpViewer viewer(host);
+  viewer.ShowHelp("ZYK.HLP", argument);
 }
 
 }  // namespace zyk

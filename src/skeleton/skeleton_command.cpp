@@ -1,9 +1,104 @@
 #include "skeleton/skeleton_command.h"
 
-namespace zyk {
+#include <array>
 
-void RunSkeleton(Host& host, const std::string&) {
-  host.console().WriteLine("The  the M command.:M command is not available yet");
+#include "util/edit_string.h"
+#include "util/file_helpers.h"
+
+namespace zyk {
+namespace {
+
+constexpr size_t kMaxNameLength = 7;
+constexpr size_t kNameMarkLength = 17;
+constexpr size_t kRecordSize = 256;
+
+struct SkeletonFile {
+  const char* tmpl;
+  const char* suffix;
+};
+
+// The files made, in the order they are asked for and copied; the last is the game program.
+constexpr std::array<SkeletonFile, 5> kSkeletonFiles = {{
+    {"FENLOFNS.SRC", ".FNS"},
+    {"TEXT.SRC", ".TXT"},
+    {"FENLO.SRC", ".FNT"},
+    {"FENLO1.SRC", "1.FNT"},
+    {"FENLOEXE.SRC", ".EXE"},
+}};
+
+// The game name from the argument or the prompt; empty when the command is to end.
+std::string AskGameName(Host& host, const std::string& argument) {
+  std::string name = argument;
+  if (name.empty()) {
+    host.console().Write("Name of new game: ");
+    if (!host.console().ReadLine(name)) name.clear();
+  }
+  return EditString(name, edit::kFileName);
+}
+
+// Applies the name rules; false when the name is refused.
+bool CheckGameName(Console& console, std::string& name) {
+  size_t dot = name.find('.');
+  if (dot == 0) {
+    console.WriteLine("?Invalid name specification");
+    return false;
+  }
+  if (dot != std::string::npos) {
+    console.WriteLine("%Ignoring file type");
+    name.resize(dot);
+  }
+  if (name.size() > kMaxNameLength) {
+    console.WriteLine("%Name truncated to seven characters");
+    name.resize(kMaxNameLength);
+  }
+  return true;
+}
+
+// Replaces the name marks of one record; true when anything changed.
+bool MarkRecord(std::string& record, const std::string& padded) {
+  bool changed = false;
+  size_t run = 0;
+  for (size_t i = 0; i < record.size(); ++i) {
+    if (record[i] != '~') {
+      run = 0;
+      continue;
+    }
+    if (++run < kNameMarkLength) continue;
+    record.replace(i + 1 - kNameMarkLength, kNameMarkLength, padded);
+    run = 0;
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+void WriteNameMark(Host& host, const std::string& fileName, const std::string& name) {
+  int error = 0;
+  auto file = host.files().OpenBinary(fileName, true, error);
+  if (file == nullptr) RaiseIoFault(error);
+  std::string padded = name.substr(0, kNameMarkLength);
+  padded.resize(kNameMarkLength, ' ');
+  std::string record;
+  for (int64_t offset = 0;; offset += kRecordSize) {
+    file->Read(offset, kRecordSize, record);
+    if (record.empty()) break;
+    if (MarkRecord(record, padded)) file->Write(offset, record);
+  }
+  file->Close();
+}
+
+void RunSkeleton(Host& host, const std::string& argument) {
+  std::string name = AskGameName(host, argument);
+  if (name.empty()) return;
+  if (!CheckGameName(host.console(), name)) return;
+  for (const SkeletonFile& file : kSkeletonFiles) {
+    if (ConfirmOverwrite(host, name + file.suffix)) return;
+  }
+  for (const SkeletonFile& file : kSkeletonFiles) {
+    if (CopyFile(host, file.tmpl, name + file.suffix)) return;
+  }
+  WriteNameMark(host, name + kSkeletonFiles.back().suffix, name);
 }
 
 }  // namespace zyk

@@ -1,0 +1,195 @@
+#include "skeleton/skeleton_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "compiler/compile_command.h"
+#include "host/memory_host.h"
+#include "support/run_zyk.h"
+
+namespace zyk {
+namespace {
+
+const char* const kTemplates[] = {"FENLOFNS.SRC", "TEXT.SRC", "FENLO.SRC", "FENLO1.SRC",
+                                  "FENLOEXE.SRC"};
+const char* const kMade[] = {".FNS", ".TXT", ".FNT", "1.FNT", ".EXE"};
+
+// A host with the five templates in a PATH directory; the game program template holds `exe`.
+void PutTemplates(MemoryHost& host, const std::string& exe) {
+  host.SetEnvironment({"PATH=/fenlo"});
+  for (const char* name : kTemplates) {
+    host.files().Put(std::string("/fenlo/") + name, std::string("template ") + name);
+  }
+  host.files().Put("/fenlo/FENLOEXE.SRC", exe);
+}
+
+std::string ShippedFile(const char* name) {
+  std::ifstream in(zyk::testing::SourceDir() / "share" / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Marks(size_t count) { return std::string(count, '~'); }
+
+TEST(SkeletonTest, CopiesTheFiveTemplatesAndNamesTheGame) {
+  MemoryHost host;
+  PutTemplates(host, "MZ" + Marks(17) + "end");
+  RunSkeleton(host, "GAME");
+  EXPECT_EQ(host.console().output(), "");
+  EXPECT_EQ(host.files().Get("GAME.FNS"), "template FENLOFNS.SRC");
+  EXPECT_EQ(host.files().Get("GAME.TXT"), "template TEXT.SRC");
+  EXPECT_EQ(host.files().Get("GAME.FNT"), "template FENLO.SRC");
+  EXPECT_EQ(host.files().Get("GAME1.FNT"), "template FENLO1.SRC");
+  EXPECT_EQ(host.files().Get("GAME.EXE"), "MZGAME" + std::string(13, ' ') + "end");
+  EXPECT_EQ(host.files().Get("/fenlo/FENLOEXE.SRC"), "MZ" + Marks(17) + "end");
+}
+
+TEST(SkeletonTest, NameMarkRuns) {
+  std::string boundary(256 + 100, 'x');
+  boundary.replace(250, 17, Marks(17));  // crosses the first record boundary
+  std::string twoRuns = "a" + Marks(17) + "b" + Marks(16) + "c" + Marks(34);
+  const std::pair<std::string, std::string> cases[] = {
+      {"<" + Marks(20) + ">", "<GAME" + std::string(13, ' ') + "~~~>"},
+      {Marks(16), Marks(16)},
+      {boundary, boundary},
+      {twoRuns, "aGAME" + std::string(13, ' ') + "b" + Marks(16) + "c" +
+                    "GAME" + std::string(13, ' ') + "GAME" + std::string(13, ' ')},
+      {std::string(256, 'y') + Marks(17), std::string(256, 'y') + "GAME" + std::string(13, ' ')},
+      {"", ""},
+  };
+  for (const auto& [before, after] : cases) {
+    MemoryHost host;
+    host.files().Put("GAME.EXE", before);
+    WriteNameMark(host, "GAME.EXE", "GAME");
+    EXPECT_EQ(host.files().Get("GAME.EXE"), after) << before;
+  }
+}
+
+TEST(SkeletonTest, NameChecks) {
+  struct Case {
+    const char* argument;
+    const char* output;
+    const char* made;  // the .FNS file expected, or empty when nothing is made
+  };
+  const Case cases[] = {
+      {".GAME", "?Invalid name specification\n", ""},
+      {"GAME.X", "%Ignoring file type\n", "GAME.FNS"},
+      {"A.B.C", "%Ignoring file type\n", "A.FNS"},
+      {"LONGNAMEX", "%Name truncated to seven characters\n", "LONGNAM.FNS"},
+      {"LONGERNAME.FNS", "%Ignoring file type\n%Name truncated to seven characters\n",
+       "LONGERN.FNS"},
+      {"SEVENCH", "", "SEVENCH.FNS"},
+      {"my game", "", "MYGAME.FNS"},
+  };
+  for (const Case& c : cases) {
+    MemoryHost host;
+    PutTemplates(host, Marks(17));
+    RunSkeleton(host, c.argument);
+    EXPECT_EQ(host.console().output(), c.output) << c.argument;
+    if (*c.made != '\0') {
+      EXPECT_TRUE(host.files().Has(c.made)) << c.argument;
+    } else {
+      EXPECT_EQ(host.files().Names().size(), 5u) << c.argument;
+    }
+  }
+}
+
+TEST(SkeletonTest, AsksForTheNameWhenNoneIsGiven) {
+  MemoryHost host;
+  PutTemplates(host, Marks(17));
+  host.console().AddInput("  new ");
+  RunSkeleton(host, "");
+  EXPECT_EQ(host.console().output(), "Name of new game: ");
+  EXPECT_EQ(host.files().Get("NEW.EXE"), "NEW" + std::string(14, ' '));
+
+  MemoryHost empty;
+  PutTemplates(empty, Marks(17));
+  RunSkeleton(empty, "");  // end of input: an empty name ends the command
+  EXPECT_EQ(empty.console().output(), "Name of new game: ");
+  EXPECT_EQ(empty.files().Names().size(), 5u);
+}
+
+TEST(SkeletonTest, RefusingTheFifthOverwriteLeavesEveryFile) {
+  MemoryHost host;
+  PutTemplates(host, Marks(17));
+  for (const char* suffix : kMade) host.files().Put(std::string("OLD") + suffix, "old");
+  for (const char* answer : {"y", "yes", "Y", " y", "n"}) host.console().AddInput(answer);
+  RunSkeleton(host, "OLD");
+  for (const char* suffix : kMade) {
+    EXPECT_EQ(host.files().Get(std::string("OLD") + suffix), "old") << suffix;
+  }
+  const std::string& out = host.console().output();
+  EXPECT_NE(out.find("File OLD.EXE already exists - overwrite <NO> : "), std::string::npos);
+  EXPECT_EQ(host.console().pendingInput(), 0u);
+}
+
+TEST(SkeletonTest, AgreedOverwritesReplaceTheFiles) {
+  MemoryHost host;
+  PutTemplates(host, Marks(17));
+  host.files().Put("OLD.TXT", "old");
+  host.console().AddInput("y");
+  RunSkeleton(host, "OLD");
+  EXPECT_EQ(host.files().Get("OLD.TXT"), "template TEXT.SRC");
+  EXPECT_EQ(host.files().Get("OLD.EXE"), "OLD" + std::string(14, ' '));
+}
+
+TEST(SkeletonTest, MissingTemplateStopsTheCopies) {
+  MemoryHost host;
+  host.SetEnvironment({"PATH=/fenlo"});
+  for (const char* name : {"FENLOFNS.SRC", "TEXT.SRC", "FENLO.SRC", "FENLOEXE.SRC"}) {
+    host.files().Put(std::string("/fenlo/") + name, Marks(17));
+  }
+  RunSkeleton(host, "GAME");
+  EXPECT_EQ(host.console().output(), "File does not exist - FENLO1.SRC\n");
+  EXPECT_TRUE(host.files().Has("GAME.FNS"));
+  EXPECT_TRUE(host.files().Has("GAME.TXT"));
+  EXPECT_TRUE(host.files().Has("GAME.FNT"));
+  EXPECT_FALSE(host.files().Has("GAME1.FNT"));
+  EXPECT_FALSE(host.files().Has("GAME.EXE"));
+}
+
+TEST(SkeletonTest, CreateFailureStopsTheCopies) {
+  MemoryHost host;
+  PutTemplates(host, Marks(17));
+  host.files().FailOpen("GAME.FNT");
+  RunSkeleton(host, "GAME");
+  EXPECT_EQ(host.console().output(), "Directory is full - GAME.FNT\n");
+  EXPECT_TRUE(host.files().Has("GAME.TXT"));
+  EXPECT_FALSE(host.files().Has("GAME1.FNT"));
+}
+
+TEST(SkeletonEndToEnd, ShippedTemplatesMakeANewGame) {
+  zyk::testing::TempDir dir;
+  std::string share = (zyk::testing::SourceDir() / "share").string();
+  auto run = zyk::testing::RunZyk(dir, {"M", "newgame"}, "", {"PATH=" + share});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  for (const char* suffix : kMade) {
+    EXPECT_TRUE(dir.Exists(std::string("NEWGAME") + suffix)) << suffix;
+  }
+  std::string exe = dir.Read("NEWGAME.EXE");
+  EXPECT_NE(exe.find("NEWGAME" + std::string(10, ' ')), std::string::npos);
+  EXPECT_EQ(exe.find('~'), std::string::npos);
+  EXPECT_EQ(dir.Read("NEWGAME.FNS"), ShippedFile("FENLOFNS.SRC"));
+}
+
+// The skeleton game is meant to compile clean as it is made.
+TEST(SkeletonTest, SkeletonGameCompilesClean) {
+  MemoryHost host;
+  host.files().Put("GAME.FNS", ShippedFile("FENLOFNS.SRC"));
+  host.files().Put("GAME.TXT", ShippedFile("TEXT.SRC"));
+  host.console().AddInput("");
+  host.console().AddInput("");
+  RunCompile(host, "GAME");
+  const std::string& out = host.console().output();
+  if (out.find("not available yet") != std::string::npos) GTEST_SKIP() << "no compiler yet";
+  EXPECT_NE(out.find("Errors:     0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Warnings:   0\n"), std::string::npos) << out;
+  EXPECT_TRUE(host.files().Has("GAME.DAT"));
+}
+
+}  // namespace
+}  // namespace zyk
