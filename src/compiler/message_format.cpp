@@ -1,16 +1,10 @@
 #include "compiler/message_format.h"
 
 #include "util/edit_string.h"
+#include "util/text_utils.h"
 
 namespace zyk {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 struct Directive {
   const char* name;
@@ -22,35 +16,7 @@ constexpr Directive kDirectives[] = {
 
 }  // namespace
 
-std::optional<int16_t> ReadMessageNumber(std::string_view field) {
-  bool negative = false;
-  if (!field.empty() && field[0] == '-') {
-    negative = true;
-    field.remove_prefix(1);
-  }
-  if (field.empty()) return std::nullopt;
-  uint32_t value = 0;
-  if (field[0] == '$') {
-    field.remove_prefix(1);
-    if (field.empty()) return std::nullopt;
-    for (char c : field) {
-      int digit = HexDigit(c);
-      if (digit < 0) return std::nullopt;
-      value = value * 16 + static_cast<uint32_t>(digit);
-      if (value > 0xFFFF) return std::nullopt;
-    }
-  } else {
-    uint32_t limit = negative ? 32768 : 32767;
-    for (char c : field) {
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-      if (value > limit) return std::nullopt;
-    }
-  }
-  uint16_t bits = static_cast<uint16_t>(value);
-  if (negative) bits = static_cast<uint16_t>(0u - bits);
-  return static_cast<int16_t>(bits);
-}
+std::optional<int16_t> ReadMessageNumber(std::string_view field) { return ParseNumber(field); }
 
 std::optional<int> DirectiveBase(std::string_view line) {
   for (const Directive& directive : kDirectives) {

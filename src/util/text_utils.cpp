@@ -63,7 +63,7 @@ std::optional<int16_t> ParseNumber(std::string_view text) {
     for (char c : text) {
       if (c < '0' || c > '9') return std::nullopt;
       value = value * 10 + static_cast<uint32_t>(c - '0');
-      if (value > 32767) return std::nullopt;
+      if (value > (negative ? 32768u : 32767u)) return std::nullopt;
     }
   }
   uint16_t bits = static_cast<uint16_t>(value);

@@ -16,7 +16,8 @@ std::string TimeString(const DateTime& now);
 std::string SystemVersionString(const SystemVersion& version);
 std::string RealToString(double value);
 
-// A signed 16-bit number: an optional "-", then decimal digits (at most 32767) or "$" and
+// A signed 16-bit number: an optional "-", then decimal digits (at most 32767, or 32768
+// after "-") or "$" and
 // hexadecimal digits (at most FFFF, 8000..FFFF being negative). The whole text must be
 // the number; otherwise there is no value.
 std::optional<int16_t> ParseNumber(std::string_view text);
