@@ -53,14 +53,18 @@ void WriteWords(CompileState& state) {
       static_cast<long>(bytes.size()) + 2 * PadDataFile(*state.dataFile, 112);
 }
 
-// The FreeItemChain: every number from F + 1 to I - 1 gets a record whose ITEM_LINK names
-// the next number, so the chain runs F + 1, ..., I.
+// The FreeItemChain runs F + 1, ..., I, F being the larger of HighestItemDefined and DEATHS.
+int FirstSpareItem(const ItemTable& items) {
+  return std::max<int>({items.highestItemDefined,
+                        items.gameParameters().Word(parameter_word::kDeaths), 0}) + 1;
+}
+
+// Every number from F + 1 to I - 1 gets a record whose ITEM_LINK names the next number.
+// Numbers past the table's end (an ITEMS parameter above 4096) get theirs when written.
 void BuildFreeItemChain(CompileState& state) {
   ItemTable& items = state.items;
-  int first = std::max<int>(items.highestItemDefined,
-                            items.gameParameters().Word(parameter_word::kDeaths)) + 1;
   int last = std::min<int>(items.highestItemNumber - 1, ItemTable::kHighest);
-  for (int k = std::max(first, 1); k <= last; ++k) {
+  for (int k = FirstSpareItem(items); k <= last; ++k) {
     ItemRecord* record = items.Find(k);
     if (record == nullptr) {
       if (!state.host.memory().Obtain(ItemRecord::kBytes)) {
@@ -92,14 +96,19 @@ void CompleteGameParameters(CompileState& state) {
 // Records -2, -1, 0, 1..I; a number without a record is written as zeros.
 void WriteItems(CompileState& state) {
   const ItemTable& items = state.items;
+  int spare = FirstSpareItem(items);
   std::string bytes;
   bytes.reserve(ItemRecord::kBytes * static_cast<size_t>(items.highestItemNumber + 3));
   for (int k = ItemTable::kLowest; k <= items.highestItemNumber; ++k) {
     const ItemRecord* record = items.Find(k);
-    if (record == nullptr) {
-      bytes.append(ItemRecord::kBytes, '\0');
-    } else {
+    if (record != nullptr) {
       bytes += record->Bytes();
+    } else if (k > ItemTable::kHighest && k >= spare && k < items.highestItemNumber) {
+      ItemRecord link;
+      link.SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
+      bytes += link.Bytes();
+    } else {
+      bytes.append(ItemRecord::kBytes, '\0');
     }
   }
   state.dataFile->Write(End(state), bytes);

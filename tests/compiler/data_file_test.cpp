@@ -229,6 +229,21 @@ TEST(DataFileTest, FreeItemChainRunsFromDeathsToItems) {
   EXPECT_EQ(build.Word(items + 2 * 112 + 2 * parameter_word::kHighestItemDefined), 4);
 }
 
+// An ITEMS parameter beyond the item table: the chain goes on past 4096 in the file.
+TEST(DataFileTest, ItemsParameterBeyondTheTableIsWrittenAsZeros) {
+  DataFileBuild build;
+  build.AddItem(1);
+  build.state->items.highestItemNumber = 4100;
+  build.Run();
+  EXPECT_EQ(build.Word(38), 4103);
+  size_t items = static_cast<size_t>(build.ItemsStart());
+  auto link = [&](int k) { return build.Word(items + 112 * static_cast<size_t>(k + 2) + 2 * item_word::kItemLink); };
+  EXPECT_EQ(link(2), 3);
+  for (int k = 4096; k <= 4099; ++k) EXPECT_EQ(link(k), k + 1) << k;
+  EXPECT_EQ(build.data().substr(items + 112 * 4102, 112), std::string(112, '\0'));
+  EXPECT_EQ(build.Printed("Total"), static_cast<long>(build.data().size()));
+}
+
 TEST(DataFileTest, NoMemoryForASpareItemEndsTheProgram) {
   DataFileBuild build;
   build.AddItem(1);
