@@ -30,7 +30,8 @@ void AppendWord(std::string& bytes, long value) {
 // Where the file ends now; every segment is appended there.
 int64_t End(CompileState& state) { return state.dataFile->Size(); }
 
-// Nodes: the header placeholder and node records, zero-filled to a multiple of 256.
+// Nodes: the header placeholder and node records 1..HighestNodeNumber, zero-filled to a
+// multiple of 256; NodesEnd is where the file then ends.
 void CompleteNodes(CompileState& state) {
   PadDataFile(*state.dataFile, 256);
   state.sizes.nodesEnd = static_cast<long>(End(state));
@@ -120,7 +121,9 @@ void WriteNames(CompileState& state) {
   const ItemNameArea& names = state.items.names;
   long blocks = std::max(1L, (names.length + kNameBlockBytes - 1) / kNameBlockBytes);
   std::string bytes(static_cast<size_t>(blocks * kNameBlockBytes), '\0');
-  for (long p = 0; p < names.length; ++p) bytes[static_cast<size_t>(p)] = static_cast<char>(names.At(p));
+  for (long p = 0; p < names.length; ++p) {
+    bytes[static_cast<size_t>(p)] = static_cast<char>(names.At(p));
+  }
   state.dataFile->Write(End(state), bytes);
   state.sizes.namesSize =
       blocks * kNameBlockBytes + 2 * PadDataFile(*state.dataFile, kMenuRecordBytes);

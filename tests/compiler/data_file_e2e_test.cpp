@@ -66,7 +66,9 @@ TEST(DataFileEndToEndTest, DISABLED_WorkedExampleFromASource) {
   std::string source =
       "DEFINE WORDS ;\nGET 20 VERB ;\n"
       "DEFINE MAP\n";
-  for (int n = 1; n <= 10; ++n) source += std::to_string(n) + " N = " + std::to_string(n % 10 + 1) + " ;\n";
+  for (int n = 1; n <= 10; ++n) {
+    source += std::to_string(n) + " N = " + std::to_string(n % 10 + 1) + " ;\n";
+  }
   source +=
       "DEFINE ITEMS ;\n"
       "LAMP RUSTY LAMP 1 LOCATION = 1 ;\n"
@@ -78,7 +80,9 @@ TEST(DataFileEndToEndTest, DISABLED_WorkedExampleFromASource) {
       "GET 0 0 0 0 0 0 10 0 0 ;\n"
       "GET 1 2 3 4 5 6 11 KEY 2 SINGLE_DIRECT ;\n";
   std::string text;
-  for (int m = 1; m <= 30; ++m) text += std::to_string(m) + ",Message number " + std::to_string(m) + "\r\n";
+  for (int m = 1; m <= 30; ++m) {
+    text += std::to_string(m) + ",Message number " + std::to_string(m) + "\r\n";
+  }
   dir.Write("GAME.FNS", source);
   dir.Write("GAME.TXT", text);
   Compiled game = Compile(dir, "GAME");
@@ -200,7 +204,8 @@ TEST(DataFileEndToEndTest, DISABLED_FreeItemChainFromASource) {
   EXPECT_NE(game.output.find("\nErrors:     0\n"), std::string::npos) << game.output;
   EXPECT_EQ(game.Word(38), 13);
   for (int k : {5, 6, 10}) {
-    EXPECT_EQ(game.data.substr(static_cast<size_t>(game.Item(k)), 112), std::string(112, '\0')) << k;
+    EXPECT_EQ(game.data.substr(static_cast<size_t>(game.Item(k)), 112), std::string(112, '\0'))
+        << k;
   }
   for (int k : {7, 8, 9}) EXPECT_EQ(game.Word(game.Item(k) + 2 * 19), k + 1) << k;
   EXPECT_EQ(game.Word(game.Item(0) + 2 * 18), 10);

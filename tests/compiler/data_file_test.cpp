@@ -58,7 +58,9 @@ struct DataFileBuild {
   // Message lines 1..count, one record each.
   static std::string Messages(int count) {
     std::string text;
-    for (int m = 1; m <= count; ++m) text += std::to_string(m) + ",Message " + std::to_string(m) + "\r\n";
+    for (int m = 1; m <= count; ++m) {
+      text += std::to_string(m) + ",Message " + std::to_string(m) + "\r\n";
+    }
     return text;
   }
 
@@ -106,6 +108,7 @@ struct DataFileBuild {
   long NamesStart() const { return ItemsStart() + 112L * Word(38) + Word(46); }
   long MenuStart() const { return NamesStart() + Word(42); }
   long TextStart() const { return MenuStart() + Word(44); }
+  size_t ItemAt(int k) const { return static_cast<size_t>(ItemsStart() + 112L * (k + 2)); }
 };
 
 TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {
@@ -129,7 +132,7 @@ TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {
   // The header: NodesSizeHigh, ItemRecordCount, WordsSize, NamesSize, MenuSize, ItemsFill,
   // IndexSize, NodesSizeLow, TextSizeLow, TextSizeHigh; every other byte 0.
   const int fields[] = {0, 8, 320, 270, 132, 64, 7942, 1024, 2460, 0};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(build.Word(36 + 2 * static_cast<size_t>(i)), fields[i]) << i;
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(build.Word(36 + 2 * i), fields[i]) << i;
   EXPECT_EQ(build.data().substr(0, 36), std::string(36, '\0'));
   EXPECT_EQ(build.data().substr(56, 28), std::string(28, '\0'));
   // The segments where the header says they are.
@@ -215,8 +218,8 @@ TEST(DataFileTest, FreeItemChainRunsFromDeathsToItems) {
   build.Run();
 
   size_t items = static_cast<size_t>(build.ItemsStart());
-  auto record = [&](int k) { return build.data().substr(items + 112 * static_cast<size_t>(k + 2), 112); };
-  auto link = [&](int k) { return build.Word(items + 112 * static_cast<size_t>(k + 2) + 2 * item_word::kItemLink); };
+  auto record = [&](int k) { return build.data().substr(build.ItemAt(k), 112); };
+  auto link = [&](int k) { return build.Word(build.ItemAt(k) + 2 * item_word::kItemLink); };
   EXPECT_EQ(build.Word(38), 13);
   for (int k : {5, 6, 10}) EXPECT_EQ(record(k), std::string(112, '\0')) << k;
   for (int k : {7, 8, 9}) {
@@ -237,7 +240,7 @@ TEST(DataFileTest, ItemsParameterBeyondTheTableIsWrittenAsZeros) {
   build.Run();
   EXPECT_EQ(build.Word(38), 4103);
   size_t items = static_cast<size_t>(build.ItemsStart());
-  auto link = [&](int k) { return build.Word(items + 112 * static_cast<size_t>(k + 2) + 2 * item_word::kItemLink); };
+  auto link = [&](int k) { return build.Word(build.ItemAt(k) + 2 * item_word::kItemLink); };
   EXPECT_EQ(link(2), 3);
   for (int k = 4096; k <= 4099; ++k) EXPECT_EQ(link(k), k + 1) << k;
   EXPECT_EQ(build.data().substr(items + 112 * 4102, 112), std::string(112, '\0'));
@@ -288,7 +291,9 @@ TEST(DataFileTest, DecryptSwitchAfterCompletionScramblesTheText) {
 TEST(DataFileTest, WordRecordsAreWrittenOldestFirstWithZerosAfterTheirLength) {
   DataFileBuild build;
   Vocabulary& vocabulary = build.state->vocabulary;
-  for (int i = 0; i < 12; ++i) vocabulary.DefineWord(std::string(30, static_cast<char>('A' + i)), 1, 1);
+  for (int i = 0; i < 12; ++i) {
+    vocabulary.DefineWord(std::string(30, static_cast<char>('A' + i)), 1, 1);
+  }
   ASSERT_EQ(vocabulary.olderRecords().size(), 1u);
   build.Run();
   std::string data = build.data();
