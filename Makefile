@@ -11,7 +11,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd examples && ../$(BUILD)/zyk C CAVE
+	cd examples && printf '\n\n' | ../$(BUILD)/zyk C CAVE
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

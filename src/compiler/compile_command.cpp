@@ -8,6 +8,7 @@
 #include "compiler/items_section.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
+#include "compiler/message_text.h"
 #include "compiler/parameters_section.h"
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
@@ -130,8 +131,16 @@ StatementEnd CompileStatement(CompileState& state) {
   return StatementEnd::Skip;
 }
 
-// The message text stage: compiles the text source into the Text and Index segments.
-void CompileMessageTextStage(CompileState&) {}
+// The message text stage: compiles the text source into the Text and Index segments. The
+// zero fill before the Text segment belongs to the Menu segment.
+void CompileMessageTextStage(CompileState& state) {
+  MessageTextResult text = CompileMessageText(
+      state.host, state.diagnostics, state.position, std::move(state.textSource),
+      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+  state.sizes.menuSize += text.textFill;
+  state.sizes.textRecords = text.recordCount;
+  state.sizes.indexSize = text.indexSize;
+}
 
 // The stages after the end of the source, in their fixed order.
 void RunLaterStages(CompileState& state) {

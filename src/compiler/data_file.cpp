@@ -1,9 +1,237 @@
 #include "compiler/data_file.h"
 
+#include <algorithm>
+#include <string>
+
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
 namespace zyk {
+namespace {
 
-void WriteDataSegments(CompileState&) {}
+constexpr long kHeaderBytes = 84;
+constexpr long kWordRecordBytes = 256;
+constexpr long kNameBlockBytes = 256;
+constexpr long kMenuRecordBytes = 22;
+constexpr long kTextRecordBytes = 82;
+constexpr long kSplitUnit = 16384;  // the two parts of the Nodes and Text sizes
+constexpr long kLargestField = 65535;
 
-void FinishDataFile(CompileState&) {}
+// GameParameters switch bits set after the source.
+constexpr uint16_t kDateSwitch = 128;
+constexpr uint16_t kWeatherGiven = 512;
+
+void AppendWord(std::string& bytes, long value) {
+  uint16_t word = static_cast<uint16_t>(value);
+  bytes += static_cast<char>(word & 0xFF);
+  bytes += static_cast<char>(word >> 8);
+}
+
+// Where the file ends now; every segment is appended there.
+int64_t End(CompileState& state) { return state.dataFile->Size(); }
+
+// Nodes: the header placeholder and node records 1..HighestNodeNumber, zero-filled to a
+// multiple of 256; NodesEnd is where the file then ends.
+void CompleteNodes(CompileState& state) {
+  PadDataFile(*state.dataFile, 256);
+  state.sizes.nodesEnd = static_cast<long>(End(state));
+}
+
+// A WordPool record as 256 bytes: its length byte, its used bytes, then zeros.
+void AppendWordRecord(std::string& bytes, const WordPoolRecord& record) {
+  size_t used = 1 + record[0];
+  bytes.append(reinterpret_cast<const char*>(record.data()), used);
+  bytes.append(kWordRecordBytes - used, '\0');
+}
+
+void WriteWords(CompileState& state) {
+  const Vocabulary& vocabulary = state.vocabulary;
+  std::string bytes;
+  for (const WordPoolRecord& record : vocabulary.olderRecords()) AppendWordRecord(bytes, record);
+  if (vocabulary.wordPool()[0] > 1) AppendWordRecord(bytes, vocabulary.wordPool());
+  state.dataFile->Write(End(state), bytes);
+  state.sizes.wordsSize =
+      static_cast<long>(bytes.size()) + 2 * PadDataFile(*state.dataFile, 112);
+}
+
+// The FreeItemChain runs F + 1, ..., I, F being the larger of HighestItemDefined and DEATHS.
+int FirstSpareItem(const ItemTable& items) {
+  return std::max<int>({items.highestItemDefined,
+                        items.gameParameters().Word(parameter_word::kDeaths), 0}) + 1;
+}
+
+// Every number from F + 1 to I - 1 gets a record whose ITEM_LINK names the next number.
+// Numbers past the table's end (an ITEMS parameter above 4096) get theirs when written.
+void BuildFreeItemChain(CompileState& state) {
+  ItemTable& items = state.items;
+  int last = std::min<int>(items.highestItemNumber - 1, ItemTable::kHighest);
+  for (int k = FirstSpareItem(items); k <= last; ++k) {
+    ItemRecord* record = items.Find(k);
+    if (record == nullptr) {
+      if (!state.host.memory().Obtain(ItemRecord::kBytes)) {
+        state.diagnostics.Report("?Not enough memory");
+        throw ProgramExit{};
+      }
+      record = &items.Create(k);
+    }
+    record->SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
+  }
+}
+
+void CompleteGameParameters(CompileState& state) {
+  ItemRecord& parameters = state.items.gameParameters();
+  using namespace parameter_word;
+  if (parameters.Word(kTime) != 0 || parameters.Word(kDay) != 0 ||
+      parameters.Word(kSeason) != 0) {
+    parameters.OrBits(kSwitches, kDateSwitch);
+  }
+  if (parameters.Word(kWeather) != 0) parameters.OrBits(kSwitches, kWeatherGiven);
+  parameters.SetWord(kHighestNode, state.nodes.highestNodeNumber);
+  parameters.SetWord(kHighestItemDefined, state.items.highestItemDefined);
+  BuildFreeItemChain(state);
+  if (state.items.highestItemNumber > parameters.Word(kItems)) {
+    parameters.SetWord(kItems, state.items.highestItemNumber);
+  }
+}
+
+// Records -2, -1, 0, 1..I; a number without a record is written as zeros.
+void WriteItems(CompileState& state) {
+  const ItemTable& items = state.items;
+  int spare = FirstSpareItem(items);
+  std::string bytes;
+  bytes.reserve(ItemRecord::kBytes * static_cast<size_t>(items.highestItemNumber + 3));
+  for (int k = ItemTable::kLowest; k <= items.highestItemNumber; ++k) {
+    const ItemRecord* record = items.Find(k);
+    if (record != nullptr) {
+      bytes += record->Bytes();
+    } else if (k > ItemTable::kHighest && k >= spare && k < items.highestItemNumber) {
+      ItemRecord link;
+      link.SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
+      bytes += link.Bytes();
+    } else {
+      bytes.append(ItemRecord::kBytes, '\0');
+    }
+  }
+  state.dataFile->Write(End(state), bytes);
+  state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, 256);
+}
+
+// The ItemNameArea in 256-byte blocks, at least one.
+void WriteNames(CompileState& state) {
+  const ItemNameArea& names = state.items.names;
+  long blocks = std::max(1L, (names.length + kNameBlockBytes - 1) / kNameBlockBytes);
+  std::string bytes(static_cast<size_t>(blocks * kNameBlockBytes), '\0');
+  for (long p = 0; p < names.length; ++p) {
+    bytes[static_cast<size_t>(p)] = static_cast<char>(names.At(p));
+  }
+  state.dataFile->Write(End(state), bytes);
+  state.sizes.namesSize =
+      blocks * kNameBlockBytes + 2 * PadDataFile(*state.dataFile, kMenuRecordBytes);
+}
+
+// One record per complete chunk of the MenuTable, then the terminator of 11 zero words.
+// The zero fill before the Text segment is added by the message text stage.
+void WriteMenu(CompileState& state) {
+  std::string bytes;
+  for (const ValueChunkList::Chunk& chunk : state.menuTable.chunks()) {
+    for (int16_t value : chunk) AppendWord(bytes, value);
+  }
+  bytes.append(kMenuRecordBytes, '\0');
+  state.dataFile->Write(End(state), bytes);
+  state.sizes.menuSize = static_cast<long>(bytes.size());
+}
+
+long TextSize(const DataFileSizes& sizes) { return kTextRecordBytes * sizes.textRecords; }
+
+long ItemsSize(const CompileState& state) {
+  return static_cast<long>(ItemRecord::kBytes) * (state.items.highestItemNumber + 3) +
+         state.sizes.itemsFill;
+}
+
+// Words, Names and Menu sizes are 16-bit header fields; a larger segment cannot be
+// described to the game, so the compile reports it (the file is still written in full).
+void CheckFieldSizes(CompileState& state) {
+  const DataFileSizes& sizes = state.sizes;
+  const struct {
+    const char* segment;
+    long size;
+  } fields[] = {{"Words", sizes.wordsSize}, {"Names", sizes.namesSize}, {"Menu", sizes.menuSize}};
+  for (const auto& field : fields) {
+    if (field.size <= kLargestField) continue;
+    state.diagnostics.ReportPlainError(std::string("?") + field.segment +
+                                       " segment too large for the data file header - " +
+                                       std::to_string(field.size) + " bytes");
+  }
+}
+
+std::string HeaderBytes(const CompileState& state) {
+  const DataFileSizes& sizes = state.sizes;
+  std::string bytes(36, '\0');
+  AppendWord(bytes, sizes.nodesEnd / kSplitUnit);             // NodesSizeHigh
+  AppendWord(bytes, state.items.highestItemNumber + 3);       // ItemRecordCount
+  AppendWord(bytes, sizes.wordsSize);                         // WordsSize
+  AppendWord(bytes, sizes.namesSize);                         // NamesSize
+  AppendWord(bytes, sizes.menuSize);                          // MenuSize
+  AppendWord(bytes, sizes.itemsFill);                         // ItemsFill
+  AppendWord(bytes, sizes.indexSize);                         // IndexSize
+  AppendWord(bytes, sizes.nodesEnd % kSplitUnit);             // NodesSizeLow
+  AppendWord(bytes, TextSize(sizes) % kSplitUnit);            // TextSizeLow
+  AppendWord(bytes, TextSize(sizes) / kSplitUnit);            // TextSizeHigh
+  bytes.append(kHeaderBytes - bytes.size(), '\0');
+  return bytes;
+}
+
+std::string Label(const std::string& label) {
+  std::string padded = label;
+  if (padded.size() < 12) padded.append(12 - padded.size(), ' ');
+  return padded;
+}
+
+std::string Size(long bytes) { return RealToString(static_cast<double>(bytes)); }
+
+void PrintStatistics(CompileState& state) {
+  Console& console = state.host.console();
+  const DataFileSizes& sizes = state.sizes;
+  console.WriteLine(Label("Errors: ") + std::to_string(state.diagnostics.errorCount));
+  console.WriteLine(Label("Warnings: ") + std::to_string(state.diagnostics.warningCount));
+  console.WriteLine(Label("Word count: ") + std::to_string(state.vocabulary.wordCount()));
+  console.WriteLine("");
+  console.WriteLine("Data file structure:");
+  console.WriteLine("Segment     Size");
+  console.WriteLine("-------     ----");
+  const struct {
+    const char* label;
+    long size;
+  } lines[] = {
+      {"Header", kHeaderBytes},      {"Nodes", sizes.nodesEnd - kHeaderBytes},
+      {"Words", sizes.wordsSize},    {"Items", ItemsSize(state)},
+      {"Names", sizes.namesSize},    {"Menu", sizes.menuSize},
+      {"Text", TextSize(sizes)},     {"Index", sizes.indexSize},
+  };
+  long total = 0;
+  for (const auto& line : lines) {
+    console.WriteLine(Label(line.label) + Size(line.size));
+    total += line.size;
+  }
+  console.WriteLine(Label("") + "------");
+  console.WriteLine(Label("Total") + Size(total));
+}
+
+}  // namespace
+
+void WriteDataSegments(CompileState& state) {
+  CompleteNodes(state);
+  WriteWords(state);
+  CompleteGameParameters(state);
+  WriteItems(state);
+  WriteNames(state);
+  WriteMenu(state);
+}
+
+void FinishDataFile(CompileState& state) {
+  CheckFieldSizes(state);
+  state.dataFile->Write(0, HeaderBytes(state));
+  PrintStatistics(state);
+}
 
 }  // namespace zyk
