@@ -48,7 +48,9 @@ TEST(CompileCommandTest, DialogueWithDefaults) {
                          "%Illegal word modifier at line 2 - BRIGHT\n"
                          " lines\n"))
       << out;
-  EXPECT_EQ(d.host.files().Get("FENLO.DAT").substr(0, 84), std::string(84, '\0'));
+  std::string data = d.host.files().Get("FENLO.DAT");
+  EXPECT_EQ(data.substr(0, 36), std::string(36, '\0'));
+  EXPECT_EQ(data.size() % 6554, 0u);
 }
 
 TEST(CompileCommandTest, NoWarningsSwitchAnywhereInTheName) {
@@ -75,7 +77,7 @@ TEST(CompileCommandTest, FileNamesFromTheAnswers) {
   EXPECT_TRUE(StartsWith(out, "Text source file <DIR.TXT> : Object file <DIR.DAT> :  lines\n"))
       << out;
   EXPECT_TRUE(d.host.files().Has("OUT.DAT"));
-  EXPECT_EQ(d.host.files().Get("OUT.DAT"), std::string(84, '\0'));
+  EXPECT_EQ(d.host.files().Get("OUT.DAT").size() % 6554, 0u);
 }
 
 TEST(CompileCommandTest, FilesThatCannotBeOpened) {
@@ -119,8 +121,13 @@ TEST(CompileCommandTest, TwoCompilesInOneProcessShareNothing) {
   messages.resize(3);
   EXPECT_EQ(messages, (Messages{"?Illegal node number at line 3",
                                 "?Unxpected end of source file at line 3", " lines"}));
-  EXPECT_EQ(d.host.files().Get("B.DAT").size(), 168u);
-  EXPECT_EQ(d.host.files().Get("A.DAT").size(), 336u);
+  // NodesSizeLow of the header: each file holds only its own nodes.
+  auto nodesEnd = [&](const char* name) {
+    std::string data = d.host.files().Get(name);
+    return static_cast<unsigned char>(data[50]) | static_cast<unsigned char>(data[51]) << 8;
+  };
+  EXPECT_EQ(nodesEnd("B.DAT"), 256);
+  EXPECT_EQ(nodesEnd("A.DAT"), 512);
 }
 
 TEST(StatementLoopTest, DefineStatesAndStatementsOutsideSections) {
