@@ -1,5 +1,5 @@
-// The text squeezer
-// The shell calls it with the rest of the command line as its argument.
+// The S command: squeezes a message text file by joining the continuation lines of each
+// message and breaking them again into lines of at most 79 characters (output .NEW).
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 namespace zyk {
 
+// The shell calls it with the rest of the command line as its argument (the input name).
 void RunSqueeze(Host& host, const std::string& argument);
 
 }  // namespace zyk

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"'a  b' c  d", 0x0110, "'a  b' c d"},
         EditCase{"'a  b' c  d", 0x0010, "'a b' c d"},
         EditCase{" \x01 x", 0x00BC, "\x01 X"},
-        EditCase{" y e s ", 0xFFFF, "YES"}));
+        EditCase{" y e s ", 0xFFFF, "YES"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::to_string(info.index); });
 
 TEST(EditStringTest, NulBytesAreOrdinaryCharactersUnlessDropped) {
   std::string text("a\0b", 3);

@@ -1,0 +1,42 @@
+// The message text format shared by the message text compiler and the squeezer: the
+// number field, the five base directives and the splitting of a message line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zyk {
+
+constexpr int kTextRecordSize = 82;   // bytes of one TextRecord
+constexpr int kMaxTextLength = 79;    // text bytes one TextRecord holds
+constexpr int kIndexEntries = 3277;   // MessageIndex entries, one per decade of numbers
+constexpr int kIndexSize = 2 * kIndexEntries;
+constexpr int kMaxMessageNumber = 32767;
+
+// The number field of a message line: an optional "-", then decimal digits (at most 32767,
+// or 32768 after "-") or "$" and hexadecimal digits in either case (at most FFFF, 8000 and up
+// being negative). Nothing else may stand in it. No value when it is empty or malformed.
+std::optional<int16_t> ReadMessageNumber(std::string_view field);
+
+// The MessageBase a directive line sets, when the line is exactly one of ".RESET", ".FIRST",
+// ".ITEMS", ".LONG" or ".SHORT".
+std::optional<int> DirectiveBase(std::string_view line);
+
+// True for a line that the format treats as a directive line (first character ".").
+inline bool IsDirectiveLine(std::string_view line) { return !line.empty() && line[0] == '.'; }
+
+// A message line split into its stored number and its text.
+struct MessageLine {
+  enum class Status { Ok, MissingNumber, IllegalNumber };
+  Status status = Status::Ok;
+  int number = 0;    // the field's value plus MessageBase, 0..32767 when Ok
+  std::string text;  // everything after the first comma, trailing blanks and tabs removed
+};
+
+// Splits a message line: "?Missing number" when it has no comma, "?Illegal number" when
+// the field is bad or the sum with `messageBase` lies outside 0..32767.
+MessageLine SplitMessageLine(std::string_view line, int messageBase);
+
+}  // namespace zyk

@@ -1,0 +1,235 @@
+#include "compiler/message_text.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "compiler/message_format.h"
+#include "util/edit_string.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+constexpr size_t kMaxLine = 255;
+constexpr int kDecryptBit = 15;
+constexpr std::string_view kIncludeMark = ".INCLUDE";
+
+// The state of one text compile, from the set-up to the written index.
+class MessageTextCompiler {
+ public:
+  MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
+                      std::unique_ptr<TextInput> text, BinaryFile& dataFile,
+                      int16_t parameterSwitches)
+      : console_(host.console()),
+        files_(host.files()),
+        diagnostics_(diagnostics),
+        position_(position),
+        main_(std::move(text)),
+        dataFile_(dataFile),
+        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(kDecryptBit)) != 0) {}
+
+  MessageTextResult Run();
+
+ private:
+  bool ReadNextLine(std::string& line);
+  void ShowProgress();
+  void HandleLine(const std::string& line);
+  void HandleInclude(const std::string& line);
+  void HandleDirective(const std::string& line);
+  void HandleMessage(const std::string& line);
+  void CheckMultiLine(int number, const std::string& text);
+  void StoreRecord(int number, const std::string& text);
+  void WriteIndex();
+
+  Console& console_;
+  FileSystem& files_;
+  Diagnostics& diagnostics_;
+  SourcePosition& position_;
+  std::unique_ptr<TextInput> main_;
+  std::unique_ptr<TextInput> include_;
+  BinaryFile& dataFile_;
+  bool decrypt_;
+
+  char progressPrefix_ = ' ';
+  int messageBase_ = 0;
+  int lastNumber_ = -1;
+  long recordCount_ = 0;
+  int64_t firstTextRecord_ = 0;
+  long messageLines_ = 0;
+  long messageLength_ = 0;
+  std::array<uint16_t, kIndexEntries> index_{};
+};
+
+MessageTextResult MessageTextCompiler::Run() {
+  MessageTextResult result;
+  result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
+  firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
+  position_.lineNumber = 0;
+  position_.includeActive = false;
+  std::string line;
+  while (ReadNextLine(line)) HandleLine(line);
+  main_.reset();
+  char total[32];
+  std::snprintf(total, sizeof total, "\r%cT%6ld lines", progressPrefix_, position_.lineNumber);
+  console_.WriteLine(total);
+  result.recordCount = recordCount_;
+  result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
+  WriteIndex();
+  return result;
+}
+
+// Reads the next line, leaving an include file at its end. False at the end of the main file.
+bool MessageTextCompiler::ReadNextLine(std::string& line) {
+  line.clear();
+  if (position_.includeActive && (include_ == nullptr || include_->AtEnd())) {
+    include_.reset();
+    position_.includeActive = false;
+    progressPrefix_ = ' ';
+  }
+  if (position_.includeActive) {
+    include_->ReadLine(line);
+    ++position_.includeLineNumber;
+  } else {
+    if (main_ == nullptr || main_->AtEnd()) return false;
+    main_->ReadLine(line);
+  }
+  if (line.size() > kMaxLine) line.resize(kMaxLine);
+  ++position_.lineNumber;
+  if (position_.lineNumber % 4 == 0) ShowProgress();
+  return true;
+}
+
+void MessageTextCompiler::ShowProgress() {
+  char progress[32];
+  std::snprintf(progress, sizeof progress, "\r%cT%6ld", progressPrefix_, position_.lineNumber);
+  console_.Write(progress);
+}
+
+void MessageTextCompiler::HandleLine(const std::string& line) {
+  if (line.empty()) {
+    if (diagnostics_.noWarnings) return;
+    diagnostics_.Report("%Blank line");
+    ShowProgress();
+    return;
+  }
+  if (line.compare(0, kIncludeMark.size(), kIncludeMark) == 0) {
+    HandleInclude(line);
+  } else if (IsDirectiveLine(line)) {
+    HandleDirective(line);
+  } else {
+    HandleMessage(line);
+  }
+}
+
+void MessageTextCompiler::HandleInclude(const std::string& line) {
+  if (position_.includeActive) {
+    diagnostics_.Report("?Nested include files not allowed");
+    return;
+  }
+  std::string name = EditString(line.substr(kIncludeMark.size()), edit::kFileName);
+  if (name.find('.') == std::string::npos && (name.empty() || name.back() != ':')) {
+    name += ".TXT";
+  }
+  int error = io::kOk;
+  include_ = files_.OpenText(name, error);
+  if (include_ == nullptr) {
+    if (error == io::kOk) error = io::kFileNotFound;
+    diagnostics_.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
+                                  std::to_string(position_.lineNumber));
+    return;
+  }
+  position_.includeActive = true;
+  position_.includeLineNumber = 0;
+  progressPrefix_ = 'I';
+}
+
+void MessageTextCompiler::HandleDirective(const std::string& line) {
+  std::optional<int> base = DirectiveBase(line);
+  if (base) {
+    messageBase_ = *base;
+    return;
+  }
+  diagnostics_.Report("?Illegal text directive", line);
+  ShowProgress();
+}
+
+void MessageTextCompiler::HandleMessage(const std::string& line) {
+  MessageLine message = SplitMessageLine(line, messageBase_);
+  if (message.status != MessageLine::Status::Ok) {
+    diagnostics_.Report(message.status == MessageLine::Status::MissingNumber ? "?Missing number"
+                                                                            : "?Illegal number");
+    ShowProgress();
+    return;
+  }
+  CheckMultiLine(message.number, message.text);
+  if (message.text.size() > static_cast<size_t>(kMaxTextLength)) {
+    diagnostics_.Report("%Truncating text");
+    message.text.resize(kMaxTextLength);
+  }
+  if (message.number < lastNumber_) {
+    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at text line " +
+                                  std::to_string(position_.lineNumber) + " (" +
+                                  std::to_string(lastNumber_) + " to " +
+                                  std::to_string(message.number) + ")");
+    ShowProgress();
+    return;
+  }
+  StoreRecord(message.number, message.text);
+}
+
+// Warns when the message that just ended had several lines whose texts would fit in one.
+void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
+  if (number != lastNumber_) {
+    if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kMaxTextLength) {
+      diagnostics_.ReportNumber("%Multi-line message #", lastNumber_, " text not necessary");
+      ShowProgress();
+    }
+    messageLines_ = 1;
+    messageLength_ = static_cast<long>(EditString(text, edit::kDropLeading).size());
+    return;
+  }
+  if (text.empty()) messageLength_ = -1;
+  ++messageLines_;
+  if (messageLength_ != -1) messageLength_ += static_cast<long>(text.size());
+}
+
+void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
+  size_t length = text.size();
+  std::string record(kTextRecordSize, '\0');
+  record[0] = static_cast<char>(number & 0xFF);
+  record[1] = static_cast<char>((number >> 8) & 0xFF);
+  record[2] = static_cast<char>(length);
+  for (size_t i = 0; i < length; ++i) {
+    unsigned byte = static_cast<unsigned char>(text[i]);
+    if (decrypt_) byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
+    record[3 + i] = static_cast<char>(byte & 0xFF);
+  }
+  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);
+  ++recordCount_;
+  lastNumber_ = number;
+  uint16_t& entry = index_[static_cast<size_t>(number / 10)];
+  if (entry == 0) entry = static_cast<uint16_t>(firstTextRecord_ + recordCount_);
+}
+
+void MessageTextCompiler::WriteIndex() {
+  std::string bytes(kIndexSize, '\0');
+  for (size_t d = 0; d < index_.size(); ++d) {
+    bytes[2 * d] = static_cast<char>(index_[d] & 0xFF);
+    bytes[2 * d + 1] = static_cast<char>(index_[d] >> 8);
+  }
+  dataFile_.Write(dataFile_.Size(), bytes);
+}
+
+}  // namespace
+
+MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
+                                     SourcePosition& position, std::unique_ptr<TextInput> text,
+                                     BinaryFile& dataFile, int16_t parameterSwitches) {
+  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), dataFile,
+                               parameterSwitches);
+  return compiler.Run();
+}
+
+}  // namespace zyk
