@@ -44,7 +44,7 @@ void MarkCircular(ChainShortCuts& cuts, const std::vector<int16_t>& path) {
   for (int16_t item : path) cuts.circular[static_cast<size_t>(item)] = true;
 }
 
-// Step 1: the items answering to one noun, chained through "NEXT_ITEM" in source order.
+// The items answering to one noun, chained through "NEXT_ITEM" in source order.
 void JoinNounChain(CompileState& state, int n, int16_t existingWordValue) {
   ItemTable& items = state.items;
   ItemRecord& item = *items.Find(n);
@@ -62,7 +62,7 @@ void JoinNounChain(CompileState& state, int n, int16_t existingWordValue) {
   if (walk.end == ChainWalk::End::Circular) ReportCircularChain(state, n);
 }
 
-// Step 2: the items at one node, chained from the node's FirstItem through "POINTER".
+// The items at one node, chained from the node's FirstItem through "POINTER".
 void JoinNodeChain(CompileState& state, int n) {
   ItemTable& items = state.items;
   int16_t location = items.Find(n)->Word(item_word::kLocation);
@@ -85,7 +85,7 @@ void JoinNodeChain(CompileState& state, int n) {
   }
 }
 
-// Step 6: players, chained through "NEXT_PLAYER" in source order.
+// Players, chained through "NEXT_PLAYER" in source order.
 void JoinPlayerChain(CompileState& state, int n, int placements) {
   ItemTable& items = state.items;
   if (placements == 0) state.diagnostics.ReportNumber("%Item #", n, " not linked");
@@ -97,7 +97,7 @@ void JoinPlayerChain(CompileState& state, int n, int placements) {
   items.lastPlayer = static_cast<int16_t>(n);
 }
 
-// Steps 7 and 8: the parts of a compound share the "BACK_LINK" of its root. False when
+// The parts of a compound share the "BACK_LINK" of its root. False when
 // the item names a part that already belongs to another compound (an error).
 bool LinkParts(CompileState& state, int n) {
   ItemTable& items = state.items;

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/compile_command.h"
 #include "compiler/item_links.h"
 #include "compiler/keyword_tables.h"
 #include "util/file_helpers.h"
