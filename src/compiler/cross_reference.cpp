@@ -1,7 +1,106 @@
 #include "compiler/cross_reference.h"
 
-namespace zyk {
+#include "compiler/item_links.h"
+#include "util/text_utils.h"
 
-void RunCrossReferenceChecks(CompileState&) {}
+namespace zyk {
+namespace {
+
+// The relation words in the order they are chained; each list head is the word after.
+constexpr int kRelations[] = {item_word::kHold, item_word::kBehind, item_word::kContained,
+                              item_word::kOn, item_word::kUnder};
+
+void MarkReferenced(ItemTable& items, int v) {
+  if (v >= 1 && v <= ItemTable::kHighest) {
+    items.status[static_cast<size_t>(v)] |= item_status::kReferenced;
+  }
+}
+
+// Item i joins the list that item v (which has a record) keeps for one relation.
+void JoinRelationList(CompileState& state, int i, int v, int relation) {
+  ItemTable& items = state.items;
+  ItemRecord& named = *items.Find(v);
+  uint8_t& status = items.status[static_cast<size_t>(i)];
+  int16_t head = named.Word(relation + 1);
+  if ((status & item_status::kChained) != 0) {
+    // "POINTER" continues one list only: a second list is refused.
+    int attachedTo = v;
+    if (head != 0) {
+      ChainWalk walk = WalkChain(items, ChainWord::Pointer, head, i, false);
+      attachedTo = walk.last != 0 ? walk.last : head;
+    }
+    state.diagnostics.ReportNumbers("?Item #", i, " illegally references item #", attachedTo);
+    return;
+  }
+  if (head == 0) {
+    named.SetWord(relation + 1, static_cast<int16_t>(i));
+    status |= item_status::kChained;
+    return;
+  }
+  // Short cuts may lead past an item only when nothing points to it.
+  bool shortCuts = head != i && !items.indexes.PointedTo(i);
+  ChainWalk walk = WalkChain(items, ChainWord::Pointer, head, i, shortCuts);
+  switch (walk.end) {
+    case ChainWalk::End::Last:
+      AppendToChain(items, ChainWord::Pointer, walk.last, i);
+      status |= item_status::kChained;
+      break;
+    case ChainWalk::End::ReachedSelf:
+      status |= item_status::kChained;  // on this list already
+      break;
+    case ChainWalk::End::Circular:
+      ReportCircularChain(state, i);
+      break;
+    case ChainWalk::End::Ended:
+    case ChainWalk::End::Missing: break;
+  }
+}
+
+void ItemPass(CompileState& state) {
+  ItemTable& items = state.items;
+  int highest = items.highestItemNumber < ItemTable::kHighest ? items.highestItemNumber
+                                                              : ItemTable::kHighest;
+  for (int i = 1; i <= highest; ++i) {
+    ItemRecord* item = items.Find(i);
+    if (item == nullptr) continue;
+    if ((static_cast<uint16_t>(item->Word(item_word::kAttribute5)) & BitMask(0)) != 0) continue;
+    if (item->Word(item_word::kNextItem) > 0) MarkReferenced(items, item->Word(item_word::kNextItem));
+    if (item->Word(item_word::kItemLink) > 0) MarkReferenced(items, item->Word(item_word::kItemLink));
+    for (int relation : kRelations) {
+      int16_t v = item->Word(relation);
+      if (v <= 0) continue;
+      MarkReferenced(items, v);
+      if (items.Find(v) == nullptr) continue;
+      JoinRelationList(state, i, v, relation);
+    }
+  }
+}
+
+void ReportUndefinedItems(CompileState& state) {
+  ItemTable& items = state.items;
+  int from = items.highestItemNumber < 0 ? 1 : items.highestItemNumber + 1;
+  for (int v = from; v <= ItemTable::kHighest; ++v) {
+    if ((items.status[static_cast<size_t>(v)] & item_status::kReferenced) != 0) {
+      state.diagnostics.ReportNumber("?Item #", v, " referenced but not defined");
+    }
+  }
+}
+
+void ReportUnreferencedNodes(CompileState& state) {
+  const NodeTables& nodes = state.nodes;
+  for (int n = 1; n <= NodeTables::kHighestNode; ++n) {
+    if (nodes.defined[static_cast<size_t>(n)] && !nodes.referenced[static_cast<size_t>(n)]) {
+      state.diagnostics.ReportNumber("%Unreferenced node #", n, "");
+    }
+  }
+}
+
+}  // namespace
+
+void RunCrossReferenceChecks(CompileState& state) {
+  ItemPass(state);
+  ReportUndefinedItems(state);
+  ReportUnreferencedNodes(state);
+}
 
 }  // namespace zyk

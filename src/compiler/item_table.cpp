@@ -69,6 +69,7 @@ void ItemTable::Reset() {
   highestItemDefined = 0;
   lastPlayer = 0;
   names.Reset();
+  indexes.Reset();
 }
 
 }  // namespace zyk

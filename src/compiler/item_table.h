@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "compiler/item_indexes.h"
+
 namespace zyk {
 
 // 56 signed 16-bit words; word n is attribute number n, stored little-endian at 2n.
@@ -125,6 +127,8 @@ class ItemTable {
   int16_t highestItemDefined = 0;
   int16_t lastPlayer = 0;
   ItemNameArea names;
+  // Answers of the item scans and the name search, kept up to date by the ITEMS section.
+  ItemIndexes indexes;
 
  private:
   std::array<std::unique_ptr<ItemRecord>, kHighest - kLowest + 1> records_;

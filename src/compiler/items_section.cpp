@@ -1,10 +1,324 @@
 #include "compiler/items_section.h"
 
-namespace zyk {
+#include <optional>
+#include <string>
+#include <string_view>
 
-StatementEnd CompileItemStatement(CompileState&) {
-  // Items are not compiled yet: the statement is passed over.
-  return StatementEnd::Skip;
+#include "compiler/item_links.h"
+#include "compiler/keyword_tables.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
+namespace zyk {
+namespace {
+
+constexpr size_t kLongestName = 255;
+constexpr long kSearchedAreaLength = 32768;
+
+// What an item's attributes have made of it; the kind itself is not stored.
+enum class ItemKind { Undecided, Object, Character };
+
+// How an attribute's value is written in the source.
+enum class ValueKind { Number, Adjective, Direction, Disposition, Place, BodyPartState };
+
+struct Attribute {
+  int number;      // word 0..55 of the record, or byte attribute -20..-1
+  ItemKind kind;   // the kind the attribute fixes; Undecided: allowed for both
+  ValueKind value;
+};
+
+// The attribute named by a token, by the attribute tables.
+std::optional<Attribute> FindAttribute(std::string_view name) {
+  using keywords::BodyPartNames;
+  using keywords::LongAttributeNames;
+  using keywords::ShortAttributeNames;
+  constexpr int kAdjective1 = 10;
+  constexpr int kPlace = 28;
+  constexpr int kAdjective0 = 0;
+  constexpr int kBlock = 5;
+  constexpr int kDisposition = -19;
+  if (auto a = LongAttributeNames.Find(name)) {
+    ItemKind kind = *a >= 18 && *a <= 32 ? ItemKind::Character : ItemKind::Undecided;
+    ValueKind value = *a == kAdjective1 ? ValueKind::Adjective
+                      : *a == kPlace    ? ValueKind::Place
+                                        : ValueKind::Number;
+    return Attribute{*a, kind, value};
+  }
+  if (auto a = ShortAttributeNames.Find(name)) {
+    if (*a == kAdjective0) return Attribute{*a, ItemKind::Undecided, ValueKind::Adjective};
+    if (*a < 0) {
+      return Attribute{*a, ItemKind::Character,
+                       *a == kDisposition ? ValueKind::Disposition : ValueKind::Number};
+    }
+    return Attribute{*a, ItemKind::Object,
+                     *a == kBlock ? ValueKind::Direction : ValueKind::Number};
+  }
+  if (auto a = BodyPartNames.Find(name)) {
+    return Attribute{*a, ItemKind::Character, ValueKind::BodyPartState};
+  }
+  return std::nullopt;
+}
+
+// The record word that holds the flags of ItemFlagNames group g.
+int FlagWord(int group) {
+  switch (group) {
+    case 0:
+    case 1: return item_word::kAttribute1;
+    case 2:
+    case 3: return item_word::kAttribute2;
+    case 4: return item_word::kAttribute3;
+    case 5: return item_word::kAdjective4;
+    default: return item_word::kAttribute5;
+  }
+}
+
+// The kind a flag group fixes: groups 0 and 2 belong to characters, 4 and 5 to objects.
+ItemKind FlagKind(int group) {
+  if (group == 0 || group == 2) return ItemKind::Character;
+  if (group == 4 || group == 5) return ItemKind::Object;
+  return ItemKind::Undecided;
+}
+
+bool Conflicts(ItemKind kind, ItemKind required) {
+  return required != ItemKind::Undecided && kind != ItemKind::Undecided && kind != required;
+}
+
+void AppendNameWord(std::string& text, const std::string& word) {
+  if (!text.empty()) text += ' ';
+  text += word;
+  if (text.size() > kLongestName) text.resize(kLongestName);
+}
+
+// How the attribute loop of a statement ended.
+struct AttributesEnd {
+  bool complete;     // the ";" ended the loop: the end-of-statement work follows
+  StatementEnd end;  // otherwise how the statement is left
+};
+
+constexpr AttributesEnd kComplete{true, StatementEnd::Done};
+constexpr AttributesEnd Leave(StatementEnd end) { return AttributesEnd{false, end}; }
+
+// The stored value of a word given for an attribute that is not only numeric; nothing
+// after the failure has been reported.
+std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute,
+                                 const std::string& value) {
+  Diagnostics& diagnostics = state.diagnostics;
+  switch (attribute.value) {
+    case ValueKind::Adjective: {
+      uint16_t bits = 0;
+      int16_t lexical = state.vocabulary.LookupWord(value, &bits);
+      if (lexical == Vocabulary::kNotFound) {
+        diagnostics.Report("?Illegal adjective", value);
+        return std::nullopt;
+      }
+      if ((bits & word_bits::kAdjective) == 0) {
+        diagnostics.Report("?Non-adjective specified", value);
+        return std::nullopt;
+      }
+      return lexical;
+    }
+    case ValueKind::Direction: {
+      auto direction = keywords::DirectionNames.Find(value, 1, keywords::kLastBlockDirection);
+      if (!direction) {
+        diagnostics.Report("?Illegal direction", value);
+        return std::nullopt;
+      }
+      return static_cast<int16_t>(*direction);
+    }
+    case ValueKind::Disposition:
+      if (value == "GOOD") return 3;
+      if (value == "NEUTRAL") return 2;
+      if (value == "BAD") return 1;
+      diagnostics.Report("?Illegal disposition", value);
+      return std::nullopt;
+    case ValueKind::Place: {
+      auto place = keywords::PlaceNames.Find(value);
+      if (!place) {
+        diagnostics.Report("?Illegal place value", value);
+        return std::nullopt;
+      }
+      return static_cast<int16_t>(*place);
+    }
+    case ValueKind::Number:
+    case ValueKind::BodyPartState: break;
+  }
+  diagnostics.Report("?Illegal specification", value);
+  return std::nullopt;
+}
+
+// Word a := value, or the byte that ByteAttributeMap gives for a negative a.
+void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
+  if (attribute >= 0) {
+    record.SetWord(attribute, value);
+    return;
+  }
+  int16_t map = keywords::ByteAttributeMap(attribute);
+  uint8_t low = static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFF);
+  if (map < 0) {
+    record.SetLowByte(-map, low);
+  } else {
+    record.SetHighByte(map, low);
+  }
+}
+
+// One attribute "name = value" whose name has been read and classified.
+AttributesEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
+  Diagnostics& diagnostics = state.diagnostics;
+  const std::string& equals = state.NextToken();
+  if (equals.empty()) return Leave(StatementEnd::UnexpectedEnd);
+  if (equals == ";") {
+    diagnostics.Report("?Missing specification");
+    return Leave(StatementEnd::Done);
+  }
+  if (equals != "=") {
+    diagnostics.Report("?Expected \"=\"");
+    return Leave(StatementEnd::Skip);
+  }
+  const std::string& value = state.NextToken();
+  if (value.empty()) return Leave(StatementEnd::UnexpectedEnd);
+  if (value == ";") {
+    diagnostics.Report("?Missing specification");
+    return Leave(StatementEnd::Done);
+  }
+  if (attribute.value == ValueKind::BodyPartState) {
+    auto partState = keywords::BodyPartStateNames.Find(value);
+    if (!partState) {
+      diagnostics.Report("?Illegal body part state");
+      return Leave(StatementEnd::Skip);
+    }
+    StoreAttribute(record, attribute.number, static_cast<int16_t>(*partState));
+    return kComplete;
+  }
+  std::optional<int16_t> stored = ParseNumber(value);
+  if (!stored) stored = WordValue(state, attribute, value);
+  if (!stored) return Leave(StatementEnd::Skip);
+  StoreAttribute(record, attribute.number, *stored);
+  return kComplete;
+}
+
+// The attributes up to the statement's ";".
+AttributesEnd ReadAttributes(CompileState& state, ItemRecord& record) {
+  Diagnostics& diagnostics = state.diagnostics;
+  ItemKind kind = ItemKind::Undecided;
+  for (;;) {
+    const std::string& token = state.NextToken();
+    if (token.empty()) return Leave(StatementEnd::UnexpectedEnd);
+    if (token == ";") return kComplete;
+    if (auto flag = keywords::ItemFlagNames.Find(token)) {
+      auto [group, bit] = *flag;
+      ItemKind flagKind = FlagKind(group);
+      if (Conflicts(kind, flagKind)) {
+        diagnostics.Report("?Type mismatch", token);
+        ExpectSemicolon(state.reader, state.diagnostics);
+        return Leave(StatementEnd::Done);
+      }
+      if (kind == ItemKind::Undecided) kind = flagKind;
+      record.OrBits(FlagWord(group), BitMask(bit));
+      continue;
+    }
+    std::optional<Attribute> attribute = FindAttribute(token);
+    if (!attribute) {
+      diagnostics.Report("?Illegal item attribute", token);
+      return Leave(StatementEnd::Skip);
+    }
+    if (Conflicts(kind, attribute->kind)) {
+      diagnostics.Report("?Type mismatch");
+      return Leave(StatementEnd::Skip);
+    }
+    if (kind == ItemKind::Undecided) kind = attribute->kind;
+    AttributesEnd end = ReadAssignment(state, record, *attribute);
+    if (!end.complete) return end;
+  }
+}
+
+// Places the name in the ItemNameArea (or finds it there) and fills words 44 and 51.
+void StoreItemName(CompileState& state, ItemRecord& record, const std::string& name) {
+  ItemNameArea& area = state.items.names;
+  long length = static_cast<long>(name.size());
+  record.SetWord(item_word::kNameLength, static_cast<int16_t>(length));
+  if (area.length < kSearchedAreaLength) {
+    if (auto at = state.items.indexes.names.Find(area, name)) {
+      record.SetWord(item_word::kNamePosition, static_cast<int16_t>(*at));
+      return;
+    }
+  }
+  record.SetWord(item_word::kNamePosition, static_cast<int16_t>(area.length));
+  if (area.length + length > ItemNameArea::kCapacity) {
+    state.diagnostics.ReportPlainError("?Item name area exhausted");
+    return;
+  }
+  for (long i = 0; i < length; ++i) {
+    long p = area.length + i;
+    long page = p / ItemNameArea::kPageSize;
+    if (!area.HasPage(page)) {
+      if (!ObtainBlock(state.host, state.diagnostics, ItemNameArea::kPageSize)) {
+        throw ProgramExit{};
+      }
+      area.AddPage(page);
+    }
+    area.Set(p, static_cast<uint8_t>(name[static_cast<size_t>(i)]));
+  }
+  area.length += length;
+}
+
+// The end of a statement whose attribute loop ended at its ";".
+void FinishItem(CompileState& state, int n, const std::string& noun, const std::string& nameWords) {
+  ItemRecord& record = *state.items.Find(n);
+  std::string name = nameWords.empty() ? noun : nameWords;
+  if (name.size() > kLongestName) name.resize(kLongestName);
+  StoreItemName(state, record, name);
+  int16_t existing = state.vocabulary.DefineWord(noun, static_cast<int16_t>(n), word_bits::kNoun);
+  ProcessItemLinks(state, n, existing);
+}
+
+}  // namespace
+
+StatementEnd CompileItemStatement(CompileState& state) {
+  Diagnostics& diagnostics = state.diagnostics;
+  ItemTable& items = state.items;
+  const std::string noun = state.currentToken;
+  std::string nameWords;
+  int16_t number = 0;
+  for (;;) {
+    const std::string& token = state.NextToken();
+    if (token.empty()) return StatementEnd::UnexpectedEnd;
+    if (token == ";") {
+      diagnostics.Report("?Missing item number");
+      return StatementEnd::Done;
+    }
+    if (auto value = ParseNumber(token)) {
+      number = *value;
+      break;
+    }
+    AppendNameWord(nameWords, token);
+  }
+  if (number < 1 || number > ItemTable::kHighest) {
+    diagnostics.ReportNumber("?Illegal item lexical value of ", number, "");
+    ExpectSemicolon(state.reader, state.diagnostics);
+    return StatementEnd::Done;
+  }
+  const int n = number;
+  uint8_t& status = items.status[static_cast<size_t>(n)];
+  if ((status & item_status::kDefined) != 0) {
+    diagnostics.ReportNumber("?Multiply defined item #", n, "");
+    return StatementEnd::Skip;
+  }
+  status |= item_status::kDefined;
+  if (items.highestItemNumber < number) items.highestItemNumber = number;
+  if (items.highestItemDefined < number) items.highestItemDefined = number;
+  if (!ObtainBlock(state.host, diagnostics, ItemRecord::kBytes)) return StatementEnd::Skip;
+  ItemRecord& record = items.Create(n);
+  record.SetWord(item_word::kBackLink, number);
+
+  AttributesEnd end = ReadAttributes(state, record);
+  // The words the item scans look at are final now, whatever became of the statement.
+  items.indexes.RegisterItem(
+      n, record.Word(item_word::kItemLink),
+      (static_cast<uint16_t>(record.Word(item_word::kAttribute5)) & BitMask(0)) != 0,
+      record.Word(item_word::kPointer));
+  if (!end.complete) return end.end;
+  FinishItem(state, n, noun, nameWords);
+  return StatementEnd::Done;
 }
 
 }  // namespace zyk

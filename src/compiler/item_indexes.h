@@ -1,0 +1,92 @@
+// Indexes over the item table that give the answers of the item scans without scanning:
+// the name search in the ItemNameArea, the items that name an item through "ITEM_LINK",
+// and short cuts along the "NEXT_ITEM" and "POINTER" chains.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zyk {
+
+class ItemNameArea;
+
+// The first occurrence of a text anywhere in the bytes of the name area, as a plain
+// left-to-right search finds it. Built incrementally over the bytes as they are appended
+// (an automaton of all the area's substrings, each state knowing where its text first ends).
+class NameAreaSearch {
+ public:
+  // The position of the first occurrence of `name` in bytes 0..area.length-1.
+  std::optional<long> Find(const ItemNameArea& area, std::string_view name);
+  void Reset();
+
+ private:
+  struct State {
+    int length = 0;       // longest text of the state
+    int link = -1;        // suffix link
+    int firstEnd = -1;    // position of the last byte of the text's first occurrence
+    std::vector<std::pair<uint8_t, int>> next;
+  };
+  int Next(int state, uint8_t byte) const;
+  void SetNext(int state, uint8_t byte, int target);
+  void Append(uint8_t byte);
+  void CatchUp(const ItemNameArea& area);
+
+  std::vector<State> states_;
+  int last_ = 0;
+  long indexed_ = 0;  // bytes of the area taken in so far
+};
+
+// Short cuts along one link word ("NEXT_ITEM" or "POINTER"). A short cut from item x leads
+// to an item or number that lies further on along x's chain; since a chain only ever grows
+// at its end (a missing record appears, or the end item receives a link), a short cut stays
+// true. Items whose chain is known to run in a circle are marked.
+struct ChainShortCuts {
+  std::array<int16_t, 4097> jump{};  // 0: none
+  std::array<bool, 4097> circular{};
+  void Reset() {
+    jump.fill(0);
+    circular.fill(false);
+  }
+};
+
+class ItemIndexes {
+ public:
+  static constexpr int kItems = 4096;
+
+  void Reset();
+
+  // Takes in the words of item k that the scans look at, once its statement has ended
+  // (they do not change afterwards): "ITEM_LINK", the "PLAYER" bit and "POINTER".
+  void RegisterItem(int k, int16_t itemLink, bool player, int16_t pointer);
+  // The lowest item whose "ITEM_LINK" equals n (any item, or only non-players); 0: none.
+  int LowestLinker(int n) const { return InRange(n) ? lowestLinker_[n] : 0; }
+  int LowestNonPlayerLinker(int n) const { return InRange(n) ? lowestNonPlayerLinker_[n] : 0; }
+  // True when some item's "POINTER" holds i.
+  bool PointedTo(int i) const { return InRange(i) && pointedTo_[i] > 0; }
+  // A "POINTER" that held `before` now holds `after`.
+  void NotePointerChange(int16_t before, int16_t after);
+
+  ChainShortCuts nextItem;
+  ChainShortCuts pointer;
+  NameAreaSearch names;
+
+  // Visit marks of the chain walks: an item is visited in the current walk when its mark
+  // equals `walkStamp`.
+  std::array<uint32_t, 4097> visited{};
+  uint32_t walkStamp = 0;
+  // The items a walk stepped on, in order (kept here so that a walk allocates nothing).
+  std::vector<int16_t> walkPath;
+
+ private:
+  static bool InRange(int n) { return n >= 1 && n <= kItems; }
+
+  std::array<int16_t, 4097> lowestLinker_{};
+  std::array<int16_t, 4097> lowestNonPlayerLinker_{};
+  std::array<int32_t, 4097> pointedTo_{};
+};
+
+}  // namespace zyk

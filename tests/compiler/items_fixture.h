@@ -1,0 +1,94 @@
+// A compile of ITEMS statements in process: the compile tables in their initial state, a
+// data file holding node records written directly (no MAP statements needed), and helpers
+// that read back item records, node records, the name area and the messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/compile_command.h"
+#include "compiler/compile_state.h"
+#include "compiler/cross_reference.h"
+#include "compiler/node_record.h"
+#include "host/memory_host.h"
+
+namespace zyk::testing {
+
+struct ItemsCompile {
+  MemoryHost host;
+  std::unique_ptr<CompileState> state = std::make_unique<CompileState>(host);
+
+  ItemsCompile() {
+    EXPECT_TRUE(InitializeCompileTables(*state));
+    int error = 0;
+    state->dataFile = host.files().CreateBinary("GAME.DAT", error);
+    state->dataFile->Write(0, std::string(NodeRecord::kBytes, '\0'));
+  }
+
+  // Writes default records for nodes 1..count, as defined nodes.
+  void AddNodes(int count) {
+    for (int n = 1; n <= count; ++n) {
+      WriteNodeRecord(*state->dataFile, n, NodeRecord::Default(1));
+      state->nodes.defined[static_cast<size_t>(n)] = true;
+    }
+    state->nodes.highestNodeNumber = static_cast<int16_t>(count);
+  }
+
+  // Compiles `statements` as the lines after a first line "DEFINE ITEMS;".
+  void CompileItems(const std::string& statements) { CompileRaw("DEFINE ITEMS;\n" + statements); }
+  void CompileRaw(const std::string& source) {
+    host.files().Put("GAME.FNS", source);
+    int error = 0;
+    state->reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+    CompileSource(*state);
+  }
+  void CrossReference() { RunCrossReferenceChecks(*state); }
+
+  bool Has(int item) { return state->items.Find(item) != nullptr; }
+  int Word(int item, int word) {
+    const ItemRecord* record = state->items.Find(item);
+    EXPECT_NE(record, nullptr) << "item " << item;
+    return record == nullptr ? 0 : record->Word(word);
+  }
+  int FirstItem(int node) {
+    return ReadNodeRecord(*state->dataFile, node).Word(node_word::kFirstItem);
+  }
+  std::string NameArea() {
+    std::string bytes;
+    for (long p = 0; p < state->items.names.length; ++p) {
+      bytes += static_cast<char>(state->items.names.At(p));
+    }
+    return bytes;
+  }
+  std::string Name(int item) {
+    return NameArea().substr(static_cast<size_t>(static_cast<uint16_t>(Word(item, 51))),
+                             static_cast<size_t>(Word(item, 44)));
+  }
+  long errors() const { return state->diagnostics.errorCount; }
+  long warnings() const { return state->diagnostics.warningCount; }
+
+  // The console lines, without the progress display in front of them.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> lines;
+    std::string current;
+    bool progress = false;
+    for (char c : host.console().output()) {
+      if (c == '\r') {
+        current.clear();
+        progress = true;
+      } else if (c == '\n') {
+        lines.push_back(progress && current.size() >= 7 ? current.substr(7) : current);
+        current.clear();
+        progress = false;
+      } else {
+        current += c;
+      }
+    }
+    return lines;
+  }
+};
+
+}  // namespace zyk::testing
