@@ -61,7 +61,7 @@ std::string ReadSource(const std::string& name) {
 
 // 10 nodes, one Words record, 5 items with a name area of 40 bytes, 2 menu entries and 30
 // text records.
-TEST(DataFileEndToEndTest, DISABLED_WorkedExampleFromASource) {
+TEST(DataFileEndToEndTest, WorkedExampleFromASource) {
   TempDir dir;
   std::string source =
       "DEFINE WORDS ;\nGET 20 VERB ;\n"
@@ -117,7 +117,7 @@ TEST(DataFileEndToEndTest, DISABLED_WorkedExampleFromASource) {
 }
 
 // The example game shipped in examples/ compiles cleanly by the README's command.
-TEST(DataFileEndToEndTest, DISABLED_ExampleGameCompilesWithoutErrors) {
+TEST(DataFileEndToEndTest, ExampleGameCompilesWithoutErrors) {
   TempDir dir;
   dir.Write("CAVE.FNS", ReadSource("CAVE.FNS"));
   dir.Write("CAVE.TXT", ReadSource("CAVE.TXT"));
@@ -192,7 +192,7 @@ TEST(DataFileEndToEndTest, DISABLED_ExampleGameCompilesWithoutErrors) {
 }
 
 // ITEMS = 10 and DEATHS = 6 with items 1..4: items 7, 8, 9 form the spare chain.
-TEST(DataFileEndToEndTest, DISABLED_FreeItemChainFromASource) {
+TEST(DataFileEndToEndTest, FreeItemChainFromASource) {
   TempDir dir;
   dir.Write("GAME.FNS",
             "DEFINE PARAMETERS\nITEMS = 10 ;\nDEATHS = 6 ;\n"

@@ -185,7 +185,6 @@ TEST(SkeletonTest, SkeletonGameCompilesClean) {
   host.console().AddInput("");
   RunCompile(host, "GAME");
   const std::string& out = host.console().output();
-  if (out.find("Errors:") == std::string::npos) GTEST_SKIP() << "no statistics yet";
   EXPECT_NE(out.find("Errors:     0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Warnings:   0\n"), std::string::npos) << out;
   EXPECT_TRUE(host.files().Has("GAME.DAT"));
