@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -139,19 +140,29 @@ class PosixTextInput : public TextInput {
   bool ReadLine(std::string& line) override {
     line.clear();
     if (AtEnd()) return false;
+    // One byte more than a line keeps, so that a CR after 255 characters is recognised.
+    constexpr size_t kKept = kTextLineLimit + 1;
     for (;;) {
       if (pos_ == len_ && !Fill()) {
         ended_ = true;
         break;
       }
-      char c = buf_[pos_];
-      if (c == 26) {
+      const char* start = buf_ + pos_;
+      size_t available = len_ - pos_;
+      const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+      size_t segment = newline != nullptr ? static_cast<size_t>(newline - start) : available;
+      const char* ctrlZ = static_cast<const char*>(std::memchr(start, 26, segment));
+      if (ctrlZ != nullptr) segment = static_cast<size_t>(ctrlZ - start);
+      if (line.size() < kKept) line.append(start, std::min(segment, kKept - line.size()));
+      pos_ += segment;
+      if (ctrlZ != nullptr) {
         ended_ = true;
         break;
       }
-      ++pos_;
-      if (c == '\n') break;
-      if (line.size() <= kTextLineLimit) line.push_back(c);
+      if (newline != nullptr) {
+        ++pos_;
+        break;
+      }
     }
     // A CR that ends the line belongs to the line end, not to the line.
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -224,20 +235,32 @@ class PosixTextOutput : public TextOutput {
   std::string buffer_;
 };
 
+// Writes are gathered while they continue one another (a compile appends record after
+// record), so that a data file costs few system calls; reads see the gathered bytes.
 class PosixBinaryFile : public BinaryFile {
  public:
   explicit PosixBinaryFile(int fd) : fd_(fd) {}
   ~PosixBinaryFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // Closing on an error path: what can still be written is written.
+    if (!pending_.empty()) {
+      (void)!::pwrite(fd_, pending_.data(), pending_.size(), pendingStart_);
+    }
+    ::close(fd_);
   }
 
   int64_t Size() override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return 0;
-    return static_cast<int64_t>(st.st_size);
+    int64_t size = ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
+    return pending_.empty() || pendingEnd < size ? size : pendingEnd;
   }
 
   void Read(int64_t offset, size_t count, std::string& out, std::source_location where) override {
+    if (!pending_.empty() && offset < pendingStart_ + static_cast<int64_t>(pending_.size()) &&
+        offset + static_cast<int64_t>(count) > pendingStart_) {
+      Drain(where);
+    }
     out.resize(count);
     size_t done = 0;
     while (done < count) {
@@ -251,25 +274,48 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
-    size_t done = 0;
-    while (done < data.size()) {
-      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
-                           offset + static_cast<int64_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) RaiseIoFault(io::kWriteError, where);
-      done += static_cast<size_t>(n);
+    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
+    bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
+    if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
+      std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
+      return;
     }
+    if (!(inside && offset == pendingEnd) || pending_.size() + data.size() > kGatherLimit) {
+      Drain(where);
+      pendingStart_ = offset;
+    }
+    pending_.append(data);
   }
 
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
+    Drain(where);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) RaiseIoFault(io::kWriteError, where);
   }
 
  private:
+  static constexpr size_t kGatherLimit = 1 << 16;
+
+  void Drain(std::source_location where) {
+    size_t done = 0;
+    while (done < pending_.size()) {
+      ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
+                           pendingStart_ + static_cast<int64_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        pending_.clear();
+        RaiseIoFault(io::kWriteError, where);
+      }
+      done += static_cast<size_t>(n);
+    }
+    pending_.clear();
+  }
+
   int fd_;
+  std::string pending_;
+  int64_t pendingStart_ = 0;
 };
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {

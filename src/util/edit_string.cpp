@@ -15,10 +15,15 @@ uint16_t RemoveOverriddenBits(uint16_t options) {
   return options;
 }
 
+constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
+                                  edit::kRoundToSquare | edit::kRoundToCurly |
+                                  edit::kCurlyToRound | edit::kCurlyToSquare;
+
 unsigned char Convert(unsigned char out, unsigned char plain, uint16_t options) {
   using namespace edit;
   if ((options & kUpperCase) && out >= 'a' && out <= 'z') out -= 32;
   if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') out += 32;
+  if ((options & kBracketBits) == 0) return out;
   if (options & kSquareToRound) {
     if (plain == '[') out = '(';
     if (plain == ']') out = ')';
@@ -40,19 +45,68 @@ unsigned char Convert(unsigned char out, unsigned char plain, uint16_t options) 
   return out;
 }
 
+// Only the trailing blanks and tabs go (the message text's option): the text up to its last
+// character that is not a blank.
+std::string DropTrailingBlanks(std::string_view text) {
+  size_t kept = text.size();
+  while (kept > 0 && IsBlank(static_cast<unsigned char>(text[kept - 1]) & 0x7F)) --kept;
+  return std::string(text.substr(0, kept));
+}
+
+// Only the leading blanks and tabs go: the text from its first character that is not a blank.
+std::string DropLeadingBlanks(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && IsBlank(static_cast<unsigned char>(text[first]) & 0x7F)) ++first;
+  return std::string(text.substr(first));
+}
+
+// True when some character of the text would be dropped or changed by the options; when none
+// would, quotes protect nothing either and the text comes back as it is.
+bool NeedsEditing(std::string_view text, uint16_t options) {
+  using namespace edit;
+  const bool blanksMatter =
+      options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    unsigned char plain = c & 0x7F;
+    if ((options & kClearBit7) && c != plain) return true;
+    if (blanksMatter && IsBlank(plain)) return true;
+    if ((options & kDropControls) &&
+        (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
+      return true;
+    }
+    if ((options & kUpperCase) && c >= 'a' && c <= 'z') return true;
+    if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') return true;
+    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' ||
+                                     plain == ')' || plain == '{' || plain == '}')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string EditString(std::string_view text, uint16_t options) {
   using namespace edit;
-  std::string result;
-  if (text.empty()) return result;
+  if (text.empty()) return std::string();
   options = RemoveOverriddenBits(options);
+  if (options == kDropTrailing) return DropTrailingBlanks(text);
+  if (options == kDropLeading) return DropLeadingBlanks(text);
+  if (!NeedsEditing(text, options)) return std::string(text);
+  const bool clearBit7 = options & kClearBit7;
+  const bool dropBlanks = options & kDropBlanks;
+  const bool dropControls = options & kDropControls;
+  const bool dropLeading = options & kDropLeading;
+  const bool reduceBlanks = options & kReduceBlanks;
+  const bool protectQuotes = options & kProtectQuotes;
   bool insideQuotes = false;
   unsigned char quote = 0;
   bool atStart = true;
   bool afterBlank = false;
   size_t keptLength = 0;
-  result.reserve(text.size());
+  std::string result(text.size(), '\0');
+  size_t length = 0;
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     unsigned char plain = c & 0x7F;
@@ -61,14 +115,14 @@ std::string EditString(std::string_view text, uint16_t options) {
     bool blank = IsBlank(plain);
     if (!insideQuotes) {
       if (!blank) atStart = false;
-      if (options & kClearBit7) out = plain;
-      if ((options & kDropBlanks) && blank) retained = false;
-      if ((options & kDropControls) &&
+      if (clearBit7) out = plain;
+      if (dropBlanks && blank) retained = false;
+      if (dropControls &&
           (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
         retained = false;
       }
-      if ((options & kDropLeading) && atStart) retained = false;
-      if ((options & kReduceBlanks) && blank) {
+      if (dropLeading && atStart) retained = false;
+      if (reduceBlanks && blank) {
         if (afterBlank) retained = false;
         out = ' ';
         afterBlank = true;
@@ -76,19 +130,20 @@ std::string EditString(std::string_view text, uint16_t options) {
       out = Convert(out, plain, options);
     }
     if (retained) {
-      result.push_back(static_cast<char>(out));
+      result[length++] = static_cast<char>(out);
       if (blank) afterBlank = true;
     }
     if (!blank) {
       afterBlank = false;
-      if ((options & kProtectQuotes) && (plain == '"' || plain == '\'')) {
+      if (protectQuotes && (plain == '"' || plain == '\'')) {
         if (!insideQuotes) quote = plain;
         if (plain == quote) insideQuotes = !insideQuotes;
       }
-      keptLength = result.size();
+      keptLength = length;
     }
   }
-  if ((options & kDropTrailing) && !insideQuotes) result.resize(keptLength);
+  if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
+  result.resize(length);
   return result;
 }
 
