@@ -91,6 +91,34 @@ TEST(PosixHostTest, BinaryRecordsReadAndWriteAtOffsets) {
   EXPECT_TRUE(host.files().SameFile(dir.path().string() + "/r.img", dir.path().string() + "/R.IMG"));
 }
 
+TEST(PosixHostTest, GatheredWritesReadBackAndLandInOrder) {
+  TempDir dir;
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().CreateBinary(dir.path().string() + "/G.DAT", error);
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    std::string record(84, static_cast<char>('A' + i % 26));
+    file->Write(static_cast<int64_t>(expected.size()), record);
+    expected += record;
+  }
+  EXPECT_EQ(file->Size(), static_cast<int64_t>(expected.size()));
+  file->Write(84, "xyz");        // inside what is gathered or written
+  expected.replace(84, 3, "xyz");
+  std::string out;
+  file->Read(80, 10, out);
+  EXPECT_EQ(out, expected.substr(80, 10));
+  file->Write(10, "early");      // before it: what was gathered goes first
+  expected.replace(10, 5, "early");
+  file->Write(static_cast<int64_t>(expected.size()) + 6, "gap");
+  expected += std::string(6, '\0') + "gap";
+  file->Read(static_cast<int64_t>(expected.size()) - 9, 20, out);
+  EXPECT_EQ(out, expected.substr(expected.size() - 9));
+  file->Close();
+  EXPECT_EQ(dir.Read("G.DAT"), expected);
+}
+
 TEST(PosixHostTest, VersionAndClockAreSane) {
   PosixHost host;
   SystemVersion v = host.OsVersion();
