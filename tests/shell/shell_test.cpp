@@ -1,6 +1,9 @@
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/memory_host.h"
 #include "support/run_zyk.h"
@@ -107,6 +110,52 @@ TEST(ShellEndToEnd, LastLineWithoutLineEndAndCrLf) {
   auto run = RunZyk(dir, {}, "?\r\nx");
   std::string rest = run.output.substr(run.output.find("ZYK> "));
   EXPECT_EQ(rest, std::string("ZYK> ") + kCommandList + "ZYK> ?Illegal command\nZYK> ");
+}
+
+}  // namespace
+}  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// Ctrl-C at the prompt: "^C" on a line of its own, exit status 0.
+TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
+  int input[2];
+  int output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::close(input[1]);
+    ::close(output[0]);
+    ::execl(ZYK_BINARY, ZYK_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  // Wait for the prompt, so that the break arrives while the shell reads.
+  std::string out;
+  char buffer[256];
+  while (out.find("ZYK> ") == std::string::npos) {
+    ssize_t n = ::read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::kill(pid, SIGINT);
+  for (;;) {
+    ssize_t n = ::read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(input[1]);
+  ::close(output[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(out.ends_with("ZYK> \n^C\n")) << out;
 }
 
 }  // namespace
