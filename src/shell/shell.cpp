@@ -90,7 +90,6 @@ void RunSession(Host& host, const std::vector<std::string>& parameters) {
 }
 
 void PrintFault(Console& console, const std::string& text, uint32_t place) {
-  console.WriteLine("");
   console.WriteLine(text + " at address " + PlaceText(place));
 }
 
