@@ -5,6 +5,7 @@
 
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 namespace {
@@ -20,12 +21,6 @@ constexpr long kLargestField = 65535;
 // GameParameters switch bits set after the source.
 constexpr uint16_t kDateSwitch = 128;
 constexpr uint16_t kWeatherGiven = 512;
-
-void AppendWord(std::string& bytes, long value) {
-  uint16_t word = static_cast<uint16_t>(value);
-  bytes += static_cast<char>(word & 0xFF);
-  bytes += static_cast<char>(word >> 8);
-}
 
 // Where the file ends now; every segment is appended there.
 int64_t End(CompileState& state) { return state.dataFile->Size(); }

@@ -1,4 +1,5 @@
 #include "compiler/item_table.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 
@@ -19,11 +20,7 @@ void ItemRecord::OrBits(int n, uint16_t bits) {
 std::string ItemRecord::Bytes() const {
   std::string bytes;
   bytes.reserve(kBytes);
-  for (int16_t word : words) {
-    uint16_t w = static_cast<uint16_t>(word);
-    bytes += static_cast<char>(w & 0xFF);
-    bytes += static_cast<char>(w >> 8);
-  }
+  for (int16_t word : words) AppendWord(bytes, static_cast<uint16_t>(word));
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 namespace {
@@ -198,8 +199,7 @@ void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
 void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
   size_t length = text.size();
   std::string record(kTextRecordSize, '\0');
-  record[0] = static_cast<char>(number & 0xFF);
-  record[1] = static_cast<char>((number >> 8) & 0xFF);
+  PutWord(record, 0, static_cast<uint16_t>(number));
   record[2] = static_cast<char>(length);
   for (size_t i = 0; i < length; ++i) {
     unsigned byte = static_cast<unsigned char>(text[i]);
@@ -215,10 +215,7 @@ void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
 
 void MessageTextCompiler::WriteIndex() {
   std::string bytes(kIndexSize, '\0');
-  for (size_t d = 0; d < index_.size(); ++d) {
-    bytes[2 * d] = static_cast<char>(index_[d] & 0xFF);
-    bytes[2 * d + 1] = static_cast<char>(index_[d] >> 8);
-  }
+  for (size_t d = 0; d < index_.size(); ++d) PutWord(bytes, 2 * d, index_[d]);
   dataFile_.Write(dataFile_.Size(), bytes);
 }
 

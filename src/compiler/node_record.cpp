@@ -1,4 +1,5 @@
 #include "compiler/node_record.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 
@@ -9,21 +10,14 @@ void NodeRecord::OrBits(int n, uint16_t bits) {
 std::string NodeRecord::Bytes() const {
   std::string bytes;
   bytes.reserve(kBytes);
-  for (int16_t word : words) {
-    uint16_t w = static_cast<uint16_t>(word);
-    bytes += static_cast<char>(w & 0xFF);
-    bytes += static_cast<char>(w >> 8);
-  }
+  for (int16_t word : words) AppendWord(bytes, static_cast<uint16_t>(word));
   return bytes;
 }
 
 NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
   NodeRecord record;
   for (int n = 0; n < kWords; ++n) {
-    size_t at = static_cast<size_t>(n) * 2;
-    uint16_t low = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
-    uint16_t high = at + 1 < bytes.size() ? static_cast<uint8_t>(bytes[at + 1]) : 0;
-    record.SetWord(n, static_cast<int16_t>(low | (high << 8)));
+    record.SetWord(n, static_cast<int16_t>(WordAt(bytes, static_cast<size_t>(n) * 2)));
   }
   return record;
 }

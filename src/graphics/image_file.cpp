@@ -1,4 +1,5 @@
 #include "graphics/image_file.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 namespace {
@@ -10,17 +11,8 @@ constexpr size_t kRecordsPerImageAt = 6;
 constexpr size_t kEntryFlagsAt = 7;
 constexpr size_t kFormatMarkAt = 8;
 
-void PutWord(std::string& record, size_t at, uint16_t value) {
-  record[at] = static_cast<char>(value & 0xFF);
-  record[at + 1] = static_cast<char>(value >> 8);
-}
-
 uint8_t ByteAt(std::string_view record, size_t at) {
   return at < record.size() ? static_cast<uint8_t>(record[at]) : 0;
-}
-
-uint16_t WordAt(std::string_view record, size_t at) {
-  return static_cast<uint16_t>(ByteAt(record, at) | (ByteAt(record, at + 1) << 8));
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ class PosixConsole : public Console {
 
   void Flush() override {
     if (buffer_.empty()) return;
+    // Known before the bytes go out, so that a break arriving meanwhile sees it.
+    g_atLineStart = (buffer_.back() == '\n');
     WriteAll(1, buffer_.data(), buffer_.size());
-    char last = buffer_.back();
-    g_atLineStart = (last == '\n');
     buffer_.clear();
   }
 

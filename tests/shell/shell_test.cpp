@@ -155,7 +155,7 @@ TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
   ::close(output[0]);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(out.ends_with("ZYK> \n^C\n")) << out;
+  EXPECT_TRUE(out.ends_with("ZYK> \n^C\n")) << ::testing::PrintToString(out);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Little-endian 16-bit words in byte strings: how every file record stores its numbers,
+// written and read byte by byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zyk {
+
+inline void AppendWord(std::string& bytes, uint16_t value) {
+  bytes += static_cast<char>(value & 0xFF);
+  bytes += static_cast<char>(value >> 8);
+}
+
+// Stores the word at byte offset `at`; `bytes` must hold at least at + 2 bytes.
+inline void PutWord(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// The word at byte offset `at`; bytes beyond the end of `bytes` read as 0.
+inline uint16_t WordAt(std::string_view bytes, size_t at) {
+  uint16_t low = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
+  uint16_t high = at + 1 < bytes.size() ? static_cast<uint8_t>(bytes[at + 1]) : 0;
+  return static_cast<uint16_t>(low | (high << 8));
+}
+
+}  // namespace zyk
