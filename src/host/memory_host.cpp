@@ -93,61 +93,58 @@ std::string MemoryFileSystem::Key(const std::string& name) {
   return key;
 }
 
-std::string* MemoryFileSystem::Find(const std::string& name) {
-  auto it = files_.find(Key(name));
-  return it == files_.end() ? nullptr : it->second.data.get();
-}
-
 bool MemoryFileSystem::Grow(long bytes) {
   if (diskLimit_ >= 0 && used_ + bytes > diskLimit_) return false;
   used_ += bytes;
   return true;
 }
 
-std::unique_ptr<TextInput> MemoryFileSystem::OpenText(const std::string& name, int& error) {
+std::shared_ptr<std::string> MemoryFileSystem::OpenExisting(const std::string& name, int& error) {
   error = io::kOk;
   auto it = files_.find(Key(name));
   if (it == files_.end() || failOpen_.count(Key(name)) || name.empty()) {
     error = io::kFileNotFound;
     return nullptr;
   }
-  return std::make_unique<MemoryTextInput>(it->second.data);
+  return it->second.data;
 }
 
-std::unique_ptr<TextOutput> MemoryFileSystem::CreateText(const std::string& name, int& error) {
+std::shared_ptr<std::string> MemoryFileSystem::CreateEmpty(const std::string& name, int& error) {
   error = io::kOk;
   if (failOpen_.count(Key(name)) || name.empty()) {
     error = io::kDirectoryFull;
     return nullptr;
   }
+  // A file whose name differs only in case is replaced and keeps its name.
   auto data = std::make_shared<std::string>();
   auto it = files_.find(Key(name));
   std::string stored = it == files_.end() ? name : it->second.name;
   files_[Key(name)] = Entry{stored, data};
+  return data;
+}
+
+std::unique_ptr<TextInput> MemoryFileSystem::OpenText(const std::string& name, int& error) {
+  auto data = OpenExisting(name, error);
+  if (data == nullptr) return nullptr;
+  return std::make_unique<MemoryTextInput>(data);
+}
+
+std::unique_ptr<TextOutput> MemoryFileSystem::CreateText(const std::string& name, int& error) {
+  auto data = CreateEmpty(name, error);
+  if (data == nullptr) return nullptr;
   return std::make_unique<MemoryTextOutput>(*this, data);
 }
 
 std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& name, bool writable,
                                                          int& error) {
-  error = io::kOk;
-  auto it = files_.find(Key(name));
-  if (it == files_.end() || failOpen_.count(Key(name)) || name.empty()) {
-    error = io::kFileNotFound;
-    return nullptr;
-  }
-  return std::make_unique<MemoryBinaryFile>(*this, it->second.data, writable);
+  auto data = OpenExisting(name, error);
+  if (data == nullptr) return nullptr;
+  return std::make_unique<MemoryBinaryFile>(*this, data, writable);
 }
 
 std::unique_ptr<BinaryFile> MemoryFileSystem::CreateBinary(const std::string& name, int& error) {
-  error = io::kOk;
-  if (failOpen_.count(Key(name)) || name.empty()) {
-    error = io::kDirectoryFull;
-    return nullptr;
-  }
-  auto data = std::make_shared<std::string>();
-  auto it = files_.find(Key(name));
-  std::string stored = it == files_.end() ? name : it->second.name;
-  files_[Key(name)] = Entry{stored, data};
+  auto data = CreateEmpty(name, error);
+  if (data == nullptr) return nullptr;
   return std::make_unique<MemoryBinaryFile>(*this, data, true);
 }
 

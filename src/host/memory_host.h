@@ -58,7 +58,8 @@ class MemoryFileSystem : public FileSystem {
   friend class MemoryBinaryFile;
   friend class MemoryTextOutput;
   static std::string Key(const std::string& name);
-  std::string* Find(const std::string& name);
+  std::shared_ptr<std::string> OpenExisting(const std::string& name, int& error);
+  std::shared_ptr<std::string> CreateEmpty(const std::string& name, int& error);
 
   struct Entry {
     std::string name;

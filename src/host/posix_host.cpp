@@ -27,16 +27,25 @@ constexpr size_t kFlushThreshold = 1 << 16;
 // Whether the console cursor is at the start of a line, for the break handler.
 volatile sig_atomic_t g_atLineStart = 1;
 
-void WriteAll(int fd, const char* data, size_t size) {
+// Writes every byte, at `offset` or (offset -1) where the file stands; false on failure.
+bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
   while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
+    ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
+    if (offset >= 0) offset += n;
   }
+  return true;
+}
+
+// Closes a file that was written; a failure is a fatal fault.
+void CloseWritten(int& fd, std::source_location where) {
+  if (fd < 0) return;
+  int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) RaiseIoFault(io::kWriteError, where);
 }
 
 void OnConsoleBreak(int) {
@@ -196,7 +205,7 @@ class PosixTextOutput : public TextOutput {
   ~PosixTextOutput() override {
     if (fd_ >= 0) {
       // Closing on an error path: what can still be written is written.
-      if (!buffer_.empty()) (void)!::write(fd_, buffer_.data(), buffer_.size());
+      WriteAll(fd_, buffer_.data(), buffer_.size());
       ::close(fd_);
     }
   }
@@ -209,26 +218,14 @@ class PosixTextOutput : public TextOutput {
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
     Drain(where);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseIoFault(io::kWriteError, where);
+    CloseWritten(fd_, where);
   }
 
  private:
   void Drain(std::source_location where) {
-    const char* data = buffer_.data();
-    size_t size = buffer_.size();
-    while (size > 0) {
-      ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        buffer_.clear();
-        RaiseIoFault(io::kWriteError, where);
-      }
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
+    bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
     buffer_.clear();
+    if (!written) RaiseIoFault(io::kWriteError, where);
   }
 
   int fd_;
@@ -243,9 +240,7 @@ class PosixBinaryFile : public BinaryFile {
   ~PosixBinaryFile() override {
     if (fd_ < 0) return;
     // Closing on an error path: what can still be written is written.
-    if (!pending_.empty()) {
-      (void)!::pwrite(fd_, pending_.data(), pending_.size(), pendingStart_);
-    }
+    WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
     ::close(fd_);
   }
 
@@ -290,27 +285,16 @@ class PosixBinaryFile : public BinaryFile {
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
     Drain(where);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseIoFault(io::kWriteError, where);
+    CloseWritten(fd_, where);
   }
 
  private:
   static constexpr size_t kGatherLimit = 1 << 16;
 
   void Drain(std::source_location where) {
-    size_t done = 0;
-    while (done < pending_.size()) {
-      ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
-                           pendingStart_ + static_cast<int64_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        pending_.clear();
-        RaiseIoFault(io::kWriteError, where);
-      }
-      done += static_cast<size_t>(n);
-    }
+    bool written = WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
     pending_.clear();
+    if (!written) RaiseIoFault(io::kWriteError, where);
   }
 
   int fd_;
