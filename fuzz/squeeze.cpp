@@ -34,16 +34,23 @@ void AppendCharacters(std::vector<Character>& out, int number, const std::string
   }
 }
 
+// A directive line is copied unchanged: every character counts, blanks included, and the
+// line's end too.
+void AppendDirective(std::vector<Character>& out, const std::string& line) {
+  for (char c : line) out.push_back({-1, c});
+  out.push_back({-1, '\n'});
+}
+
 // The characters a message text carries, read the way the compiler reads it: directive
-// lines whole, message lines' texts under their numbers; faulty lines carry nothing.
-// Counts the message lines in `messageLines`.
+// lines whole, the non-blank characters of message lines' texts under their numbers;
+// faulty lines carry nothing. Counts the message lines in `messageLines`.
 std::vector<Character> Carried(const std::vector<std::string>& lines, long& messageLines) {
   std::vector<Character> carried;
   int base = 0;
   messageLines = 0;
   for (const std::string& line : lines) {
     if (IsDirectiveLine(line)) {
-      AppendCharacters(carried, -1, line);
+      AppendDirective(carried, line);
       if (std::optional<int> directive = DirectiveBase(line)) base = *directive;
       continue;
     }

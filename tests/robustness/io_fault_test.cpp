@@ -2,12 +2,14 @@
 // the shell and for the message text compiler. Nothing may crash, and no input is lost.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
 #include "compiler/message_text.h"
 #include "host/memory_host.h"
 #include "shell/shell.h"
+#include "support/run_zyk.h"
 #include "util/file_helpers.h"
 
 namespace zyk {
@@ -58,6 +60,20 @@ TEST(IoFaultTest, SqueezeOnAFullDiskEndsWithTheFatalFault) {
   enough.Run();
   EXPECT_EQ(enough.out().find(" at address "), std::string::npos);
   EXPECT_EQ(enough.host.files().Get("GAME.NEW").size(), static_cast<size_t>(size));
+}
+
+// The same on a real disk: the output file is the device that is always full.
+TEST(IoFaultEndToEnd, SqueezeOntoAFullDevice) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  testing::TempDir dir;
+  dir.Write("GAME.TXT", kMessageText);
+  std::filesystem::create_symlink("/dev/full", dir.path() / "GAME.NEW");
+  testing::ZykRun run = testing::RunZyk(dir, {"S", "GAME"}, "\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::regex_search(
+      run.output, std::regex("\nDisk write error at address [0-9A-F]{4}:[0-9A-F]{4}\n$")))
+      << run.output;
+  EXPECT_EQ(dir.Read("GAME.TXT"), kMessageText);
 }
 
 TEST(IoFaultTest, SqueezeFilesThatCannotBeOpenedEndOnlyTheCommand) {
