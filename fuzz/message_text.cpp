@@ -4,6 +4,8 @@
 // Input: byte 0 = switches (bit 0 DECRYPT, bit 1 no warnings), byte 1 = data file length in
 // words before the compile, then the message text, the separator line and the include file.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "compiler/message_format.h"
@@ -92,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(fuzz::AllZero(after, static_cast<size_t>(textEnd), after.size() - kIndexSize),
           "index fill not zero");
   Require(result.recordCount <= position.lineNumber, "more records than lines read");
+  char total[32];
+  std::snprintf(total, sizeof total, "\r T%6ld lines\n", position.lineNumber);
+  const std::string& console = host.console().output();
+  Require(console.size() >= std::strlen(total) &&
+              console.compare(console.size() - std::strlen(total), std::string::npos, total) == 0,
+          "the console does not end with the line total");
   fuzz::CheckSegments(after, textStart / kTextRecordSize, result.recordCount);
   Require(host.files().Get("GAME.TXT") == mainText && host.files().Get("MORE.TXT") == includeText,
           "a message text file changed");
