@@ -41,6 +41,8 @@ class Console {
   // Flushes output; on a terminal waits for one key without echo, otherwise returns at once.
   virtual void WaitForKey() = 0;
   virtual void Flush() = 0;
+  // True when nothing has been written yet on the current console line.
+  virtual bool AtLineStart() const = 0;
 };
 
 // A text file opened for reading, line by line.

@@ -18,6 +18,7 @@ class MemoryConsole : public Console {
   bool ReadLine(std::string& line) override;
   void WaitForKey() override { ++keyWaits_; }
   void Flush() override {}
+  bool AtLineStart() const override { return output_.empty() || output_.back() == '\n'; }
 
   void AddInput(const std::string& line) { input_.push_back(line); }
   const std::string& output() const { return output_; }

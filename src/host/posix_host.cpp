@@ -77,6 +77,10 @@ class PosixConsole : public Console {
     buffer_.clear();
   }
 
+  bool AtLineStart() const override {
+    return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
+  }
+
   bool ReadLine(std::string& line) override {
     Flush();
     line.clear();

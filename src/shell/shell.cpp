@@ -89,7 +89,9 @@ void RunSession(Host& host, const std::vector<std::string>& parameters) {
   }
 }
 
+// The fault goes on a line of its own, also after a progress display.
 void PrintFault(Console& console, const std::string& text, uint32_t place) {
+  if (!console.AtLineStart()) console.WriteLine("");
   console.WriteLine(text + " at address " + PlaceText(place));
 }
 
