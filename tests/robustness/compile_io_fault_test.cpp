@@ -2,12 +2,12 @@
 // failing write ends the program with the shell's fatal fault, and no input file is touched.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "compiler/compiler_fixture.h"
 #include "robustness/compile_game.h"
 #include "robustness/write_fault_host.h"
+#include "shell/shell.h"
 
 namespace zyk {
 namespace {
@@ -20,8 +20,7 @@ using testing::PutGame;
 using testing::WordAt;
 
 bool EndsInWriteFault(const std::string& output) {
-  static const std::regex fault("\nDisk write error at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
-  return std::regex_search(output, fault);
+  return testing::EndsInFault(output, "Disk write error");
 }
 
 void ExpectInputsIntact(MemoryHost& host, const std::string& what) {
@@ -66,6 +65,31 @@ TEST(CompileIoFaultTest, FilesThatFailToOpen) {
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
     EXPECT_NE(output.find("\nErrors:     1\n"), std::string::npos) << output;
     ExpectCompleteDataFile(host);
+  }
+}
+
+// A data file name that names the source or the text source would replace a file the
+// compile is about to read: the compile refuses it and every file stays as it was.
+TEST(CompileIoFaultTest, DataFileThatWouldReplaceAnInputIsRefused) {
+  const struct {
+    const char* argument;
+    const char* textAnswer;
+  } cases[] = {{"GAME.DAT", ""}, {"GAME", "game.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    MemoryHost host;
+    PutGame(host);
+    host.files().Put("GAME.DAT", GameFiles().at("GAME.TXT"));
+    host.console().AddInput(c.textAnswer);
+    host.console().AddInput("");
+    RunShell(host, {"C", c.argument});
+    const std::string& output = host.console().output();
+    EXPECT_NE(output.find("Object file <GAME.DAT> : "
+                          "?Data file is a source file, not replaced - GAME.DAT\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(host.files().Get("GAME.DAT"), GameFiles().at("GAME.TXT"));
+    ExpectInputsIntact(host, "");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "robustness/write_fault_host.h"
 
+#include <regex>
+
 namespace zyk::testing {
 namespace {
 
@@ -77,5 +79,10 @@ WriteFaultHost::WriteFaultHost(MemoryHost& inner)
 WriteFaultHost::~WriteFaultHost() = default;
 
 FileSystem& WriteFaultHost::files() { return *files_; }
+
+bool EndsInFault(const std::string& output, const std::string& fault) {
+  const std::regex report("\n" + fault + " at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
+  return std::regex_search(output, report);
+}
 
 }  // namespace zyk::testing

@@ -32,4 +32,8 @@ class WriteFaultHost : public Host {
   long writes_ = 0;
 };
 
+// True when `output` ends in the shell's report of the fatal fault `fault` ("Disk write
+// error", "Directory is full", ...) with the place it arose.
+bool EndsInFault(const std::string& output, const std::string& fault);
+
 }  // namespace zyk::testing
