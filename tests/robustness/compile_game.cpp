@@ -80,8 +80,10 @@ std::optional<long> PrintedTotal(const std::string& output) {
   return std::stol(output.substr(at + 13));
 }
 
+long NodesEnd(const std::string& data) { return Word(data, 36) * 16384 + Word(data, 50); }
+
 long HeaderDescribedLength(const std::string& data) {
-  long nodesEnd = Word(data, 36) * 16384 + Word(data, 50);
+  long nodesEnd = NodesEnd(data);
   long items = 112 * Word(data, 38) + Word(data, 46);
   long text = Word(data, 54) * 16384 + Word(data, 52);
   return nodesEnd + Word(data, 40) + items + Word(data, 42) + Word(data, 44) + text +

@@ -28,6 +28,9 @@ std::optional<long> PrintedTotal(const std::string& output);
 // The file length that the size fields of a data file header describe.
 long HeaderDescribedLength(const std::string& data);
 
+// Where the Nodes segment ends, from the header.
+long NodesEnd(const std::string& data);
+
 // The pages of the item name area, from the Names size in the header.
 long NamePages(const std::string& data);
 

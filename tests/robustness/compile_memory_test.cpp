@@ -16,6 +16,7 @@ using testing::CompileGame;
 using testing::HeaderDescribedLength;
 using testing::PrintedTotal;
 using testing::PutGame;
+using testing::WordAt;
 
 constexpr const char* kNoMemory = "?Not enough memory";
 
@@ -65,6 +66,21 @@ void ExpectSoundOutcome(const CompileRun& run, const std::string& what) {
   }
 }
 
+// A run that ended at a spare item record (its message has the line part) left the Nodes
+// and Words segments of a clean run behind the header placeholder, and nothing more. True
+// when the run was such a one.
+bool ExpectSegmentsBeforeTheItems(const CompileRun& run, const std::string& cleanData,
+                                  const std::string& what) {
+  std::vector<std::string> lines = testing::WithoutProgress(run.output);
+  if (lines.empty() || lines.back().find(std::string(kNoMemory) + " at line ") == std::string::npos) {
+    return false;
+  }
+  const long wordsEnd = testing::NodesEnd(cleanData) + static_cast<uint16_t>(WordAt(cleanData, 40));
+  EXPECT_EQ(static_cast<long>(run.data.size()), wordsEnd) << what;
+  EXPECT_EQ(run.data.substr(84), cleanData.substr(84, wordsEnd - 84)) << what;
+  return true;
+}
+
 TEST(CompileMemoryTest, EveryCheckPointFailingAloneIsReportedAndHandled) {
   MemoryHost clean;
   PutGame(clean);
@@ -79,9 +95,13 @@ TEST(CompileMemoryTest, EveryCheckPointFailingAloneIsReportedAndHandled) {
 
   long endedRuns = 0;
   long runsWithoutDataFile = 0;
+  long runsEndedAtSpareItems = 0;
   for (long n = 1; n <= checks; ++n) {
     CompileRun run = CompileWith([n](MemoryBudget& memory) { memory.FailAt(n); });
     ExpectSoundOutcome(run, "check point " + std::to_string(n) + ": ");
+    if (ExpectSegmentsBeforeTheItems(run, cleanData, "check point " + std::to_string(n) + ": ")) {
+      ++runsEndedAtSpareItems;
+    }
     if (Ended(run)) ++endedRuns;
     if (!run.dataFileMade) ++runsWithoutDataFile;
   }
@@ -89,6 +109,7 @@ TEST(CompileMemoryTest, EveryCheckPointFailingAloneIsReportedAndHandled) {
   // item record; every other check point lets the compile finish.
   EXPECT_EQ(endedRuns, 3 + pages + testing::kGameSpareItems);
   EXPECT_EQ(runsWithoutDataFile, 3);
+  EXPECT_EQ(runsEndedAtSpareItems, testing::kGameSpareItems);
 }
 
 TEST(CompileMemoryTest, AllCheckPointsFailingFromSomePointOnEndTheProgramCleanly) {
