@@ -73,6 +73,18 @@ std::string ObjectName(Console& console, const std::string& base) {
   return answer;
 }
 
+// True when creating the data file would replace the source or the text source, which the
+// compile is about to read.
+bool DataFileReplacesInput(Host& host, const CompileNames& names) {
+  for (const std::string& input : {names.source, names.textSource}) {
+    if (EditString(input, edit::kUpperCase) == EditString(names.dataFile, edit::kUpperCase) ||
+        host.files().SameFile(input, names.dataFile)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // INCLUDE: the rest of the line names the include file.
 StatementEnd IncludeStatement(CompileState& state) {
   if (state.reader.includeActive()) {
@@ -215,6 +227,10 @@ void RunCompile(Host& host, const std::string& argument) {
   state->diagnostics.noWarnings = choice.noWarnings;
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
+  if (DataFileReplacesInput(host, names)) {
+    console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
+    return;
+  }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");

@@ -480,4 +480,12 @@ void InstallConsoleBreak() {
   ::sigaction(SIGINT, &sa, nullptr);
 }
 
+void TreatFileSizeLimitAsWriteError() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 }  // namespace zyk

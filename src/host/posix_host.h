@@ -32,4 +32,8 @@ class PosixHost : public Host {
 // Makes Ctrl-C print "^C" on its own line and end the program with status 0.
 void InstallConsoleBreak();
 
+// Makes a write past the process's file size limit fail like any other write (a fatal
+// fault, status 0) instead of ending the program by the limit's signal.
+void TreatFileSizeLimitAsWriteError();
+
 }  // namespace zyk

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   zyk::InstallConsoleBreak();
+  zyk::TreatFileSizeLimitAsWriteError();
   zyk::PosixHost host;
   std::vector<std::string> parameters(argv + 1, argv + argc);
   return zyk::RunShell(host, parameters);

@@ -1,0 +1,74 @@
+// The real program under a file size limit: a data file write past the limit is a failing
+// write like any other, reported as the fatal fault with exit status 0, not the end of the
+// process by the limit's signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "robustness/write_fault_host.h"
+#include "support/run_zyk.h"
+
+namespace zyk {
+namespace {
+
+using testing::SourceDir;
+using testing::TempDir;
+
+std::string ReadExample(const char* name) {
+  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs "zyk C CAVE" in `dir` with every file limited to `limit` bytes; returns the output
+// and sets the exit status (128 + the signal when a signal ended it).
+std::string CompileUnderLimit(const TempDir& dir, rlim_t limit, int& status) {
+  const std::string outPath = (dir.path() / ".out").string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) _exit(127);
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    struct rlimit size;
+    ::getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    char binary[] = ZYK_BINARY;
+    char command[] = "C";
+    char game[] = "CAVE";
+    char* argv[] = {binary, command, game, nullptr};
+    char path[] = "PATH=/nowhere";
+    char* envp[] = {path, nullptr};
+    ::execve(ZYK_BINARY, argv, envp);
+    _exit(127);
+  }
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return dir.Read(".out");
+}
+
+TEST(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFault) {
+  TempDir dir;
+  for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) dir.Write(name, ReadExample(name));
+  int status = -1;
+  std::string output = CompileUnderLimit(dir, 8192, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(testing::EndsInFault(output, "Disk write error")) << output;
+  EXPECT_LE(dir.Read("CAVE.DAT").size(), 8192u);
+  for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) EXPECT_EQ(dir.Read(name), ReadExample(name));
+}
+
+}  // namespace
+}  // namespace zyk
