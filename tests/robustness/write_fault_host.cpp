@@ -81,7 +81,7 @@ WriteFaultHost::~WriteFaultHost() = default;
 FileSystem& WriteFaultHost::files() { return *files_; }
 
 bool EndsInFault(const std::string& output, const std::string& fault) {
-  const std::regex report("\n" + fault + " at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
+  const std::regex report("(^|\n)" + fault + " at address [0-9A-F]{4}:[0-9A-F]{4}\n$");
   return std::regex_search(output, report);
 }
 
