@@ -480,12 +480,13 @@ void InstallConsoleBreak() {
   ::sigaction(SIGINT, &sa, nullptr);
 }
 
-void TreatFileSizeLimitAsWriteError() {
+void TreatSignalsAsWriteErrors() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = SIG_IGN;
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGXFSZ, &sa, nullptr);
+  ::sigaction(SIGPIPE, &sa, nullptr);
 }
 
 }  // namespace zyk

@@ -32,8 +32,9 @@ class PosixHost : public Host {
 // Makes Ctrl-C print "^C" on its own line and end the program with status 0.
 void InstallConsoleBreak();
 
-// Makes a write past the process's file size limit fail like any other write (a fatal
-// fault, status 0) instead of ending the program by the limit's signal.
-void TreatFileSizeLimitAsWriteError();
+// Makes a write past the process's file size limit, or into a pipe nobody reads, fail like
+// any other write instead of ending the program by a signal: a file write is then a fatal
+// fault (status 0), console output that nobody reads is dropped and the command completes.
+void TreatSignalsAsWriteErrors();
 
 }  // namespace zyk

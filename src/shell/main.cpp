@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   zyk::InstallConsoleBreak();
-  zyk::TreatFileSizeLimitAsWriteError();
+  zyk::TreatSignalsAsWriteErrors();
   zyk::PosixHost host;
   std::vector<std::string> parameters(argv + 1, argv + argc);
   return zyk::RunShell(host, parameters);

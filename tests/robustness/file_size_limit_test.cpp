@@ -72,3 +72,35 @@ TEST(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFault) {
 
 }  // namespace
 }  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// Console output into a pipe that nobody reads: the compile still completes its data file
+// and the program ends with status 0.
+TEST(ClosedOutputTest, CompileCompletesWhenNobodyReadsTheConsole) {
+  TempDir dir;
+  dir.Write("CAVE.FNS", ReadExample("CAVE.FNS"));
+  dir.Write("CAVE.TXT", ReadExample("CAVE.TXT"));
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);  // the reader is gone before the first byte
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) _exit(127);
+    int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(in, 0);
+    ::dup2(pipeEnds[1], 1);
+    ::execl(ZYK_BINARY, ZYK_BINARY, "C", "CAVE", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(pipeEnds[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("CAVE.DAT").size(), 13108u);
+}
+
+}  // namespace
+}  // namespace zyk
