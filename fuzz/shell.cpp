@@ -6,6 +6,7 @@
 // separator line and the content of FENLO.TXT. Lines that would start a command not yet
 // covered here are left out of the script (see kLeftOut).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "fuzz_input.h"
 #include "shell/shell.h"
 #include "util/edit_string.h"
+#include "util/file_helpers.h"
 
 namespace zyk::fuzz {
 namespace {
@@ -66,6 +68,36 @@ class PromptCountingHost : public Host {
   CountingConsole console_;
 };
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// True when `line` is the shell's report of a fatal I/O fault: an I/O error text, " at address "
+// and the place. A message that echoes source text or a file name may hold " at address "
+// too, but never starts a line with an I/O error text.
+bool IsFaultLine(std::string_view line) {
+  constexpr std::string_view kAt = " at address ";
+  constexpr size_t kPlace = 9;  // "HHHH:HHHH"
+  if (line.size() < kAt.size() + kPlace) return false;
+  std::string_view place = line.substr(line.size() - kPlace);
+  for (size_t i = 0; i < kPlace; ++i) {
+    if (i == 4 ? place[i] != ':' : !IsHexDigit(place[i])) return false;
+  }
+  std::string_view rest = line.substr(0, line.size() - kPlace);
+  if (rest.substr(rest.size() - kAt.size()) != kAt) return false;
+  std::string_view text = rest.substr(0, rest.size() - kAt.size());
+  for (int code : {1, 2, 3, 4, 144, 145, 153, 240, 241, 242, 243, 255}) {
+    if (text == IoErrorText(code)) return true;
+  }
+  return false;
+}
+
+// The number of the first output line that reports a fatal fault, if any.
+std::optional<size_t> FirstFaultLine(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (IsFaultLine(lines[i])) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 }  // namespace zyk::fuzz
 
@@ -92,13 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(host.files().Get("FENLO.TXT") == text || output.find("FGR> ") != std::string::npos,
           "the message text changed");
   Require(counting.prompts <= lines + 1, "more prompts than console lines");
-  size_t fault = output.find(" at address ");
-  if (fault != std::string::npos) {
+  std::vector<std::string> outputLines = fuzz::SplitLines(output);
+  std::optional<size_t> fault = fuzz::FirstFaultLine(outputLines);
+  if (fault) {
     // Without a disk limit only G faults: on an image file too short for its header.
-    Require(limit != 0 || output.rfind("Unexpected end of file at address ") == fault - 22,
+    Require(limit != 0 || outputLines[*fault].rfind(IoErrorText(io::kUnexpectedEnd), 0) == 0,
             "a fatal fault without a disk limit");
-    size_t lineEnd = output.find('\n', fault);
-    Require(lineEnd == output.size() - 1, "output after the fatal fault");
+    Require(*fault + 1 == outputLines.size() && output.back() == '\n',
+            "output after the fatal fault");
   }
   return 0;
 }
