@@ -3,11 +3,12 @@
 // statistics has written a data file whose length is the printed "Total" and whose header
 // gives segment starts on their record sizes; the message records are in order, and no
 // source file changes. A compile may end the program only after "?Not enough memory", and
-// only when the memory budget was made to fail.
+// only when the memory budget was made to fail; it may end in a fatal fault only when the
+// disk is full.
 //
 // Input: byte 0 = switches (bit 0: check point n fails, bit 1: every check point from n on
-// fails, bit 2: /N), bytes 1..2 = n, then GAME.FNS, EXTRA.FNS, GAME.TXT and MORE.TXT,
-// separated by the separator line.
+// fails, bit 2: /N), bytes 1..2 = n, byte 3 = bytes the disk takes in units of 256 (0: no limit), then
+// GAME.FNS, EXTRA.FNS, GAME.TXT and MORE.TXT, separated by the separator line.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -114,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   uint8_t switches = input.TakeByte();
   uint16_t checkPoint = input.TakeWord();
+  uint8_t diskLimit = input.TakeByte();
   const std::map<std::string, std::string> files = {
       {"GAME.FNS", input.TakePart()},
       {"EXTRA.FNS", input.TakePart()},
@@ -123,22 +125,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MemoryHost host;
   for (const auto& [name, content] : files) host.files().Put(name, content);
+  if (diskLimit != 0) host.files().SetDiskLimit(256L * diskLimit);
   const bool memoryFails = (switches & 3) != 0 && checkPoint != 0;
   if (switches & 1) host.memory().FailAt(checkPoint);
   if (switches & 2) host.memory().FailFrom(checkPoint);
   host.console().AddInput("");
   host.console().AddInput("");
   bool ended = false;
+  bool faulted = false;
   try {
     RunCompile(host, (switches & 4) ? "GAME/N" : "GAME");
   } catch (const ProgramExit&) {
     ended = true;
+  } catch (const IoFault& fault) {
+    faulted = true;
+    Require(diskLimit != 0 && fault.code == io::kWriteError, "a fatal fault on a disk not full");
   }
 
   const std::string& output = host.console().output();
   for (const auto& [name, content] : files) {
     Require(host.files().Get(name) == content, "a source file changed");
   }
+  if (faulted) return 0;
   if (ended) {
     Require(memoryFails, "the program ended without a memory failure");
     size_t last = output.rfind("?Not enough memory");
