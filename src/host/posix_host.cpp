@@ -240,7 +240,7 @@ class PosixTextOutput : public TextOutput {
 // record), so that a data file costs few system calls; reads see the gathered bytes.
 class PosixBinaryFile : public BinaryFile {
  public:
-  explicit PosixBinaryFile(int fd) : fd_(fd) {}
+  PosixBinaryFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
   ~PosixBinaryFile() override {
     if (fd_ < 0) return;
     // Closing on an error path: what can still be written is written.
@@ -273,6 +273,7 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
+    if (!writable_) RaiseIoFault(io::kWriteError, where);
     int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
@@ -302,6 +303,7 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   int fd_;
+  bool writable_;
   std::string pending_;
   int64_t pendingStart_ = 0;
 };
@@ -356,13 +358,13 @@ class PosixFileSystem : public FileSystem {
                                          int& error) override {
     int fd = OpenExisting(name, writable ? O_RDWR : O_RDONLY, error);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixBinaryFile>(fd);
+    return std::make_unique<PosixBinaryFile>(fd, writable);
   }
 
   std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override {
     int fd = Create(name, error);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixBinaryFile>(fd);
+    return std::make_unique<PosixBinaryFile>(fd, true);
   }
 
   bool SameFile(const std::string& a, const std::string& b) override {

@@ -131,3 +131,21 @@ TEST(PosixHostTest, VersionAndClockAreSane) {
 
 }  // namespace
 }  // namespace zyk
+
+namespace zyk {
+namespace {
+
+TEST(PosixHostTest, WritingAFileOpenedForReadingFailsAtOnce) {
+  zyk::testing::TempDir dir;
+  dir.Write("R.DAT", "keep");
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().OpenBinary(dir.path().string() + "/R.DAT", false, error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_THROW(file->Write(0, "x"), IoFault);
+  file.reset();
+  EXPECT_EQ(dir.Read("R.DAT"), "keep");
+}
+
+}  // namespace
+}  // namespace zyk
