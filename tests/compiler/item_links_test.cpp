@@ -97,7 +97,7 @@ TEST(ItemLinks, PartsDefinedBeforeAndAfterTheWhole) {
   EXPECT_EQ(c.Word(11, kPartialWord), 1024);
   EXPECT_EQ(c.Word(12, kPartialWord), 1024);
   EXPECT_EQ(c.Word(10, kPartialWord), 0);
-  // 20 took 21's number; when 22 later names 21, the earlier part 20 is not revisited.
+  // 20 took 21's number; when 22 later names 21, item 20, already a component, is not revisited.
   EXPECT_EQ(c.Word(20, kBackLink), 21);
   EXPECT_EQ(c.Word(20, kPartialWord), 0);
   EXPECT_EQ(c.Word(21, kBackLink), 22);
