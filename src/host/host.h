@@ -35,6 +35,9 @@ class Console {
     Write("\n");
   }
   void CarriageReturn() { Write("\r"); }
+  // Writes one line to the error output (standard error, after flushing the output); a
+  // console without one writes it as an ordinary line.
+  virtual void WriteErrorLine(std::string_view text) { WriteLine(text); }
   // Flushes output, then reads one line (line end removed, at most 126 characters kept).
   // Returns false at the end of console input.
   virtual bool ReadLine(std::string& line) = 0;

@@ -4,6 +4,11 @@
 
 namespace zyk {
 
+void MemoryConsole::WriteErrorLine(std::string_view text) {
+  errorOutput_.append(text);
+  errorOutput_ += '\n';
+}
+
 bool MemoryConsole::ReadLine(std::string& line) {
   if (input_.empty()) return false;
   line = input_.front().substr(0, 126);

@@ -19,9 +19,12 @@ class MemoryConsole : public Console {
   void WaitForKey() override { ++keyWaits_; }
   void Flush() override {}
   bool AtLineStart() const override { return output_.empty() || output_.back() == '\n'; }
+  void WriteErrorLine(std::string_view text) override;
 
   void AddInput(const std::string& line) { input_.push_back(line); }
   const std::string& output() const { return output_; }
+  // The lines written to the error output, each ended by "\n".
+  const std::string& errorOutput() const { return errorOutput_; }
   void ClearOutput() { output_.clear(); }
   int keyWaits() const { return keyWaits_; }
   size_t pendingInput() const { return input_.size(); }
@@ -29,6 +32,7 @@ class MemoryConsole : public Console {
  private:
   std::deque<std::string> input_;
   std::string output_;
+  std::string errorOutput_;
   int keyWaits_ = 0;
 };
 

@@ -81,6 +81,13 @@ class PosixConsole : public Console {
     return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
   }
 
+  void WriteErrorLine(std::string_view text) override {
+    Flush();
+    std::string line(text);
+    line += '\n';
+    WriteAll(2, line.data(), line.size());
+  }
+
   bool ReadLine(std::string& line) override {
     Flush();
     line.clear();

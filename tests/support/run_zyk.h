@@ -1,4 +1,4 @@
-// End-to-end harness: runs the built zyk binary in a fresh temporary directory with piped
+// End-to-end harness: runs the built zyk (or zykinfo) binary in a fresh temporary directory with piped
 // console input and given files, and captures what it prints.
 #pragma once
 
@@ -33,6 +33,15 @@ class TempDir {
 // NAME=VALUE; PATH is set to `dir`'s own path list unless given.
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
+
+struct ZykInfoRun {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status = -1;
+};
+
+// Runs zykinfo with `args` in `dir`, standard output and standard error kept apart.
+ZykInfoRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
 
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();
