@@ -5,6 +5,7 @@
 
 #include "compiler/cross_reference.h"
 #include "compiler/data_file.h"
+#include "compiler/data_file_format.h"
 #include "compiler/items_section.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
@@ -19,7 +20,6 @@ namespace zyk {
 namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
-constexpr size_t kHeaderBytes = 84;
 
 bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
 
@@ -226,7 +226,7 @@ void RunCompile(Host& host, const std::string& argument) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
     return;
   }
-  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
+  state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
   state->reader.OpenMain(std::move(source));
 

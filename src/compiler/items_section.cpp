@@ -312,10 +312,8 @@ StatementEnd CompileItemStatement(CompileState& state) {
 
   AttributesEnd end = ReadAttributes(state, record);
   // The words the item scans look at are final now, whatever became of the statement.
-  items.indexes.RegisterItem(
-      n, record.Word(item_word::kItemLink),
-      (static_cast<uint16_t>(record.Word(item_word::kAttribute5)) & BitMask(0)) != 0,
-      record.Word(item_word::kPointer));
+  items.indexes.RegisterItem(n, record.Word(item_word::kItemLink), record.IsPlayer(),
+                             record.Word(item_word::kPointer));
   if (!end.complete) return end.end;
   FinishItem(state, n, noun, nameWords);
   return StatementEnd::Done;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/data_file_format.h"
+#include "compiler/item_table.h"
 #include "util/message_format.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -15,7 +16,6 @@
 namespace zyk {
 namespace {
 
-constexpr int kDecryptBit = 15;
 constexpr std::string_view kIncludeMark = ".INCLUDE";
 
 // The state of one text compile, from the set-up to the written index.
@@ -30,7 +30,7 @@ class MessageTextCompiler {
         position_(position),
         lines_(position),
         dataFile_(dataFile),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(kDecryptBit)) != 0) {
+        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(parameter_switch::kDecryptBit)) != 0) {
     lines_.OpenMain(std::move(text));
   }
 
