@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compiler/data_file_format.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
 #include "util/little_endian.h"

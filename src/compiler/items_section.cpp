@@ -209,7 +209,7 @@ AttributesEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
         diagnostics.Report("?Type mismatch", token);
-        ExpectSemicolon(state.reader, state.diagnostics);
+        ExpectSemicolon(state);
         return Leave(StatementEnd::Done);
       }
       if (kind == ItemKind::Undecided) kind = flagKind;
@@ -294,7 +294,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
   }
   if (number < 1 || number > ItemTable::kHighest) {
     diagnostics.ReportNumber("?Illegal item lexical value of ", number, "");
-    ExpectSemicolon(state.reader, state.diagnostics);
+    ExpectSemicolon(state);
     return StatementEnd::Done;
   }
   const int n = number;

@@ -129,7 +129,7 @@ StatementEnd ValueStatement(CompileState& state) {
     diagnostics.Report("?Missing parameter value");
     return StatementEnd::Done;
   }
-  ExpectSemicolon(state.reader, diagnostics);
+  ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
   if (numbered == kSeason) {
     StoreSeason(state, value);
