@@ -98,11 +98,10 @@ StatementEnd IncludeStatement(CompileState& state) {
   int error = 0;
   auto include = state.host.files().OpenText(name, error);
   if (include == nullptr) {
-    state.diagnostics.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                       std::to_string(state.position.lineNumber));
+    state.diagnostics.ReportAtLineNumber(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
-  state.reader.BeginInclude(std::move(include));
+  state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
 
@@ -148,7 +147,7 @@ StatementEnd CompileStatement(CompileState& state) {
 void CompileMessageTextStage(CompileState& state) {
   MessageTextResult text = CompileMessageText(
       state.host, state.diagnostics, state.position, std::move(state.textSource),
-      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
@@ -202,43 +201,44 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-void RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
-  if (!choice.name) return;
+  if (!choice.name) return CommandResult::Clean;
   CompileNames names;
   names.source = *choice.name;
   int error = 0;
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
-    return;
+    return CommandResult::Errors;
   }
   names.base = names.source.substr(0, names.source.find('.'));
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
 
   auto state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = choice.noWarnings;
+  state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
     console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
-  state->reader.OpenMain(std::move(source));
+  state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 
   CompileSource(*state);
   RunLaterStages(*state);
@@ -246,6 +246,7 @@ void RunCompile(Host& host, const std::string& argument) {
   state->reader.Close();
   state->textSource.reset();
   state->dataFile->Close();
+  return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

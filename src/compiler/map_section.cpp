@@ -146,8 +146,7 @@ class NodeStatement {
     try {
       WriteNodeRecord(*state_.dataFile, n_, record_);
     } catch (const IoFault& fault) {
-      diagnostics_.ReportPlainError(IoErrorText(fault.code) + " at line " +
-                                    std::to_string(state_.position.lineNumber));
+      diagnostics_.ReportAtLineNumber(IoErrorText(fault.code));
       return StatementEnd::Done;
     }
     state_.nodes.defined[static_cast<size_t>(n_)] = true;

@@ -21,13 +21,14 @@ constexpr std::string_view kIncludeMark = ".INCLUDE";
 class MessageTextCompiler {
  public:
   MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
-                      std::unique_ptr<TextInput> text, BinaryFile& dataFile,
-                      int16_t parameterSwitches)
+                      std::unique_ptr<TextInput> text, const std::string& textName,
+                      BinaryFile& dataFile, int16_t parameterSwitches)
       : console_(host.console()),
         files_(host.files()),
         diagnostics_(diagnostics),
         position_(position),
         main_(std::move(text)),
+        textName_(textName),
         dataFile_(dataFile),
         decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(kDecryptBit)) != 0) {}
 
@@ -49,6 +50,7 @@ class MessageTextCompiler {
   Diagnostics& diagnostics_;
   SourcePosition& position_;
   std::unique_ptr<TextInput> main_;
+  std::string textName_;
   std::unique_ptr<TextInput> include_;
   BinaryFile& dataFile_;
   bool decrypt_;
@@ -68,7 +70,8 @@ MessageTextResult MessageTextCompiler::Run() {
   result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
   firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
   position_.lineNumber = 0;
-  position_.includeActive = false;
+  position_.EndInclude();
+  position_.StartMain(textName_);
   std::string line;
   while (ReadNextLine(line)) HandleLine(line);
   main_.reset();
@@ -86,18 +89,17 @@ bool MessageTextCompiler::ReadNextLine(std::string& line) {
   line.clear();
   if (position_.includeActive && (include_ == nullptr || include_->AtEnd())) {
     include_.reset();
-    position_.includeActive = false;
+    position_.EndInclude();
     progressPrefix_ = ' ';
   }
   if (position_.includeActive) {
     include_->ReadLine(line);
-    ++position_.includeLineNumber;
   } else {
     if (main_ == nullptr || main_->AtEnd()) return false;
     main_->ReadLine(line);
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
+  position_.CountLine();
   if (position_.lineNumber % 4 == 0) ShowProgress();
   return true;
 }
@@ -137,12 +139,10 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
   include_ = files_.OpenText(name, error);
   if (include_ == nullptr) {
     if (error == io::kOk) error = io::kFileNotFound;
-    diagnostics_.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                  std::to_string(position_.lineNumber));
+    diagnostics_.ReportAtLineNumber(IoErrorText(error) + " - " + name);
     return;
   }
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
+  position_.StartInclude(files_.DiskName(name));
   progressPrefix_ = 'I';
 }
 
@@ -170,10 +170,11 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
     message.text.resize(kMaxTextLength);
   }
   if (message.number < lastNumber_) {
-    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at text line " +
-                                  std::to_string(position_.lineNumber) + " (" +
-                                  std::to_string(lastNumber_) + " to " +
-                                  std::to_string(message.number) + ")");
+    std::string numbers =
+        " (" + std::to_string(lastNumber_) + " to " + std::to_string(message.number) + ")";
+    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at text line " +
+                                      std::to_string(position_.lineNumber) + numbers,
+                                  "?Messages not in ascending numerical order" + numbers);
     ShowProgress();
     return;
   }
@@ -223,8 +224,9 @@ void MessageTextCompiler::WriteIndex() {
 
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches) {
-  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), dataFile,
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches) {
+  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
                                parameterSwitches);
   return compiler.Run();
 }

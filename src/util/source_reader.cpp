@@ -15,10 +15,14 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-void SourceReader::BeginInclude(std::unique_ptr<TextInput> include) {
+void SourceReader::OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+  main_ = std::move(main);
+  position_.StartMain(name);
+}
+
+void SourceReader::BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
   include_ = std::move(include);
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
+  position_.StartInclude(name);
   progressPrefix_ = 'I';
 }
 
@@ -26,14 +30,14 @@ void SourceReader::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
   include_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
   progressPrefix_ = ' ';
 }
 
 void SourceReader::Close() {
   include_.reset();
   main_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
   progressPrefix_ = ' ';
 }
 
@@ -53,8 +57,7 @@ bool SourceReader::ReadRawLine(std::string& line) {
     break;
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
-  ++position_.includeLineNumber;
+  position_.CountLine();
   char progress[32];
   std::snprintf(progress, sizeof progress, "\r%c%6ld", progressPrefix_, position_.lineNumber);
   console_.Write(progress);
@@ -90,7 +93,9 @@ std::string SourceReader::ReadLiteral(char quote) {
     if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
     if (sourceLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
-      diagnostics_.ReportPlainError("?Quoted literal is too long or unterminated");
+      // No line on the console; the machine-readable line names the last line read.
+      diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
+                                    "?Quoted literal is too long or unterminated");
       sourceLine_.clear();
       return std::string(2, quote);
     }

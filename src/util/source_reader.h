@@ -19,9 +19,10 @@ class SourceReader {
                const DefinitionState& state)
       : console_(console), diagnostics_(diagnostics), position_(position), state_(state) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { main_ = std::move(main); }
+  // `name` is the file's name as the diagnostics give it.
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name);
   // Switches reading to an include file until its end; the next line comes from it.
-  void BeginInclude(std::unique_ptr<TextInput> include);
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name);
   bool includeActive() const { return position_.includeActive; }
   // Closes the include file now when it has no further line, as the next line read would.
   void CloseFinishedInclude();

@@ -54,7 +54,7 @@ TEST(DiagnosticsTest, ExpectSemicolonReportsEachExtraToken) {
   SourceReader reader(host.console(), diagnostics, position, state);
   host.files().Put("A.FNS", "B C;\nD");
   int error = 0;
-  reader.OpenMain(host.files().OpenText("A.FNS", error));
+  reader.OpenMain(host.files().OpenText("A.FNS", error), "A.FNS");
   ExpectSemicolon(reader, diagnostics);
   EXPECT_EQ(diagnostics.errorCount, 2);
   ExpectSemicolon(reader, diagnostics);  // D, then the end of input
