@@ -1,7 +1,6 @@
 #include "util/diagnostics.h"
 
 #include "util/file_helpers.h"
-#include "util/source_reader.h"
 
 namespace zyk {
 
@@ -39,15 +38,17 @@ bool Diagnostics::Count(std::string_view message) {
   return true;
 }
 
-std::string Diagnostics::LinePart() const {
-  std::string part = std::to_string(position_.lineNumber);
-  if (position_.includeActive) part += " (" + std::to_string(position_.includeLineNumber) + ")";
+std::string Diagnostics::AtLine(bool withIncludeLine) const {
+  std::string part = " at line " + std::to_string(position_.lineNumber);
+  if (withIncludeLine && position_.includeActive) {
+    part += " (" + std::to_string(position_.includeLineNumber) + ")";
+  }
   return part;
 }
 
 void Diagnostics::PrintReport(std::string_view text, std::string_view argument) {
   std::string line(text);
-  line += " at line " + LinePart();
+  line += AtLine(true);
   std::string machine(text);
   if (!argument.empty()) {
     line += " - ";
@@ -105,9 +106,8 @@ void Diagnostics::ReportPlainError(std::string_view message) {
   WriteMachineLine(message, false);
 }
 
-void Diagnostics::ReportAtLineNumber(std::string_view message) {
-  ReportPositioned(std::string(message) + " at line " + std::to_string(position_.lineNumber),
-                   message);
+void Diagnostics::ReportAtLine(std::string_view message) {
+  ReportPositioned(std::string(message) + AtLine(false), message);
 }
 
 void Diagnostics::ReportPositioned(std::string_view consoleLine, std::string_view text) {
@@ -118,15 +118,6 @@ void Diagnostics::ReportPositioned(std::string_view consoleLine, std::string_vie
 
 bool MachineDiagnosticsRequested(Host& host) {
   return EnvironmentValue(host, "ZYK_DIAGNOSTICS") == "gnu";
-}
-
-void ExpectSemicolon(SourceReader& reader, Diagnostics& diagnostics) {
-  for (;;) {
-    std::string token = reader.NextToken();
-    if (token == ";") return;
-    diagnostics.ReportAtLineNumber("?Expected \";\"");
-    if (token.empty()) return;
-  }
 }
 
 }  // namespace zyk

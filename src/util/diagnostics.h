@@ -9,8 +9,6 @@
 
 namespace zyk {
 
-class SourceReader;
-
 // Where the reader stands: lines read in all, and within the current include file. For the
 // machine-readable diagnostics also the file each line comes from and the main file's own
 // line count (`lineNumber` runs on through include files).
@@ -54,19 +52,20 @@ class Diagnostics {
   void ReportNumbers(std::string_view message, long first, std::string_view middle, long second);
   // A message written without a position that still counts as an error.
   void ReportPlainError(std::string_view message);
-  // An error written as message, " at line " and the line number alone (no include part).
-  void ReportAtLineNumber(std::string_view message);
+  // An error: message, " at line " and the line number alone (no include line).
+  void ReportAtLine(std::string_view message);
   // An error whose console line is written as given; the machine-readable line gives
   // `text` at the reader's position.
   void ReportPositioned(std::string_view consoleLine, std::string_view text);
-  // The line number, with " (n)" for the include line while an include file is read.
-  std::string LinePart() const;
   void Reset() { errorCount = warningCount = 0; }
 
  private:
   // Counts the message by its first character; false when it must not be printed.
   bool Count(std::string_view message);
-  // The console line of a report: text, " at line ", line part, " - " argument.
+  // " at line " and the line number, then " (n)" for the include line when it is asked for
+  // and an include file is read.
+  std::string AtLine(bool withIncludeLine) const;
+  // The console line of a report: text, " at line " with the include line, " - " argument.
   void PrintReport(std::string_view text, std::string_view argument);
   // The machine-readable line of `text` (kind character first), with or without position.
   void WriteMachineLine(std::string_view text, bool positioned);
@@ -77,9 +76,5 @@ class Diagnostics {
 
 // True when the environment asks for machine-readable diagnostics (ZYK_DIAGNOSTICS=gnu).
 bool MachineDiagnosticsRequested(Host& host);
-
-// Reads tokens until ";"; each other token gives one "?Expected" line, and so does the end
-// of input.
-void ExpectSemicolon(SourceReader& reader, Diagnostics& diagnostics);
 
 }  // namespace zyk

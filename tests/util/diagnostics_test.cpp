@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_host.h"
-#include "util/source_reader.h"
 
 namespace zyk {
 namespace {
@@ -57,7 +56,7 @@ TEST(DiagnosticsTest, MachineReadableLinesGiveFileAndOwnLine) {
   f.position.CountLine();
   f.position.CountLine();
   f.diagnostics.ReportNumber("%Multi-line message #", 4, " text not necessary");
-  f.diagnostics.ReportAtLineNumber("File not found - X.FNS");
+  f.diagnostics.ReportAtLine("File not found - X.FNS");
   f.position.EndInclude();
   f.position.CountLine();
   f.diagnostics.ReportNumbers("?Item #", 4, " illegally references item #", 7);
@@ -78,25 +77,6 @@ TEST(DiagnosticsTest, MachineReadableLinesGiveFileAndOwnLine) {
             "File not found - X.FNS at line 6\n"
             "?Item #4 illegally references item #7 at line 7\n"
             "?Not enough memory\n");
-}
-
-TEST(DiagnosticsTest, ExpectSemicolonReportsEachExtraToken) {
-  MemoryHost host;
-  SourcePosition position;
-  DefinitionState state = DefinitionState::None;
-  Diagnostics diagnostics(host.console(), position);
-  SourceReader reader(host.console(), diagnostics, position, state);
-  host.files().Put("A.FNS", "B C;\nD");
-  int error = 0;
-  reader.OpenMain(host.files().OpenText("A.FNS", error), "A.FNS");
-  ExpectSemicolon(reader, diagnostics);
-  EXPECT_EQ(diagnostics.errorCount, 2);
-  ExpectSemicolon(reader, diagnostics);  // D, then the end of input
-  EXPECT_EQ(diagnostics.errorCount, 4);
-  std::string out = host.console().output();
-  EXPECT_NE(out.find("     1?Expected \";\" at line 1\n?Expected \";\" at line 1\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("?Expected \";\" at line 2\n?Expected \";\" at line 2\n"), std::string::npos);
 }
 
 }  // namespace
