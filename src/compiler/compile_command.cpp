@@ -99,7 +99,7 @@ StatementEnd IncludeStatement(CompileState& state) {
     state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
-  state.reader.BeginInclude(std::move(include));
+  state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
 
@@ -145,7 +145,7 @@ StatementEnd CompileStatement(CompileState& state) {
 void CompileMessageTextStage(CompileState& state) {
   MessageTextResult text = CompileMessageText(
       state.host, state.diagnostics, state.position, std::move(state.textSource),
-      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
@@ -192,43 +192,44 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-void RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
-  if (!choice.name) return;
+  if (!choice.name) return CommandResult::Clean;
   CompileNames names;
   names.source = *choice.name;
   int error = 0;
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
-    return;
+    return CommandResult::Errors;
   }
   names.base = names.source.substr(0, names.source.find('.'));
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
 
   auto state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = choice.noWarnings;
+  state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
     console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
-  state->reader.OpenMain(std::move(source));
+  state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 
   CompileSource(*state);
   RunLaterStages(*state);
@@ -236,6 +237,7 @@ void RunCompile(Host& host, const std::string& argument) {
   state->reader.Close();
   state->textSource.reset();
   state->dataFile->Close();
+  return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

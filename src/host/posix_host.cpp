@@ -26,6 +26,8 @@ constexpr size_t kFlushThreshold = 1 << 16;
 
 // Whether the console cursor is at the start of a line, for the break handler.
 volatile sig_atomic_t g_atLineStart = 1;
+// The exit status of a console break, for the break handler.
+volatile sig_atomic_t g_breakStatus = 0;
 
 // Writes every byte, at `offset` or (offset -1) where the file stands; false on failure.
 bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
@@ -51,7 +53,7 @@ void CloseWritten(int& fd, std::source_location where) {
 void OnConsoleBreak(int) {
   if (!g_atLineStart) WriteAll(1, "\n", 1);
   WriteAll(1, "^C\n", 3);
-  _exit(0);
+  _exit(g_breakStatus);
 }
 
 int OpenErrorCode(int err, bool creating) {
@@ -79,6 +81,13 @@ class PosixConsole : public Console {
 
   bool AtLineStart() const override {
     return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
+  }
+
+  void WriteErrorLine(std::string_view text) override {
+    Flush();
+    std::string line(text);
+    line.push_back('\n');
+    WriteAll(2, line.data(), line.size());
   }
 
   bool ReadLine(std::string& line) override {
@@ -392,6 +401,8 @@ class PosixFileSystem : public FileSystem {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
 
+  std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
+
  private:
   static int OpenExisting(const std::string& name, int flags, int& error) {
     error = io::kOk;
@@ -491,6 +502,8 @@ std::vector<std::string> PosixHost::EnvironmentEntries() {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) entries.emplace_back(*e);
   return entries;
 }
+
+void PosixHost::SetBreakStatus(int status) { g_breakStatus = status; }
 
 void InstallConsoleBreak() {
   struct sigaction sa;
