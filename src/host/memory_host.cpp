@@ -4,11 +4,6 @@
 
 namespace zyk {
 
-void MemoryConsole::WriteErrorLine(std::string_view text) {
-  errorOutput_.append(text);
-  errorOutput_ += '\n';
-}
-
 bool MemoryConsole::ReadLine(std::string& line) {
   if (input_.empty()) return false;
   line = input_.front().substr(0, 126);
@@ -155,6 +150,16 @@ std::unique_ptr<BinaryFile> MemoryFileSystem::CreateBinary(const std::string& na
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   return Has(a) && Key(a) == Key(b);
+}
+
+std::string MemoryFileSystem::DiskName(const std::string& name) {
+  auto it = files_.find(Key(name));
+  if (it != files_.end()) return it->second.name;
+  std::string slashed = name;
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  return slashed;
 }
 
 void MemoryFileSystem::Put(const std::string& name, const std::string& content) {

@@ -23,13 +23,15 @@ class PosixHost : public Host {
   DateTime Now() override;
   SystemVersion OsVersion() override;
   std::vector<std::string> EnvironmentEntries() override;
+  void SetBreakStatus(int status) override;
 
  private:
   std::unique_ptr<Console> console_;
   std::unique_ptr<FileSystem> files_;
 };
 
-// Makes Ctrl-C print "^C" on its own line and end the program with status 0.
+// Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the
+// status given to SetBreakStatus.
 void InstallConsoleBreak();
 
 // Makes a write past the process's file size limit, or into a pipe nobody reads, fail like

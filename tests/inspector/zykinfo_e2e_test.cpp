@@ -30,7 +30,7 @@ class ZykInfoTest : public ::testing::Test {
 
 TEST_F(ZykInfoTest, SummaryOfTheExampleGame) {
   // Any case on disk, ".DAT" added.
-  testing::ZykInfoRun run = RunZykInfo(dir, {"CAVE"});
+  testing::ZykRun run = RunZykInfo(dir, {"CAVE"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.output.find("File size: " + std::to_string(ExampleDataFile().size()) + " bytes"),
@@ -56,7 +56,7 @@ TEST_F(ZykInfoTest, EveryViewWorksOnTheExampleGame) {
       {{"--message", "1", "cave"}, "and a brook murmurs somewhere to the east."},
   };
   for (const View& view : views) {
-    testing::ZykInfoRun run = RunZykInfo(dir, view.args);
+    testing::ZykRun run = RunZykInfo(dir, view.args);
     EXPECT_EQ(run.status, 0) << view.args[0];
     EXPECT_EQ(run.errors, "") << view.args[0];
     EXPECT_NE(run.output.find(view.expected), std::string::npos) << view.args[0] << "\n" << run.output;
@@ -64,14 +64,14 @@ TEST_F(ZykInfoTest, EveryViewWorksOnTheExampleGame) {
 }
 
 TEST_F(ZykInfoTest, CheckFindsNothingInTheExampleGame) {
-  testing::ZykInfoRun run = RunZykInfo(dir, {"--check", "cave"});
+  testing::ZykRun run = RunZykInfo(dir, {"--check", "cave"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "");
 }
 
 TEST_F(ZykInfoTest, JsonHasTheDocumentedKeys) {
-  testing::ZykInfoRun run = RunZykInfo(dir, {"--json", "cave"});
+  testing::ZykRun run = RunZykInfo(dir, {"--json", "cave"});
   ASSERT_EQ(run.status, 0);
   nlohmann::json document = nlohmann::json::parse(run.output);
   std::vector<std::string> names;
@@ -93,11 +93,11 @@ TEST_F(ZykInfoTest, JsonHasTheDocumentedKeys) {
 }
 
 TEST_F(ZykInfoTest, HelpAndVersion) {
-  testing::ZykInfoRun help = RunZykInfo(dir, {"--help"});
+  testing::ZykRun help = RunZykInfo(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: zykinfo [OPTIONS] FILE\n", 0), 0u);
   EXPECT_NE(help.output.find("--check"), std::string::npos);
-  testing::ZykInfoRun version = RunZykInfo(dir, {"--version"});
+  testing::ZykRun version = RunZykInfo(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output.rfind("zykinfo ", 0), 0u);
 }
@@ -107,7 +107,7 @@ TEST_F(ZykInfoTest, BadCommandLinesGiveOneErrorLineAndStatusTwo) {
       {}, {"--bogus", "cave"}, {"--message"}, {"--message", "x", "cave"}, {"cave", "more"},
       {"missing"}, {"--nodes", "MISSING.DAT"}};
   for (const auto& args : commandLines) {
-    testing::ZykInfoRun run = RunZykInfo(dir, args);
+    testing::ZykRun run = RunZykInfo(dir, args);
     std::string shown = args.empty() ? "(none)" : args[0];
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.output, "") << shown;
@@ -121,7 +121,7 @@ TEST_F(ZykInfoTest, FilesThatAreNoDataFileGiveStatusTwo) {
   dir.Write("TEXT.DAT", "1,This is a message text file, renamed.\r\n2,Another line of it.\r\n");
   for (const char* name : {"EMPTY", "TEXT"}) {
     for (const char* option : {"--nodes", "--check", "--json"}) {
-      testing::ZykInfoRun run = RunZykInfo(dir, {option, name});
+      testing::ZykRun run = RunZykInfo(dir, {option, name});
       EXPECT_EQ(run.status, 2) << name << " " << option;
       EXPECT_NE(run.errors.find("is not a game data file"), std::string::npos) << name << " " << option;
     }
@@ -130,13 +130,13 @@ TEST_F(ZykInfoTest, FilesThatAreNoDataFileGiveStatusTwo) {
 
 TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
   dir.Write("CUT.DAT", ExampleDataFile().substr(0, 4000));
-  testing::ZykInfoRun run = RunZykInfo(dir, {"--nodes", "CUT"});
+  testing::ZykRun run = RunZykInfo(dir, {"--nodes", "CUT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Node 6"), std::string::npos);
   EXPECT_NE(run.errors.find("Text at offset 3526: the segment's 1312 bytes pass the end of the file"),
             std::string::npos)
       << run.errors;
-  testing::ZykInfoRun check = RunZykInfo(dir, {"--check", "CUT"});
+  testing::ZykRun check = RunZykInfo(dir, {"--check", "CUT"});
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.output.find("pass the end of the file"), std::string::npos);
 }

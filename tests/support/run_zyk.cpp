@@ -50,7 +50,7 @@ std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
 namespace {
 
-std::string ReadAndRemove(const std::filesystem::path& path) {
+std::string TakeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -59,10 +59,8 @@ std::string ReadAndRemove(const std::filesystem::path& path) {
   return s.str();
 }
 
-// Runs `binary` in `dir`; standard error goes to `errors` when given, else with the output.
-ZykRun RunBinary(const char* binary, const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& input, const std::vector<std::string>& env,
-                 std::string* errors) {
+ZykRun Run(const char* binary, const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
   auto errPath = dir.path() / ".zyk-stderr";
@@ -75,10 +73,9 @@ ZykRun RunBinary(const char* binary, const TempDir& dir, const std::vector<std::
     if (::chdir(dir.path().c_str()) != 0) _exit(127);
     int in = ::open(inPath.c_str(), O_RDONLY);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = errors != nullptr ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(err, 2);
+    ::dup2(errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out, 2);
     std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere"};
     for (const auto& e : env) {
       if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
@@ -99,8 +96,8 @@ ZykRun RunBinary(const char* binary, const TempDir& dir, const std::vector<std::
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.output = ReadAndRemove(outPath);
-  if (errors != nullptr) *errors = ReadAndRemove(errPath);
+  run.output = TakeFile(outPath);
+  if (errorsApart) run.errors = TakeFile(errPath);
   std::filesystem::remove(inPath);
   return run;
 }
@@ -109,15 +106,16 @@ ZykRun RunBinary(const char* binary, const TempDir& dir, const std::vector<std::
 
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {
-  return RunBinary(ZYK_BINARY, dir, args, input, env, nullptr);
+  return Run(ZYK_BINARY, dir, args, input, env, false);
 }
 
-ZykInfoRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
-  ZykInfoRun info;
-  ZykRun run = RunBinary(ZYKINFO_BINARY, dir, args, "", {}, &info.errors);
-  info.output = run.output;
-  info.status = run.status;
-  return info;
+ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input, const std::vector<std::string>& env) {
+  return Run(ZYK_BINARY, dir, args, input, env, true);
+}
+
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
+  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
 }
 
 }  // namespace zyk::testing
