@@ -93,10 +93,10 @@ void RunSkeleton(Host& host, const std::string& argument) {
   if (name.empty()) return;
   if (!CheckGameName(host.console(), name)) return;
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (ConfirmOverwrite(host, name + file.suffix)) return;
+    if (ConfirmOverwrite(host, name + file.suffix) == Overwrite::Refused) return;
   }
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (CopyFile(host, file.tmpl, name + file.suffix)) return;
+    if (CopyFile(host, file.tmpl, name + file.suffix) == CopyResult::Failed) return;
   }
   WriteNameMark(host, name + kSkeletonFiles.back().suffix, name);
 }
