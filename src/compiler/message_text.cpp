@@ -61,6 +61,7 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
+  std::vector<std::string> includes_;
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -76,6 +77,7 @@ MessageTextResult MessageTextCompiler::Run() {
   std::snprintf(total, sizeof total, "\r%cT%6ld lines", progressPrefix_, position_.lineNumber);
   console_.WriteLine(total);
   result.recordCount = recordCount_;
+  result.includes = std::move(includes_);
   result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
   WriteIndex();
   return result;
@@ -141,6 +143,7 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
                                   std::to_string(position_.lineNumber));
     return;
   }
+  includes_.push_back(name);
   position_.includeActive = true;
   position_.includeLineNumber = 0;
   progressPrefix_ = 'I';

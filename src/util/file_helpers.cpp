@@ -47,7 +47,8 @@ std::string FindOnPath(Host& host, const std::string& name) {
   return name;
 }
 
-bool CopyFile(Host& host, const std::string& source, const std::string& destination) {
+bool CopyFile(Host& host, const std::string& source, const std::string& destination,
+              const std::function<void(BinaryFile&)>& finish) {
   std::string found = FindOnPath(host, source);
   int error = 0;
   auto in = host.files().OpenBinary(found, false, error);
@@ -70,6 +71,7 @@ bool CopyFile(Host& host, const std::string& source, const std::string& destinat
     offset += static_cast<int64_t>(block.size());
   }
   in->Close();
+  if (finish) finish(*out);
   out->Close();
   return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/host.h"
@@ -18,9 +19,11 @@ std::string EnvironmentValue(Host& host, const std::string& name);
 // it can be opened; the name unchanged when it is found nowhere.
 std::string FindOnPath(Host& host, const std::string& name);
 
-// Copies a file found along the search path to `destination`, replacing it. On failure
-// writes the error line and returns true (failed).
-bool CopyFile(Host& host, const std::string& source, const std::string& destination);
+// Copies a file found along the search path to `destination`, replacing it once the copy is
+// complete; `finish`, when given, works on the complete copy before it takes the
+// destination's place. On failure writes the error line and returns true (failed).
+bool CopyFile(Host& host, const std::string& source, const std::string& destination,
+              const std::function<void(BinaryFile&)>& finish = nullptr);
 
 // Asks before an existing file is overwritten. True when the user refused.
 bool ConfirmOverwrite(Host& host, const std::string& name);
