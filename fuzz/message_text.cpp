@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "compiler/message_text.h"
 #include "fuzz_input.h"
 

@@ -5,11 +5,13 @@
 
 #include "compiler/cross_reference.h"
 #include "compiler/data_file.h"
+#include "compiler/data_file_format.h"
 #include "compiler/items_section.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
 #include "compiler/message_text.h"
 #include "compiler/parameters_section.h"
+#include "compiler/statement.h"
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -18,7 +20,6 @@ namespace zyk {
 namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
-constexpr size_t kHeaderBytes = 84;
 
 bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
 
@@ -101,15 +102,11 @@ StatementEnd IncludeStatement(CompileState& state) {
     state.diagnostics.Report("?Nested include files not allowed");
     return StatementEnd::Done;
   }
-  std::string& line = state.reader.sourceLine();
-  std::string name = EditString(line, edit::kFileName);
-  line.clear();
-  if (!HasDot(name) && (name.empty() || name.back() != ':')) name += ".FNS";
+  std::string name = IncludeFileName(state.reader.TakeRestOfLine(), ".FNS");
   int error = 0;
   auto include = state.host.files().OpenText(name, error);
   if (include == nullptr) {
-    state.diagnostics.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                       std::to_string(state.position.lineNumber));
+    state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
   state.names.includes.push_back(name);
@@ -120,16 +117,16 @@ StatementEnd IncludeStatement(CompileState& state) {
 StatementEnd DefineStatement(CompileState& state) {
   const std::string& section = state.NextToken();
   if (section == "ITEMS" || section == "WORDS") {
-    state.definitionState = section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words;
-    ExpectSemicolon(state.reader, state.diagnostics);
+    state.EnterSection(section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words);
+    ExpectSemicolon(state);
     return StatementEnd::Done;
   }
   if (section == "MAP") {
-    state.definitionState = DefinitionState::Map;
+    state.EnterSection(DefinitionState::Map);
   } else if (section == "PARAMETERS") {
-    state.definitionState = DefinitionState::Parameters;
+    state.EnterSection(DefinitionState::Parameters);
   } else if (section == "MENU") {
-    state.definitionState = DefinitionState::Menu;
+    state.EnterSection(DefinitionState::Menu);
   } else {
     state.diagnostics.Report("?Illegal definition");
     return StatementEnd::Skip;
@@ -142,7 +139,7 @@ StatementEnd CompileStatement(CompileState& state) {
   const std::string& token = state.currentToken;
   if (token == "INCLUDE") return IncludeStatement(state);
   if (token == "DEFINE") return DefineStatement(state);
-  switch (state.definitionState) {
+  switch (state.definitionState()) {
     case DefinitionState::Words: return CompileWordStatement(state);
     case DefinitionState::Items: return CompileItemStatement(state);
     case DefinitionState::Map: return CompileNodeStatement(state);
@@ -184,13 +181,6 @@ void RunLaterStages(CompileState& state) {
 
 }  // namespace
 
-StatementEnd SkipStatement(CompileState& state) {
-  while (!state.currentToken.empty() && state.currentToken != ";") {
-    if (state.NextToken().empty()) return StatementEnd::UnexpectedEnd;
-  }
-  return StatementEnd::Done;
-}
-
 void CompileSource(CompileState& state) {
   for (;;) {
     const std::string& token = state.NextToken();
@@ -206,7 +196,7 @@ void CompileSource(CompileState& state) {
 }
 
 bool InitializeCompileTables(CompileState& state) {
-  state.definitionState = DefinitionState::None;
+  state.EnterSection(DefinitionState::None);
   state.items.Reset();
   state.nodes.Reset();
   state.menuTable.Reset();
@@ -255,7 +245,7 @@ void RunCompile(Host& host, const std::string& argument) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
     return;
   }
-  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
+  state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
   state->reader.OpenMain(std::move(source));
 

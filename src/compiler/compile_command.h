@@ -21,7 +21,4 @@ bool InitializeCompileTables(CompileState& state);
 // the section that DefinitionState names; the reader must have the main source open.
 void CompileSource(CompileState& state);
 
-// The common recovery: passes over the rest of the statement up to its ";".
-StatementEnd SkipStatement(CompileState& state);
-
 }  // namespace zyk

@@ -365,13 +365,17 @@ class PosixTextOutput : public TextOutput {
   std::string buffer_;
 };
 
-// Writes are gathered while they continue one another (a compile appends record after
-// record), so that a data file costs few system calls; reads see the gathered bytes.
+// Writes are gathered while they continue one another or fall inside what is gathered (a
+// compile appends record after record and rewrites node records it placed before), so that a
+// data file costs few system calls; reads inside the gathered bytes are served from them.
 class PosixBinaryFile : public BinaryFile {
  public:
   // A file opened in place has no replacement; a created one has.
   PosixBinaryFile(int fd, bool writable, std::unique_ptr<Replacement> replacement = nullptr)
-      : fd_(fd), writable_(writable), replacement_(std::move(replacement)) {}
+      : fd_(fd), writable_(writable), replacement_(std::move(replacement)) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
+  }
   ~PosixBinaryFile() override {
     if (fd_ < 0) return;
     // Closing on an error path: a file changed in place gets what can still be written, a
@@ -380,15 +384,11 @@ class PosixBinaryFile : public BinaryFile {
     ::close(fd_);
   }
 
-  int64_t Size() override {
-    struct stat st;
-    int64_t size = ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
-    return pending_.empty() || pendingEnd < size ? size : pendingEnd;
-  }
+  int64_t Size() override { return std::max(writtenSize_, PendingEnd()); }
 
   void Read(int64_t offset, size_t count, std::string& out, std::source_location where) override {
-    if (!pending_.empty() && offset < pendingStart_ + static_cast<int64_t>(pending_.size()) &&
+    if (ReadGathered(offset, count, out)) return;
+    if (!pending_.empty() && offset < PendingEnd() &&
         offset + static_cast<int64_t>(count) > pendingStart_) {
       Drain(where);
     }
@@ -406,7 +406,7 @@ class PosixBinaryFile : public BinaryFile {
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, where);
-    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
+    int64_t pendingEnd = PendingEnd();
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
@@ -416,6 +416,7 @@ class PosixBinaryFile : public BinaryFile {
       Drain(where);
       pendingStart_ = offset;
     }
+    if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
     pending_.append(data);
   }
 
@@ -429,10 +430,26 @@ class PosixBinaryFile : public BinaryFile {
   }
 
  private:
-  static constexpr size_t kGatherLimit = 1 << 16;
+  // Enough for the header and every node record of the largest map, so that the node records
+  // the item placement reads and rewrites are still gathered.
+  static constexpr size_t kGatherLimit = 1 << 20;
+
+  int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
+
+  // Serves a read from the gathered bytes when they hold all of it, or all the file has from
+  // `offset` on; false when the file itself must be read.
+  bool ReadGathered(int64_t offset, size_t count, std::string& out) const {
+    if (pending_.empty() || offset < pendingStart_ || offset > PendingEnd()) return false;
+    int64_t available = PendingEnd() - offset;
+    if (available < static_cast<int64_t>(count) && PendingEnd() < writtenSize_) return false;
+    size_t taken = std::min(count, static_cast<size_t>(available));
+    out.assign(pending_, static_cast<size_t>(offset - pendingStart_), taken);
+    return true;
+  }
 
   void Drain(std::source_location where) {
     bool written = WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
+    if (written) writtenSize_ = std::max(writtenSize_, PendingEnd());
     pending_.clear();
     if (!written) RaiseIoFault(io::kWriteError, where);
   }
@@ -442,6 +459,7 @@ class PosixBinaryFile : public BinaryFile {
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;
+  int64_t writtenSize_ = 0;  // the file's size on disk
 };
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {

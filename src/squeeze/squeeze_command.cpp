@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "util/diagnostics.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"

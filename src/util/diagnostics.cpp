@@ -1,7 +1,5 @@
 #include "util/diagnostics.h"
 
-#include "util/source_reader.h"
-
 namespace zyk {
 
 bool Diagnostics::Count(std::string_view message) {
@@ -13,16 +11,18 @@ bool Diagnostics::Count(std::string_view message) {
   return true;
 }
 
-std::string Diagnostics::LinePart() const {
-  std::string part = std::to_string(position_.lineNumber);
-  if (position_.includeActive) part += " (" + std::to_string(position_.includeLineNumber) + ")";
+std::string Diagnostics::AtLine(bool withIncludeLine) const {
+  std::string part = " at line " + std::to_string(position_.lineNumber);
+  if (withIncludeLine && position_.includeActive) {
+    part += " (" + std::to_string(position_.includeLineNumber) + ")";
+  }
   return part;
 }
 
 void Diagnostics::Report(std::string_view message, std::string_view argument) {
   if (!Count(message)) return;
   std::string line(message);
-  line += " at line " + LinePart();
+  line += AtLine(true);
   if (!argument.empty()) {
     line += " - ";
     line += argument;
@@ -35,7 +35,7 @@ void Diagnostics::ReportNumber(std::string_view message, long number, std::strin
   std::string line(message);
   line += std::to_string(number);
   line += suffix;
-  line += " at line " + LinePart();
+  line += AtLine(true);
   console_.WriteLine(line);
 }
 
@@ -46,7 +46,7 @@ void Diagnostics::ReportNumbers(std::string_view message, long first, std::strin
   line += std::to_string(first);
   line += middle;
   line += std::to_string(second);
-  line += " at line " + LinePart();
+  line += AtLine(true);
   console_.WriteLine(line);
 }
 
@@ -55,14 +55,8 @@ void Diagnostics::ReportPlainError(std::string_view message) {
   console_.WriteLine(message);
 }
 
-void ExpectSemicolon(SourceReader& reader, Diagnostics& diagnostics) {
-  for (;;) {
-    std::string token = reader.NextToken();
-    if (token == ";") return;
-    diagnostics.ReportPlainError("?Expected \";\" at line " +
-                                 std::to_string(reader.position().lineNumber));
-    if (token.empty()) return;
-  }
+void Diagnostics::ReportAtLine(std::string_view message) {
+  ReportPlainError(std::string(message) + AtLine(false));
 }
 
 }  // namespace zyk

@@ -9,8 +9,6 @@
 
 namespace zyk {
 
-class SourceReader;
-
 // Where the reader stands: lines read in all, and within the current include file.
 struct SourcePosition {
   long lineNumber = 0;
@@ -35,20 +33,19 @@ class Diagnostics {
   void ReportNumbers(std::string_view message, long first, std::string_view middle, long second);
   // A message written without a position that still counts as an error.
   void ReportPlainError(std::string_view message);
-  // The line number, with " (n)" for the include line while an include file is read.
-  std::string LinePart() const;
+  // An error: message, " at line " and the line number alone (no include line).
+  void ReportAtLine(std::string_view message);
   void Reset() { errorCount = warningCount = 0; }
 
  private:
   // Counts the message by its first character; false when it must not be printed.
   bool Count(std::string_view message);
+  // " at line " and the line number, then " (n)" for the include line when it is asked for
+  // and an include file is read.
+  std::string AtLine(bool withIncludeLine) const;
 
   Console& console_;
   const SourcePosition& position_;
 };
-
-// Reads tokens until ";"; each other token gives one "?Expected" line, and so does the end
-// of input.
-void ExpectSemicolon(SourceReader& reader, Diagnostics& diagnostics);
 
 }  // namespace zyk

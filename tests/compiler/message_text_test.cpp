@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "host/memory_host.h"
 
 namespace zyk {

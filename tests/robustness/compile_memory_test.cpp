@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/compiler_fixture.h"
+#include "compiler/data_file_format.h"
 #include "robustness/compile_game.h"
 
 namespace zyk {

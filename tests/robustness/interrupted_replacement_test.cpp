@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -88,6 +89,8 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     const long after = moment(random);
     SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after) + " us");
     dir.Write(c.output, kPrevious);
+    // What an earlier kill left is for the last run to remove; a break here is to leave none.
+    std::filesystem::remove(dir.path() / temporary);
     pid_t pid = Start(dir, c.args);
     std::this_thread::sleep_for(std::chrono::microseconds(after));
     ::kill(pid, sig);
@@ -101,6 +104,7 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     }
   }
   // A kill may leave the temporary file; the next run replaces and removes it.
+  dir.Write(temporary, "left by a killed run");
   RunWhole(dir, c.args);
   EXPECT_EQ(dir.Read(c.output), complete);
   EXPECT_FALSE(dir.Exists(temporary));

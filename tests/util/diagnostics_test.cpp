@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_host.h"
-#include "util/source_reader.h"
 
 namespace zyk {
 namespace {
@@ -44,25 +43,6 @@ TEST(DiagnosticsTest, NoWarningsCountsButHides) {
   EXPECT_EQ(f.out(), "?Shown at line 0\n");
   EXPECT_EQ(f.diagnostics.warningCount, 1);
   EXPECT_EQ(f.diagnostics.errorCount, 1);
-}
-
-TEST(DiagnosticsTest, ExpectSemicolonReportsEachExtraToken) {
-  MemoryHost host;
-  SourcePosition position;
-  DefinitionState state = DefinitionState::None;
-  Diagnostics diagnostics(host.console(), position);
-  SourceReader reader(host.console(), diagnostics, position, state);
-  host.files().Put("A.FNS", "B C;\nD");
-  int error = 0;
-  reader.OpenMain(host.files().OpenText("A.FNS", error));
-  ExpectSemicolon(reader, diagnostics);
-  EXPECT_EQ(diagnostics.errorCount, 2);
-  ExpectSemicolon(reader, diagnostics);  // D, then the end of input
-  EXPECT_EQ(diagnostics.errorCount, 4);
-  std::string out = host.console().output();
-  EXPECT_NE(out.find("     1?Expected \";\" at line 1\n?Expected \";\" at line 1\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("?Expected \";\" at line 2\n?Expected \";\" at line 2\n"), std::string::npos);
 }
 
 }  // namespace
