@@ -110,7 +110,7 @@ StatementEnd IncludeStatement(CompileState& state) {
     return StatementEnd::Done;
   }
   state.names.includes.push_back(name);
-  state.reader.BeginInclude(std::move(include));
+  state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
 
@@ -156,7 +156,7 @@ StatementEnd CompileStatement(CompileState& state) {
 void CompileMessageTextStage(CompileState& state) {
   MessageTextResult text = CompileMessageText(
       state.host, state.diagnostics, state.position, std::move(state.textSource),
-      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
@@ -211,43 +211,44 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-void RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
-  if (!choice.name) return;
+  if (!choice.name) return CommandResult::Clean;
   CompileNames names;
   names.source = *choice.name;
   int error = 0;
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
-    return;
+    return CommandResult::Errors;
   }
   names.base = names.source.substr(0, names.source.find('.'));
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
 
   auto state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = choice.noWarnings;
+  state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
     console.WriteLine(kNotReplaced + names.dataFile);
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
-  state->reader.OpenMain(std::move(source));
+  state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 
   CompileSource(*state);
   RunLaterStages(*state);
@@ -258,6 +259,7 @@ void RunCompile(Host& host, const std::string& argument) {
   // removed and the previous one stays.
   if (state->keepDataFile) state->dataFile->Close();
   state->dataFile.reset();
+  return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

@@ -22,8 +22,8 @@ constexpr std::string_view kIncludeMark = ".INCLUDE";
 class MessageTextCompiler {
  public:
   MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
-                      std::unique_ptr<TextInput> text, BinaryFile& dataFile,
-                      int16_t parameterSwitches)
+                      std::unique_ptr<TextInput> text, const std::string& textName,
+                      BinaryFile& dataFile, int16_t parameterSwitches)
       : console_(host.console()),
         files_(host.files()),
         diagnostics_(diagnostics),
@@ -31,7 +31,7 @@ class MessageTextCompiler {
         lines_(position),
         dataFile_(dataFile),
         decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(parameter_switch::kDecryptBit)) != 0) {
-    lines_.OpenMain(std::move(text));
+    lines_.OpenMain(std::move(text), textName);
   }
 
   MessageTextResult Run();
@@ -70,7 +70,7 @@ MessageTextResult MessageTextCompiler::Run() {
   result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
   firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
   position_.lineNumber = 0;
-  position_.includeActive = false;
+  position_.EndInclude();
   std::string line;
   while (ReadNextLine(line)) HandleLine(line);
   lines_.Close();
@@ -129,7 +129,7 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
     return;
   }
   includes_.push_back(name);
-  lines_.BeginInclude(std::move(include));
+  lines_.BeginInclude(std::move(include), files_.DiskName(name));
 }
 
 void MessageTextCompiler::HandleDirective(const std::string& line) {
@@ -156,10 +156,11 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
     message.text.resize(kMaxTextLength);
   }
   if (message.number < lastNumber_) {
-    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at text line " +
-                                  std::to_string(position_.lineNumber) + " (" +
-                                  std::to_string(lastNumber_) + " to " +
-                                  std::to_string(message.number) + ")");
+    std::string numbers =
+        " (" + std::to_string(lastNumber_) + " to " + std::to_string(message.number) + ")";
+    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at text line " +
+                                      std::to_string(position_.lineNumber) + numbers,
+                                  "?Messages not in ascending numerical order" + numbers);
     ShowProgress();
     return;
   }
@@ -209,8 +210,9 @@ void MessageTextCompiler::WriteIndex() {
 
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches) {
-  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), dataFile,
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches) {
+  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
                                parameterSwitches);
   return compiler.Run();
 }

@@ -30,6 +30,8 @@ constexpr int kSequenceWaitMs = 30;
 
 // Whether the console cursor is at the start of a line, for the break handler.
 volatile sig_atomic_t g_atLineStart = 1;
+// The exit status of a console break, for the break handler.
+volatile sig_atomic_t g_breakStatus = 0;
 
 // What the signal handlers undo before the program ends. They are the one state a handler
 // can reach, so they live here: the terminal mode found before a key wait changed it, and
@@ -115,7 +117,7 @@ void OnConsoleBreak(int) {
   CleanUpBeforeSignalEnd();
   if (!g_atLineStart) WriteAll(1, "\n", 1);
   WriteAll(1, "^C\n", 3);
-  _exit(0);
+  _exit(g_breakStatus);
 }
 
 // Any other signal that ends the program: clean up, then end by that signal.
@@ -150,6 +152,13 @@ class PosixConsole : public Console {
 
   bool AtLineStart() const override {
     return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
+  }
+
+  void WriteErrorLine(std::string_view text) override {
+    Flush();
+    std::string line(text);
+    line.push_back('\n');
+    WriteAll(2, line.data(), line.size());
   }
 
   bool ReadLine(std::string& line) override {
@@ -530,6 +539,8 @@ class PosixFileSystem : public FileSystem {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
 
+  std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
+
  private:
   static int OpenExisting(const std::string& name, int flags, int& error) {
     error = io::kOk;
@@ -660,6 +671,8 @@ std::vector<std::string> PosixHost::EnvironmentEntries() {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) entries.emplace_back(*e);
   return entries;
 }
+
+void PosixHost::SetBreakStatus(int status) { g_breakStatus = status; }
 
 void InstallConsoleBreak() {
   struct sigaction sa;

@@ -23,15 +23,17 @@ class PosixHost : public Host {
   DateTime Now() override;
   SystemVersion OsVersion() override;
   std::vector<std::string> EnvironmentEntries() override;
+  void SetBreakStatus(int status) override;
 
  private:
   std::unique_ptr<Console> console_;
   std::unique_ptr<FileSystem> files_;
 };
 
-// Makes Ctrl-C print "^C" on its own line and end the program with status 0, and a
-// termination or hang-up signal end it as that signal does. Either way the terminal mode a
-// key wait changed is restored and the temporary files of unfinished new files are removed.
+// Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the
+// status given to SetBreakStatus, and a termination or hang-up signal end it as that signal
+// does. Either way the terminal mode a key wait changed is restored and the temporary files
+// of unfinished new files are removed.
 void InstallConsoleBreak();
 
 // Opens the null device on each closed standard input, output and error, so that no file

@@ -15,23 +15,27 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-void SourceLines::BeginInclude(std::unique_ptr<TextInput> include) {
+void SourceLines::OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+  main_ = std::move(main);
+  position_.StartMain(name);
+}
+
+void SourceLines::BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
   include_ = std::move(include);
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
+  position_.StartInclude(name);
 }
 
 void SourceLines::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
   include_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
 }
 
 void SourceLines::Close() {
   include_.reset();
   main_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
 }
 
 bool SourceLines::ReadLine(std::string& line) {
@@ -44,8 +48,7 @@ bool SourceLines::ReadLine(std::string& line) {
     main_->ReadLine(line);
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
-  ++position_.includeLineNumber;
+  position_.CountLine();
   return true;
 }
 
@@ -94,7 +97,9 @@ std::string SourceReader::ReadLiteral(char quote) {
     if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
     if (sourceLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
-      diagnostics_.ReportPlainError("?Quoted literal is too long or unterminated");
+      // No line on the console; the machine-readable line names the last line read.
+      diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
+                                    "?Quoted literal is too long or unterminated");
       sourceLine_.clear();
       return std::string(2, quote);
     }

@@ -17,9 +17,10 @@ class SourceLines {
  public:
   explicit SourceLines(SourcePosition& position) : position_(position) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { main_ = std::move(main); }
+  // `name` is the file's name as the diagnostics give it.
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name);
   // Switches reading to an include file until its end; the next line comes from it.
-  void BeginInclude(std::unique_ptr<TextInput> include);
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name);
   // Closes the include file now when it has no further line, as the next line read would.
   void CloseFinishedInclude();
   // Closes both files.
@@ -48,9 +49,11 @@ class SourceReader {
   SourceReader(Console& console, Diagnostics& diagnostics, SourcePosition& position)
       : console_(console), diagnostics_(diagnostics), lines_(position) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { lines_.OpenMain(std::move(main)); }
-  void BeginInclude(std::unique_ptr<TextInput> include) {
-    lines_.BeginInclude(std::move(include));
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+    lines_.OpenMain(std::move(main), name);
+  }
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
+    lines_.BeginInclude(std::move(include), name);
   }
   bool includeActive() const { return lines_.includeActive(); }
   void CloseFinishedInclude() { lines_.CloseFinishedInclude(); }

@@ -70,7 +70,7 @@ struct DataFileBuild {
     host.files().Put("GAME.TXT", text);
     int error = 0;
     MessageTextResult result = CompileMessageText(
-        host, state->diagnostics, state->position, host.files().OpenText("GAME.TXT", error),
+        host, state->diagnostics, state->position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
         *state->dataFile, state->items.gameParameters().Word(parameter_word::kSwitches));
     state->sizes.menuSize += result.textFill;
     state->sizes.textRecords = result.recordCount;

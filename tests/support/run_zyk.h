@@ -11,6 +11,7 @@ namespace zyk::testing {
 
 struct ZykRun {
   std::string output;
+  std::string errors;  // the error stream, when it was kept apart from the output
   int status = -1;
 };
 
@@ -33,6 +34,9 @@ class TempDir {
 // NAME=VALUE; PATH is set to `dir`'s own path list unless given.
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
+// The same, with the error stream captured apart from the console output.
+ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input = "", const std::vector<std::string>& env = {});
 
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();
