@@ -229,9 +229,7 @@ void StoreItemName(CompileState& state, ItemRecord& record, const std::string& n
     long p = area.length + i;
     long page = p / ItemNameArea::kPageSize;
     if (!area.HasPage(page)) {
-      if (!ObtainBlock(state.host, state.diagnostics, ItemNameArea::kPageSize)) {
-        throw ProgramExit{};
-      }
+      ObtainBlockOrEnd(state.host, state.diagnostics, ItemNameArea::kPageSize);
       area.AddPage(page);
     }
     area.Set(p, static_cast<uint8_t>(name[static_cast<size_t>(i)]));

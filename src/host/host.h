@@ -18,10 +18,21 @@ namespace zyk {
 namespace io {
 constexpr int kOk = 0;
 constexpr int kFileNotFound = 1;       // opening an existing file failed
+constexpr int kNotOpenForInput = 2;
+constexpr int kNotOpenForOutput = 3;
+constexpr int kNotOpen = 4;
+constexpr int kNumericFormat = 16;
+constexpr int kLogicalDevice = 32;
+constexpr int kDirectMode = 33;
+constexpr int kStandardFileAssign = 34;
+constexpr int kRecordLength = 144;
+constexpr int kSeekBeyondEnd = 145;
 constexpr int kUnexpectedEnd = 153;    // read past the end
 constexpr int kWriteError = 240;       // a write failed
 constexpr int kDirectoryFull = 241;    // creating a file failed
+constexpr int kFileSizeOverflow = 242;
 constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
+constexpr int kFileDisappeared = 255;
 }  // namespace io
 
 // The console: buffered output, line input and the single-key wait.

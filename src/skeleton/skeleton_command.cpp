@@ -98,7 +98,7 @@ void RunSkeleton(Host& host, const std::string& argument) {
   if (name.empty()) return;
   if (!CheckGameName(host.console(), name)) return;
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (ConfirmOverwrite(host, name + file.suffix)) return;
+    if (ConfirmOverwrite(host, name + file.suffix) == Overwrite::Refused) return;
   }
   // The game program gets its name before it takes the place of an earlier one, so that no
   // moment leaves an unnamed program behind.
@@ -106,7 +106,7 @@ void RunSkeleton(Host& host, const std::string& argument) {
   for (const SkeletonFile& file : kSkeletonFiles) {
     std::function<void(BinaryFile&)> finish;
     if (&file == &program) finish = [&name](BinaryFile& copy) { WriteNameMark(copy, name); };
-    if (CopyFile(host, file.tmpl, name + file.suffix, finish)) return;
+    if (CopyFile(host, file.tmpl, name + file.suffix, finish) == CopyResult::Failed) return;
   }
 }
 
