@@ -47,7 +47,8 @@ std::string FindOnPath(Host& host, const std::string& name) {
   return name;
 }
 
-CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination) {
+CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination,
+                    const std::function<void(BinaryFile&)>& finish) {
   std::string found = FindOnPath(host, source);
   int error = 0;
   auto in = host.files().OpenBinary(found, false, error);
@@ -70,6 +71,7 @@ CopyResult CopyFile(Host& host, const std::string& source, const std::string& de
     offset += static_cast<int64_t>(block.size());
   }
   in->Close();
+  if (finish) finish(*out);
   out->Close();
   return CopyResult::Copied;
 }

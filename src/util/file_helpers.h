@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/host.h"
@@ -20,9 +21,11 @@ std::string FindOnPath(Host& host, const std::string& name);
 
 enum class CopyResult { Copied, Failed };
 
-// Copies a file found along the search path to `destination`, replacing it. On failure
-// writes the error line.
-CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination);
+// Copies a file found along the search path to `destination`, replacing it once the copy is
+// complete; `finish`, when given, works on the complete copy before it takes the
+// destination's place. On failure writes the error line.
+CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination,
+                    const std::function<void(BinaryFile&)>& finish = nullptr);
 
 enum class Overwrite { Allowed, Refused };
 
