@@ -50,6 +50,12 @@ std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {
+  return RunProgram(ZYK_BINARY, dir, args, input, env);
+}
+
+ZykRun RunProgram(const std::string& program, const TempDir& dir,
+                  const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
   {
@@ -64,20 +70,22 @@ ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const st
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere"};
+    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
+                                           "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
     for (const auto& e : env) {
       if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
+      else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
       else envStrings.push_back(e);
     }
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
+    std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   ZykRun run;
