@@ -18,21 +18,11 @@ const char* const kListed = "Valid commands:";
 const char* const kPrompt = "ZYK> ";
 const char* const kNoTemplate = "File does not exist - FENLOFNS.SRC";
 
-// Whether line editing was built in: the history file is written only through it.
-bool EditsLines() {
-  TempDir dir;
-  TerminalSession session(dir);
-  session.WaitFor(kPrompt);
-  session.Type("E\r");
-  session.Finish();
-  return dir.Exists(".zyk_history");
-}
-
+// Lines are edited where the program was built with a line-editing library.
 class TerminalConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool editing = EditsLines();
-    if (!editing) GTEST_SKIP() << "built without a line-editing library";
+    if (std::string(ZYK_LINE_EDITOR).empty()) GTEST_SKIP() << "built without line editing";
   }
 };
 
