@@ -78,6 +78,7 @@ class ClosingHost : public Host {
     bool SameFile(const std::string& a, const std::string& b) override {
       return Inner().SameFile(a, b);
     }
+    std::string DiskName(const std::string& name) override { return Inner().DiskName(name); }
 
    private:
     MemoryFileSystem& Inner() { return host_.inner_.files(); }

@@ -5,11 +5,13 @@
 
 #include "compiler/cross_reference.h"
 #include "compiler/data_file.h"
+#include "compiler/data_file_format.h"
 #include "compiler/items_section.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
 #include "compiler/message_text.h"
 #include "compiler/parameters_section.h"
+#include "compiler/statement.h"
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -18,7 +20,6 @@ namespace zyk {
 namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
-constexpr size_t kHeaderBytes = 84;
 
 bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
 
@@ -91,34 +92,30 @@ StatementEnd IncludeStatement(CompileState& state) {
     state.diagnostics.Report("?Nested include files not allowed");
     return StatementEnd::Done;
   }
-  std::string& line = state.reader.sourceLine();
-  std::string name = EditString(line, edit::kFileName);
-  line.clear();
-  if (!HasDot(name) && (name.empty() || name.back() != ':')) name += ".FNS";
+  std::string name = IncludeFileName(state.reader.TakeRestOfLine(), ".FNS");
   int error = 0;
   auto include = state.host.files().OpenText(name, error);
   if (include == nullptr) {
-    state.diagnostics.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                       std::to_string(state.position.lineNumber));
+    state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
-  state.reader.BeginInclude(std::move(include));
+  state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
 
 StatementEnd DefineStatement(CompileState& state) {
   const std::string& section = state.NextToken();
   if (section == "ITEMS" || section == "WORDS") {
-    state.definitionState = section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words;
-    ExpectSemicolon(state.reader, state.diagnostics);
+    state.EnterSection(section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words);
+    ExpectSemicolon(state);
     return StatementEnd::Done;
   }
   if (section == "MAP") {
-    state.definitionState = DefinitionState::Map;
+    state.EnterSection(DefinitionState::Map);
   } else if (section == "PARAMETERS") {
-    state.definitionState = DefinitionState::Parameters;
+    state.EnterSection(DefinitionState::Parameters);
   } else if (section == "MENU") {
-    state.definitionState = DefinitionState::Menu;
+    state.EnterSection(DefinitionState::Menu);
   } else {
     state.diagnostics.Report("?Illegal definition");
     return StatementEnd::Skip;
@@ -131,7 +128,7 @@ StatementEnd CompileStatement(CompileState& state) {
   const std::string& token = state.currentToken;
   if (token == "INCLUDE") return IncludeStatement(state);
   if (token == "DEFINE") return DefineStatement(state);
-  switch (state.definitionState) {
+  switch (state.definitionState()) {
     case DefinitionState::Words: return CompileWordStatement(state);
     case DefinitionState::Items: return CompileItemStatement(state);
     case DefinitionState::Map: return CompileNodeStatement(state);
@@ -148,7 +145,7 @@ StatementEnd CompileStatement(CompileState& state) {
 void CompileMessageTextStage(CompileState& state) {
   MessageTextResult text = CompileMessageText(
       state.host, state.diagnostics, state.position, std::move(state.textSource),
-      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
@@ -165,13 +162,6 @@ void RunLaterStages(CompileState& state) {
 
 }  // namespace
 
-StatementEnd SkipStatement(CompileState& state) {
-  while (!state.currentToken.empty() && state.currentToken != ";") {
-    if (state.NextToken().empty()) return StatementEnd::UnexpectedEnd;
-  }
-  return StatementEnd::Done;
-}
-
 void CompileSource(CompileState& state) {
   for (;;) {
     const std::string& token = state.NextToken();
@@ -187,7 +177,7 @@ void CompileSource(CompileState& state) {
 }
 
 bool InitializeCompileTables(CompileState& state) {
-  state.definitionState = DefinitionState::None;
+  state.EnterSection(DefinitionState::None);
   state.items.Reset();
   state.nodes.Reset();
   state.menuTable.Reset();
@@ -202,43 +192,44 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-void RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
-  if (!choice.name) return;
+  if (!choice.name) return CommandResult::Clean;
   CompileNames names;
   names.source = *choice.name;
   int error = 0;
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
-    return;
+    return CommandResult::Errors;
   }
   names.base = names.source.substr(0, names.source.find('.'));
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
 
   auto state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = choice.noWarnings;
+  state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
     console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
-    return;
+    return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    return;
+    return CommandResult::Errors;
   }
-  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
+  state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
-  state->reader.OpenMain(std::move(source));
+  state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 
   CompileSource(*state);
   RunLaterStages(*state);
@@ -246,6 +237,7 @@ void RunCompile(Host& host, const std::string& argument) {
   state->reader.Close();
   state->textSource.reset();
   state->dataFile->Close();
+  return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

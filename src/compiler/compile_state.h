@@ -16,10 +16,8 @@
 
 namespace zyk {
 
-// How a section's statement handler leaves: the statement is done (its ";" consumed), the
-// rest of the statement is to be skipped (CurrentToken holds the last token read), or the
-// input ended inside the statement.
-enum class StatementEnd { Done, Skip, UnexpectedEnd };
+// The section a compile is in, as the last DEFINE statement set it.
+enum class DefinitionState { Items = 0, Menu = 1, Map = 2, Parameters = 3, None = 4, Words = 5 };
 
 // The file names of a compile.
 struct CompileNames {
@@ -48,11 +46,13 @@ class CompileState {
 
   // Reads the next token into `currentToken` and returns it.
   const std::string& NextToken();
+  // Enters a section; the tokenizer reads quoted literals only in PARAMETERS.
+  void EnterSection(DefinitionState section);
+  DefinitionState definitionState() const { return definitionState_; }
 
   Host& host;
   SourcePosition position;
   Diagnostics diagnostics;
-  DefinitionState definitionState = DefinitionState::None;
   SourceReader reader;
   // The token that starts the statement being handled, or the last one a section read.
   std::string currentToken;
@@ -66,6 +66,9 @@ class CompileState {
   NodeTables nodes;           // NodeDefined, NodeReferenced, HighestNodeNumber, ...
   ValueChunkList menuTable;   // MenuEntry values, 11 per chunk
   DataFileSizes sizes;
+
+ private:
+  DefinitionState definitionState_ = DefinitionState::None;
 };
 
 }  // namespace zyk

@@ -209,7 +209,7 @@ AttributesEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
         diagnostics.Report("?Type mismatch", token);
-        ExpectSemicolon(state.reader, state.diagnostics);
+        ExpectSemicolon(state);
         return Leave(StatementEnd::Done);
       }
       if (kind == ItemKind::Undecided) kind = flagKind;
@@ -294,7 +294,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
   }
   if (number < 1 || number > ItemTable::kHighest) {
     diagnostics.ReportNumber("?Illegal item lexical value of ", number, "");
-    ExpectSemicolon(state.reader, state.diagnostics);
+    ExpectSemicolon(state);
     return StatementEnd::Done;
   }
   const int n = number;
@@ -312,10 +312,8 @@ StatementEnd CompileItemStatement(CompileState& state) {
 
   AttributesEnd end = ReadAttributes(state, record);
   // The words the item scans look at are final now, whatever became of the statement.
-  items.indexes.RegisterItem(
-      n, record.Word(item_word::kItemLink),
-      (static_cast<uint16_t>(record.Word(item_word::kAttribute5)) & BitMask(0)) != 0,
-      record.Word(item_word::kPointer));
+  items.indexes.RegisterItem(n, record.Word(item_word::kItemLink), record.IsPlayer(),
+                             record.Word(item_word::kPointer));
   if (!end.complete) return end.end;
   FinishItem(state, n, noun, nameWords);
   return StatementEnd::Done;

@@ -83,7 +83,7 @@ class NodeStatement {
     }
     if (equals != "=") {
       diagnostics_.Report("?Expected \"=\"");
-      ExpectSemicolon(state_.reader, diagnostics_);
+      ExpectSemicolon(state_);
       return StatementEnd::Done;
     }
     std::string text = state_.NextToken();
@@ -133,7 +133,7 @@ class NodeStatement {
       case NodeTarget::Attribute:
         if (starred) {
           diagnostics_.Report("?Illegal specification", "*" + text);
-          ExpectSemicolon(state_.reader, diagnostics_);
+          ExpectSemicolon(state_);
           return StatementEnd::Done;
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);
@@ -146,8 +146,7 @@ class NodeStatement {
     try {
       WriteNodeRecord(*state_.dataFile, n_, record_);
     } catch (const IoFault& fault) {
-      diagnostics_.ReportPlainError(IoErrorText(fault.code) + " at line " +
-                                    std::to_string(state_.position.lineNumber));
+      diagnostics_.ReportAtLine(IoErrorText(fault.code));
       return StatementEnd::Done;
     }
     state_.nodes.defined[static_cast<size_t>(n_)] = true;

@@ -86,8 +86,7 @@ StatementEnd Flags(CompileState& state) {
 }  // namespace
 
 StatementEnd CompileMenuStatement(CompileState& state) {
-  std::string& line = state.reader.sourceLine();
-  line = state.currentToken + " " + line;
+  state.reader.GiveBack(state.currentToken);
   for (int i = 0; i < kLeadingValues; ++i) {
     if (auto end = LeadingValue(state)) return *end;
   }

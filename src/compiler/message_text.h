@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
@@ -25,7 +26,8 @@ struct MessageTextResult {
 //   stored message line, pads again to a multiple of 6554 and appends the MessageIndex.
 //   The caller owns the data file and closes it afterwards; `text` is closed here.
 // - `position` is the position the `diagnostics` were made with: its line number is set to
-//   0 and counts every line read, main and include lines together.
+//   0 and counts every line read, main and include lines together. `textName` is the
+//   text file's name as the diagnostics give it.
 // - `diagnostics.noWarnings` hides the warnings (they are still counted, except the blank
 //   line warning, which is then neither printed nor counted). The error and warning
 //   counters are not reset: they go on from the source compile.
@@ -35,6 +37,7 @@ struct MessageTextResult {
 // - No condition stops the compile; a failed write of the data file is a fatal fault.
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches);
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches);
 
 }  // namespace zyk

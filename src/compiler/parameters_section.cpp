@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kLongestPrompt = 16;
 constexpr uint16_t kStatusLineBit = 16;
-constexpr uint16_t kWeatherBit = 512;
 constexpr int kSeason = 3;
 constexpr int kWeather = 4;
 constexpr int kItems = 18;
@@ -87,7 +86,7 @@ void StoreWeather(CompileState& state, const std::string& value) {
   }
   ItemRecord& parameters = state.items.gameParameters();
   parameters.SetWord(parameter_word::kWeather, static_cast<int16_t>(*weather));
-  parameters.OrBits(parameter_word::kSwitches, kWeatherBit);
+  parameters.OrBits(parameter_word::kSwitches, parameter_switch::kWeatherGiven);
 }
 
 void StoreScoring(CompileState& state, const std::string& name, int16_t value) {
@@ -129,7 +128,7 @@ StatementEnd ValueStatement(CompileState& state) {
     diagnostics.Report("?Missing parameter value");
     return StatementEnd::Done;
   }
-  ExpectSemicolon(state.reader, diagnostics);
+  ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
   if (numbered == kSeason) {
     StoreSeason(state, value);

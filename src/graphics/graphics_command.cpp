@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "graphics/image_file.h"
-#include "help/convert_base.h"
+#include "util/convert_base.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"

@@ -53,6 +53,8 @@ class Console {
   virtual void Flush() = 0;
   // True when nothing has been written yet on the current console line.
   virtual bool AtLineStart() const = 0;
+  // Writes one line to the error stream beside the console, after the console output so far.
+  virtual void WriteErrorLine(std::string_view text) = 0;
 };
 
 // A text file opened for reading, line by line.
@@ -113,6 +115,9 @@ class FileSystem {
   virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
   // True when `a` and `b` name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // The name of an existing file as it stands on the disk (the case of each component as
+  // found there, this host's separators); other names come back with separators changed only.
+  virtual std::string DiskName(const std::string& name) = 0;
 };
 
 struct DateTime {
@@ -144,6 +149,8 @@ class Host {
   virtual char DirectorySeparator() const { return '/'; }
   // The directories of the installed help files and templates, searched after PATH.
   virtual std::vector<std::string> DataDirectories() { return {}; }
+  // The exit status a console break ends the program with (0 until set).
+  virtual void SetBreakStatus(int /*status*/) {}
   MemoryBudget& memory() { return memory_; }
 
  private:

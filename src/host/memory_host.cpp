@@ -154,6 +154,16 @@ bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   return Has(a) && Key(a) == Key(b);
 }
 
+std::string MemoryFileSystem::DiskName(const std::string& name) {
+  auto it = files_.find(Key(name));
+  if (it != files_.end()) return it->second.name;
+  std::string slashed = name;
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  return slashed;
+}
+
 void MemoryFileSystem::Put(const std::string& name, const std::string& content) {
   files_[Key(name)] = Entry{name, std::make_shared<std::string>(content)};
 }

@@ -29,6 +29,8 @@ constexpr size_t kFlushThreshold = 1 << 16;
 
 // Whether the console cursor is at the start of a line, for the break handler.
 volatile sig_atomic_t g_atLineStart = 1;
+// The exit status of a console break, for the break handler.
+volatile sig_atomic_t g_breakStatus = 0;
 
 // Writes every byte, at `offset` or (offset -1) where the file stands; false on failure.
 bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
@@ -54,7 +56,7 @@ void CloseWritten(int& fd, std::source_location where) {
 void OnConsoleBreak(int) {
   if (!g_atLineStart) WriteAll(1, "\n", 1);
   WriteAll(1, "^C\n", 3);
-  _exit(0);
+  _exit(g_breakStatus);
 }
 
 int OpenErrorCode(int err, bool creating) {
@@ -92,6 +94,13 @@ class PosixConsole : public Console {
 
   bool AtLineStart() const override {
     return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
+  }
+
+  void WriteErrorLine(std::string_view text) override {
+    Flush();
+    std::string line(text);
+    line.push_back('\n');
+    WriteAll(2, line.data(), line.size());
   }
 
   bool ReadLine(std::string& line) override {
@@ -278,11 +287,15 @@ class PosixTextOutput : public TextOutput {
   std::string buffer_;
 };
 
-// Writes are gathered while they continue one another (a compile appends record after
-// record), so that a data file costs few system calls; reads see the gathered bytes.
+// Writes are gathered while they continue one another or fall inside what is gathered (a
+// compile appends record after record and rewrites node records it placed before), so that a
+// data file costs few system calls; reads inside the gathered bytes are served from them.
 class PosixBinaryFile : public BinaryFile {
  public:
-  PosixBinaryFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
+  PosixBinaryFile(int fd, bool writable) : fd_(fd), writable_(writable) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
+  }
   ~PosixBinaryFile() override {
     if (fd_ < 0) return;
     // Closing on an error path: what can still be written is written.
@@ -290,15 +303,11 @@ class PosixBinaryFile : public BinaryFile {
     ::close(fd_);
   }
 
-  int64_t Size() override {
-    struct stat st;
-    int64_t size = ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
-    return pending_.empty() || pendingEnd < size ? size : pendingEnd;
-  }
+  int64_t Size() override { return std::max(writtenSize_, PendingEnd()); }
 
   void Read(int64_t offset, size_t count, std::string& out, std::source_location where) override {
-    if (!pending_.empty() && offset < pendingStart_ + static_cast<int64_t>(pending_.size()) &&
+    if (ReadGathered(offset, count, out)) return;
+    if (!pending_.empty() && offset < PendingEnd() &&
         offset + static_cast<int64_t>(count) > pendingStart_) {
       Drain(where);
     }
@@ -316,7 +325,7 @@ class PosixBinaryFile : public BinaryFile {
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, where);
-    int64_t pendingEnd = pendingStart_ + static_cast<int64_t>(pending_.size());
+    int64_t pendingEnd = PendingEnd();
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
@@ -326,6 +335,7 @@ class PosixBinaryFile : public BinaryFile {
       Drain(where);
       pendingStart_ = offset;
     }
+    if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
     pending_.append(data);
   }
 
@@ -336,10 +346,26 @@ class PosixBinaryFile : public BinaryFile {
   }
 
  private:
-  static constexpr size_t kGatherLimit = 1 << 16;
+  // Enough for the header and every node record of the largest map, so that the node records
+  // the item placement reads and rewrites are still gathered.
+  static constexpr size_t kGatherLimit = 1 << 20;
+
+  int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
+
+  // Serves a read from the gathered bytes when they hold all of it, or all the file has from
+  // `offset` on; false when the file itself must be read.
+  bool ReadGathered(int64_t offset, size_t count, std::string& out) const {
+    if (pending_.empty() || offset < pendingStart_ || offset > PendingEnd()) return false;
+    int64_t available = PendingEnd() - offset;
+    if (available < static_cast<int64_t>(count) && PendingEnd() < writtenSize_) return false;
+    size_t taken = std::min(count, static_cast<size_t>(available));
+    out.assign(pending_, static_cast<size_t>(offset - pendingStart_), taken);
+    return true;
+  }
 
   void Drain(std::source_location where) {
     bool written = WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
+    if (written) writtenSize_ = std::max(writtenSize_, PendingEnd());
     pending_.clear();
     if (!written) RaiseIoFault(io::kWriteError, where);
   }
@@ -348,6 +374,7 @@ class PosixBinaryFile : public BinaryFile {
   bool writable_;
   std::string pending_;
   int64_t pendingStart_ = 0;
+  int64_t writtenSize_ = 0;  // the file's size on disk
 };
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {
@@ -415,6 +442,8 @@ class PosixFileSystem : public FileSystem {
     if (::stat(ResolveHostPath(b).c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
+
+  std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
 
  private:
   static int OpenExisting(const std::string& name, int flags, int& error) {
@@ -540,6 +569,8 @@ std::vector<std::string> PosixHost::EnvironmentEntries() {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) entries.emplace_back(*e);
   return entries;
 }
+
+void PosixHost::SetBreakStatus(int status) { g_breakStatus = status; }
 
 void InstallConsoleBreak() {
   struct sigaction sa;

@@ -25,6 +25,7 @@ class PosixHost : public Host {
   SystemVersion OsVersion() override;
   std::vector<std::string> EnvironmentEntries() override;
   std::vector<std::string> DataDirectories() override;
+  void SetBreakStatus(int status) override;
 
  private:
   std::unique_ptr<Console> console_;
@@ -32,7 +33,8 @@ class PosixHost : public Host {
   std::vector<std::string> dataDirectories_;
 };
 
-// Makes Ctrl-C print "^C" on its own line and end the program with status 0.
+// Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the
+// status given to SetBreakStatus.
 void InstallConsoleBreak();
 
 // Makes a write past the process's file size limit, or into a pipe nobody reads, fail like

@@ -29,12 +29,16 @@ constexpr const char* kUsage[] = {
     "(../share/zyk beside the program's bin directory).",
     "",
     "Environment:",
-    "  PATH          directories searched for help files and templates",
-    "  ZYK_DATA_DIR  the installed data directory, in place of the one beside the program",
-    "  HOME          on a terminal, ~/.zyk_history keeps the commands typed at ZYK>",
+    "  PATH             directories searched for help files and templates",
+    "  ZYK_DATA_DIR     the installed data directory, in place of the one beside the program",
+    "  HOME             on a terminal, ~/.zyk_history keeps the commands typed at ZYK>",
+    "  ZYK_DIAGNOSTICS  gnu: C and S also write each diagnostic to standard error as",
+    "                   FILE:LINE: error: TEXT (or warning:)",
+    "  ZYK_EXIT_STATUS  errors: a one-shot C or S ends with status 1 when it counted errors",
+    "                   or could not open its files, 2 after a fatal fault",
     "",
     "Input that is not a terminal is read line by line as it comes: zyk C GAME < /dev/null",
-    "takes every default. The exit status is 0.",
+    "takes every default. The exit status is 0, unless ZYK_EXIT_STATUS asks otherwise.",
 };
 
 }  // namespace

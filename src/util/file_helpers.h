@@ -1,5 +1,5 @@
 // File and memory helpers shared by the commands: the search path, file copy, overwrite
-// confirmation, data-file padding, I/O error texts and the memory rule.
+// confirmation, I/O error texts and the memory rule.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,6 @@ bool CopyFile(Host& host, const std::string& source, const std::string& destinat
 
 // Asks before an existing file is overwritten. True when the user refused.
 bool ConfirmOverwrite(Host& host, const std::string& name);
-
-// Extends the file with zero words up to the next multiple of `blockSize` bytes and
-// returns the number of words added.
-long PadDataFile(BinaryFile& file, uint16_t blockSize);
 
 // The message text of an I/O error code.
 std::string IoErrorText(int code);

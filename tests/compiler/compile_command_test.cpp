@@ -145,7 +145,7 @@ TEST(StatementLoopTest, DefineStatesAndStatementsOutsideSections) {
   EXPECT_TRUE(f.state->nodes.defined[1]);
   EXPECT_EQ(f.state->vocabulary.LookupWord("LAMP"), 2);
   EXPECT_EQ(f.state->items.gameParameters().Word(0), 8);
-  EXPECT_EQ(f.state->definitionState, DefinitionState::Items);
+  EXPECT_EQ(f.state->definitionState(), DefinitionState::Items);
 }
 
 TEST(StatementLoopTest, IncludeFiles) {

@@ -13,7 +13,7 @@ void CompilerFixture::Start(const std::string& source, bool noWarnings) {
   state->dataFile = host.files().CreateBinary("GAME.DAT", error);
   ASSERT_NE(state->dataFile, nullptr);
   state->dataFile->Write(0, std::string(84, '\0'));
-  state->reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+  state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
 }
 
 void CompilerFixture::Compile(const std::string& source, bool noWarnings) {

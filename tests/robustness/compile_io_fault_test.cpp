@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/compiler_fixture.h"
+#include "compiler/data_file_format.h"
 #include "robustness/compile_game.h"
 #include "robustness/write_fault_host.h"
 #include "shell/shell.h"
@@ -143,10 +144,10 @@ TEST(CompileIoFaultTest, FullDiskEndsTheProgramWithTheFault) {
   CompileGame(clean);
   const std::string data = clean.files().Get("GAME.DAT");
   const long size = static_cast<long>(data.size());
-  const long nodesEnd = WordAt(data, 36) * 16384L + static_cast<uint16_t>(WordAt(data, 50));
-  const long textStart = size - static_cast<uint16_t>(WordAt(data, 48)) -
-                         static_cast<uint16_t>(WordAt(data, 52));
-  const long indexStart = size - static_cast<uint16_t>(WordAt(data, 48));
+  const DataFileHeader header = DecodeDataFileHeader(data);
+  const long nodesEnd = header.NodesEnd();
+  const long textStart = size - header.indexSize - header.textSizeLow;
+  const long indexStart = size - header.indexSize;
   const long limits[] = {0,          40,         84 + 84 * 2 + 10, nodesEnd + 300,
                          textStart + 100, indexStart - 1, indexStart + 1000, size - 1};
   for (long limit : limits) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/compiler_fixture.h"
+#include "compiler/data_file_format.h"
 #include "robustness/compile_game.h"
 
 namespace zyk {
@@ -75,7 +76,7 @@ bool ExpectSegmentsBeforeTheItems(const CompileRun& run, const std::string& clea
   if (lines.empty() || lines.back().find(std::string(kNoMemory) + " at line ") == std::string::npos) {
     return false;
   }
-  const long wordsEnd = testing::NodesEnd(cleanData) + static_cast<uint16_t>(WordAt(cleanData, 40));
+  const long wordsEnd = DecodeDataFileHeader(cleanData).ItemsStart();
   EXPECT_EQ(static_cast<long>(run.data.size()), wordsEnd) << what;
   EXPECT_EQ(run.data.substr(84), cleanData.substr(84, wordsEnd - 84)) << what;
   return true;

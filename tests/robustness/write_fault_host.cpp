@@ -62,6 +62,7 @@ class WriteFaultHost::Files : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override {
     return inner_.SameFile(a, b);
   }
+  std::string DiskName(const std::string& name) override { return inner_.DiskName(name); }
 
  private:
   std::unique_ptr<BinaryFile> Wrap(std::unique_ptr<BinaryFile> file) {

@@ -29,7 +29,7 @@ TEST(ProgramOptionsTest, HelpDescribesTheProgram) {
   EXPECT_TRUE(run.output.starts_with("Usage: zyk [COMMAND [ARGUMENT...]]\n")) << run.output;
   for (const char* part : {"zyk C GAME /N", "C [GAME [/N]]", "S [FILE]", "G [FILE]", "M [NAME]",
                            "H [TOPIC...]", ".FNS", ".TXT", ".DAT", ".IMG", ".HLP", ".SRC",
-                           "PATH", "ZYK_DATA_DIR", "HOME", "share/zyk", "< /dev/null"}) {
+                           "PATH", "ZYK_DATA_DIR", "HOME", "ZYK_DIAGNOSTICS", "ZYK_EXIT_STATUS", "share/zyk", "< /dev/null"}) {
     EXPECT_NE(run.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(run.output.find("ZYK> \n"), std::string::npos) << "no prompt, no banner";
@@ -99,15 +99,15 @@ TEST(ManualPageTest, PageCoversTheUsageText) {
   while (std::getline(help, line)) {
     if (line == "Environment:") {
       inEnvironment = true;
-    } else if (inEnvironment && line.starts_with("  ")) {
+    } else if (inEnvironment && line.starts_with("  ") && line[2] != ' ') {
       std::string name = line.substr(2, line.find(' ', 2) - 2);
       EXPECT_NE(page.find(".B " + name + "\n"), std::string::npos) << name;
       ++variables;
-    } else {
+    } else if (!line.starts_with("    ")) {
       inEnvironment = false;
     }
   }
-  EXPECT_GE(variables, 3);
+  EXPECT_GE(variables, 5);
   for (const char* option : {"\\-\\-help", "\\-h", "\\-\\-version"}) {
     EXPECT_NE(page.find(option), std::string::npos) << option;
   }

@@ -48,16 +48,22 @@ bool TempDir::Exists(const std::string& name) const {
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
-ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
-              const std::vector<std::string>& env) {
-  return RunProgram(ZYK_BINARY, dir, args, input, env);
+namespace {
+
+std::string TakeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  in.close();
+  std::filesystem::remove(path);
+  return s.str();
 }
 
-ZykRun RunProgram(const std::string& program, const TempDir& dir,
-                  const std::vector<std::string>& args, const std::string& input,
-                  const std::vector<std::string>& env) {
+ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
+  auto errPath = dir.path() / ".zyk-stderr";
   {
     std::ofstream in(inPath, std::ios::binary);
     in << input;
@@ -69,7 +75,7 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(out, 2);
+    ::dup2(errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out, 2);
     std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
                                            "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
     for (const auto& e : env) {
@@ -92,13 +98,28 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream out(outPath, std::ios::binary);
-  std::ostringstream s;
-  s << out.rdbuf();
-  run.output = s.str();
+  run.output = TakeFile(outPath);
+  if (errorsApart) run.errors = TakeFile(errPath);
   std::filesystem::remove(inPath);
-  std::filesystem::remove(outPath);
   return run;
+}
+
+}  // namespace
+
+ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env) {
+  return Run(ZYK_BINARY, dir, args, input, env, false);
+}
+
+ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input, const std::vector<std::string>& env) {
+  return Run(ZYK_BINARY, dir, args, input, env, true);
+}
+
+ZykRun RunProgram(const std::string& program, const TempDir& dir,
+                  const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env) {
+  return Run(program, dir, args, input, env, false);
 }
 
 }  // namespace zyk::testing

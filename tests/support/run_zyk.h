@@ -11,6 +11,7 @@ namespace zyk::testing {
 
 struct ZykRun {
   std::string output;
+  std::string errors;  // the error stream, when it was kept apart from the output
   int status = -1;
 };
 
@@ -34,6 +35,9 @@ class TempDir {
 // test are found.
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
+// The same, with the error stream captured apart from the console output.
+ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input = "", const std::vector<std::string>& env = {});
 
 // Runs `program` (an installed zyk, say) the same way.
 ZykRun RunProgram(const std::string& program, const TempDir& dir,
