@@ -24,8 +24,9 @@ struct MarkedFile {
 
 void PrintTo(const MarkedFile& c, std::ostream* os) { *os << c.args[0] << " on " << c.name; }
 
-std::string PrintName(const ::testing::TestParamInfo<MarkedFile>& info) {
-  std::string name;
+// The command and the file: C_GAME_FNS.
+std::string CaseName(const ::testing::TestParamInfo<MarkedFile>& info) {
+  std::string name = info.param.args[0] + "_";
   for (char c : std::string(info.param.name)) name += c == '.' ? '_' : c;
   return name;
 }
@@ -63,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkedFile{"MORE.TXT", {"C", "GAME"}, "\n\n", "GAME.DAT"},
                       MarkedFile{"GAME.TXT", {"S", "GAME"}, "\n", "GAME.NEW"},
                       MarkedFile{"ZYK.HLP", {"H"}, "topic\n\n", ""}),
-    [](const ::testing::TestParamInfo<MarkedFile>& info) {
-      return std::string(info.param.args[0]) + "_" + PrintName(info);
-    });
+    CaseName);
 
 }  // namespace
 }  // namespace zyk
