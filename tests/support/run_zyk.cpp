@@ -122,4 +122,8 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
   return Run(program, dir, args, input, env, false);
 }
 
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
+  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
+}
+
 }  // namespace zyk::testing
