@@ -113,5 +113,25 @@ TEST(ManualPageTest, PageCoversTheUsageText) {
   }
 }
 
+// Each option of zykinfo's usage text is described in its manual page.
+TEST(ManualPageTest, InspectorPageCoversItsOptions) {
+  std::string page = ReadFile(SourceDir() / "man" / "zykinfo.1");
+  TempDir dir;
+  std::istringstream help(zyk::testing::RunZykInfo(dir, {"--help"}).output);
+  std::string line;
+  int options = 0;
+  while (std::getline(help, line)) {
+    if (!line.starts_with("  --")) continue;
+    std::string option = line.substr(4, line.find(' ', 2) - 4);
+    EXPECT_NE(page.find("\\-\\-" + option), std::string::npos) << option;
+    ++options;
+  }
+  EXPECT_GE(options, 10);
+  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH \"EXIT STATUS\"",
+                              ".SH EXAMPLES"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+}
+
 }  // namespace
 }  // namespace zyk
