@@ -24,6 +24,7 @@ struct ItemRecord {
   void OrBits(int n, uint16_t bits);
   // The record as it is written to the data file.
   std::string Bytes() const;
+  void AppendBytesTo(std::string& bytes) const;
 };
 
 // Word numbers of the item record that the compiler itself reads or fills.

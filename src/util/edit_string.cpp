@@ -60,29 +60,68 @@ std::string DropLeadingBlanks(std::string_view text) {
   return std::string(text.substr(first));
 }
 
-// True when some character of the text would be dropped or changed by the options; when none
-// would, quotes protect nothing either and the text comes back as it is.
-bool NeedsEditing(std::string_view text, uint16_t options) {
+bool IsDroppedControl(unsigned char plain) {
+  return plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127;
+}
+
+// True when the options only trim and reduce blanks, drop controls, raise the case and protect
+// quotes: the edit of source, command and help lines, which EditLine does in one tight pass.
+bool IsLineEdit(uint16_t options) {
   using namespace edit;
-  const bool blanksMatter =
-      options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
+  constexpr uint16_t kLineBits =
+      kDropControls | kDropLeading | kReduceBlanks | kUpperCase | kDropTrailing | kProtectQuotes;
+  return (options & ~kLineBits) == 0;
+}
+
+std::string EditLine(std::string_view text, uint16_t options) {
+  using namespace edit;
+  const bool dropControls = options & kDropControls;
+  const bool dropLeading = options & kDropLeading;
+  const bool reduceBlanks = options & kReduceBlanks;
+  const bool upperCase = options & kUpperCase;
+  const bool protectQuotes = options & kProtectQuotes;
+  std::string result(text.size(), '\0');
+  char* out = result.data();
+  size_t length = 0;
+  size_t keptLength = 0;
+  bool insideQuotes = false;
+  unsigned char quote = 0;
+  bool atStart = true;
+  bool afterBlank = false;
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     unsigned char plain = c & 0x7F;
-    if ((options & kClearBit7) && c != plain) return true;
-    if (blanksMatter && IsBlank(plain)) return true;
-    if ((options & kDropControls) &&
-        (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
-      return true;
+    if (IsBlank(plain)) {
+      if (insideQuotes) {
+        out[length++] = ch;
+      } else if (dropLeading && atStart) {
+        if (!reduceBlanks) continue;
+      } else if (!reduceBlanks) {
+        out[length++] = ch;
+      } else if (!afterBlank) {
+        out[length++] = ' ';
+      }
+      afterBlank = true;
+      continue;
     }
-    if ((options & kUpperCase) && c >= 'a' && c <= 'z') return true;
-    if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') return true;
-    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' ||
-                                     plain == ')' || plain == '{' || plain == '}')) {
-      return true;
+    if (insideQuotes) {
+      out[length++] = ch;
+    } else {
+      atStart = false;
+      if (!(dropControls && IsDroppedControl(plain))) {
+        out[length++] = static_cast<char>(upperCase && c >= 'a' && c <= 'z' ? c - 32 : c);
+      }
     }
+    afterBlank = false;
+    if (protectQuotes && (plain == '"' || plain == '\'')) {
+      if (!insideQuotes) quote = plain;
+      if (plain == quote) insideQuotes = !insideQuotes;
+    }
+    keptLength = length;
   }
-  return false;
+  if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
+  result.resize(length);
+  return result;
 }
 
 }  // namespace
@@ -93,7 +132,8 @@ std::string EditString(std::string_view text, uint16_t options) {
   options = RemoveOverriddenBits(options);
   if (options == kDropTrailing) return DropTrailingBlanks(text);
   if (options == kDropLeading) return DropLeadingBlanks(text);
-  if (!NeedsEditing(text, options)) return std::string(text);
+  if (!EditChanges(text, options)) return std::string(text);
+  if (IsLineEdit(options)) return EditLine(text, options);
   const bool clearBit7 = options & kClearBit7;
   const bool dropBlanks = options & kDropBlanks;
   const bool dropControls = options & kDropControls;
@@ -145,6 +185,35 @@ std::string EditString(std::string_view text, uint16_t options) {
   if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
   result.resize(length);
   return result;
+}
+
+// Some character of the text would be dropped or changed by the options; when none would,
+// quotes protect nothing either.
+bool EditChanges(std::string_view text, uint16_t options) {
+  using namespace edit;
+  options = RemoveOverriddenBits(options);
+  const bool clearBit7 = options & kClearBit7;
+  const bool blanksMatter = options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
+  const bool dropControls = options & kDropControls;
+  const bool upperCase = options & kUpperCase;
+  const bool lowerCase = options & kLowerCase;
+  const bool brackets = options & kBracketBits;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    unsigned char plain = c & 0x7F;
+    if (clearBit7 && c != plain) return true;
+    if (blanksMatter && IsBlank(plain)) return true;
+    if (dropControls && (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
+      return true;
+    }
+    if (upperCase && c >= 'a' && c <= 'z') return true;
+    if (lowerCase && plain >= 'A' && plain <= 'Z') return true;
+    if (brackets && (plain == '[' || plain == ']' || plain == '(' || plain == ')' ||
+                     plain == '{' || plain == '}')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zyk

@@ -73,15 +73,21 @@ class SourceReader {
  private:
   // Reads one physical line and shows its number. False at the end of input.
   bool ReadRawLine(std::string& line);
-  // Makes sure `sourceLine_` holds text; false at the end of input.
+  // Makes sure `sourceLine_` holds text from `at_` on; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
+  // Removes the part of `sourceLine_` already turned into tokens.
+  void DropReadPart();
 
   Console& console_;
   Diagnostics& diagnostics_;
   SourceLines lines_;
   bool quotedLiterals_ = false;
+  // The edited current line; tokens are read from position `at_` on.
   std::string sourceLine_;
+  size_t at_ = 0;
+  bool lineHasQuotes_ = false;  // `sourceLine_` may hold a quote
+  std::string rawLine_;  // the line as read, kept to reuse its buffer
 };
 
 }  // namespace zyk
