@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/data_file_format.h"
+#include "compiler/item_table.h"
 #include "util/message_format.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -15,23 +16,22 @@
 namespace zyk {
 namespace {
 
-constexpr int kDecryptBit = 15;
 constexpr std::string_view kIncludeMark = ".INCLUDE";
 
 // The state of one text compile, from the set-up to the written index.
 class MessageTextCompiler {
  public:
   MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
-                      std::unique_ptr<TextInput> text, BinaryFile& dataFile,
-                      int16_t parameterSwitches)
+                      std::unique_ptr<TextInput> text, const std::string& textName,
+                      BinaryFile& dataFile, int16_t parameterSwitches)
       : console_(host.console()),
         files_(host.files()),
         diagnostics_(diagnostics),
         position_(position),
         lines_(position),
         dataFile_(dataFile),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(kDecryptBit)) != 0) {
-    lines_.OpenMain(std::move(text));
+        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(parameter_switch::kDecryptBit)) != 0) {
+    lines_.OpenMain(std::move(text), textName);
   }
 
   MessageTextResult Run();
@@ -62,6 +62,7 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
+  std::vector<std::string> includes_;
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -69,7 +70,7 @@ MessageTextResult MessageTextCompiler::Run() {
   result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
   firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
   position_.lineNumber = 0;
-  position_.includeActive = false;
+  position_.EndInclude();
   std::string line;
   while (ReadNextLine(line)) HandleLine(line);
   lines_.Close();
@@ -78,6 +79,7 @@ MessageTextResult MessageTextCompiler::Run() {
                 position_.lineNumber);
   console_.WriteLine(total);
   result.recordCount = recordCount_;
+  result.includes = std::move(includes_);
   result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
   WriteIndex();
   return result;
@@ -126,7 +128,8 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
     diagnostics_.ReportAtLine(IoErrorText(error) + " - " + name);
     return;
   }
-  lines_.BeginInclude(std::move(include));
+  includes_.push_back(name);
+  lines_.BeginInclude(std::move(include), files_.DiskName(name));
 }
 
 void MessageTextCompiler::HandleDirective(const std::string& line) {
@@ -153,10 +156,11 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
     message.text.resize(kMaxTextLength);
   }
   if (message.number < lastNumber_) {
-    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at text line " +
-                                  std::to_string(position_.lineNumber) + " (" +
-                                  std::to_string(lastNumber_) + " to " +
-                                  std::to_string(message.number) + ")");
+    std::string numbers =
+        " (" + std::to_string(lastNumber_) + " to " + std::to_string(message.number) + ")";
+    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at text line " +
+                                      std::to_string(position_.lineNumber) + numbers,
+                                  "?Messages not in ascending numerical order" + numbers);
     ShowProgress();
     return;
   }
@@ -206,8 +210,9 @@ void MessageTextCompiler::WriteIndex() {
 
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches) {
-  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), dataFile,
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches) {
+  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
                                parameterSwitches);
   return compiler.Run();
 }

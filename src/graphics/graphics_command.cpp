@@ -74,10 +74,11 @@ class GraphicsCommand {
   }
 
  private:
-  std::string AskLine(const char* prompt, uint16_t options) {
+  std::string AskLine(const char* prompt, uint16_t options,
+                      LineHistory history = LineHistory::kAnswers) {
     console_.Write(prompt);
     std::string line;
-    if (!console_.ReadLine(line)) line.clear();
+    if (!console_.ReadLineWithHistory(line, history)) line.clear();
     if (line.size() > kMaxText) line.resize(kMaxText);
     return EditString(line, options);
   }
@@ -126,10 +127,15 @@ class GraphicsCommand {
   bool Create(const std::string& name) {
     console_.WriteLine("Creating file " + name);
     if (!AskHeader()) return false;
+    // The new file takes its name complete with its header; the sub-shell then changes it
+    // in place like any existing one.
     int error = io::kOk;
-    image_ = host_.files().CreateBinary(name, error);
+    std::unique_ptr<BinaryFile> created = host_.files().CreateBinary(name, error);
+    if (created == nullptr) RaiseIoFault(error);
+    created->Write(0, EncodeImageHeader(header_));
+    created->Close();
+    image_ = host_.files().OpenBinary(name, true, error);
     if (image_ == nullptr) RaiseIoFault(error);
-    image_->Write(0, EncodeImageHeader(header_));
     console_.WriteLine("File created.");
     return true;
   }
@@ -168,7 +174,7 @@ class GraphicsCommand {
 
   void SubShell() {
     for (;;) {
-      std::string answer = AskLine("FGR> ", kAnswer);
+      std::string answer = AskLine("FGR> ", kAnswer, LineHistory::kGraphics);
       if (answer.empty() || answer[0] == 'E') break;
       if (answer[0] == 'H' || answer == "?") {
         WriteHelp();
@@ -218,6 +224,8 @@ class GraphicsCommand {
     int64_t first = FirstRecordOfSlot(*slot, recordsPerImage);
     ExtendToRecords(first);
     image_->Write(first * static_cast<int64_t>(kImageRecordSize), image);
+    // The file on disk holds whole slots before the next prompt, whatever ends the program.
+    image_->Flush();
     return Next::Prompt;
   }
 

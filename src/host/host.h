@@ -1,5 +1,5 @@
-// The host interface: console, files, clock, system version, environment and memory budget.
-// Everything outside this layer reaches the operating system only through these classes.
+// The host interface: console, files, clock, system version, environment, data directories and
+// memory budget. Everything outside this layer reaches the operating system only through it.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,26 @@ namespace zyk {
 namespace io {
 constexpr int kOk = 0;
 constexpr int kFileNotFound = 1;       // opening an existing file failed
+constexpr int kNotOpenForInput = 2;
+constexpr int kNotOpenForOutput = 3;
+constexpr int kNotOpen = 4;
+constexpr int kNumericFormat = 16;
+constexpr int kLogicalDevice = 32;
+constexpr int kDirectMode = 33;
+constexpr int kStandardFileAssign = 34;
+constexpr int kRecordLength = 144;
+constexpr int kSeekBeyondEnd = 145;
 constexpr int kUnexpectedEnd = 153;    // read past the end
 constexpr int kWriteError = 240;       // a write failed
 constexpr int kDirectoryFull = 241;    // creating a file failed
+constexpr int kFileSizeOverflow = 242;
 constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
+constexpr int kFileDisappeared = 255;
 }  // namespace io
+
+// The kinds of console answers that a line-editing terminal recalls separately: each prompt
+// offers again only the earlier lines of its own kind.
+enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics };
 
 // The console: buffered output, line input and the single-key wait.
 class Console {
@@ -38,11 +53,19 @@ class Console {
   // Flushes output, then reads one line (line end removed, at most 126 characters kept).
   // Returns false at the end of console input.
   virtual bool ReadLine(std::string& line) = 0;
+  // Reads a line like ReadLine; where the console edits lines, Up recalls the earlier lines
+  // of `history`. Plain answers (file names, yes or no) are LineHistory::kAnswers.
+  virtual bool ReadLineWithHistory(std::string& line, LineHistory history) {
+    (void)history;
+    return ReadLine(line);
+  }
   // Flushes output; on a terminal waits for one key without echo, otherwise returns at once.
   virtual void WaitForKey() = 0;
   virtual void Flush() = 0;
   // True when nothing has been written yet on the current console line.
   virtual bool AtLineStart() const = 0;
+  // Writes one line to the error stream beside the console, after the console output so far.
+  virtual void WriteErrorLine(std::string_view text) = 0;
 };
 
 // A text file opened for reading, line by line.
@@ -54,7 +77,16 @@ class TextInput {
   // Reads the next line without its line end, cut to 255 characters (the rest of the
   // line is skipped). Returns false at the end of the file.
   virtual bool ReadLine(std::string& line) = 0;
+  // Reads a line like ReadLine; where the console edits lines, Up recalls the earlier lines
+  // of `history`. Plain answers (file names, yes or no) are LineHistory::kAnswers.
+  virtual bool ReadLineWithHistory(std::string& line, LineHistory history) {
+    (void)history;
+    return ReadLine(line);
+  }
 };
+
+// The suffix of the temporary file a new file is written to, beside the file it replaces.
+constexpr const char* kReplacementSuffix = ".zyk-tmp";
 
 // A text file being written; every line ends in CR LF.
 class TextOutput {
@@ -67,7 +99,8 @@ class TextOutput {
     Write(text, where);
     Write("\r\n", where);
   }
-  // Closes the file; a failure to write what is still buffered is a fatal fault.
+  // Closes the file; a failure to write what is still buffered is a fatal fault. A created
+  // file replaces its target here.
   virtual void Close(std::source_location where = std::source_location::current()) = 0;
 };
 
@@ -82,11 +115,21 @@ class BinaryFile {
   // Writes at `offset`, extending the file when needed. A failure is a fatal fault.
   virtual void Write(int64_t offset, std::string_view data,
                      std::source_location where = std::source_location::current()) = 0;
+  // Hands every byte written so far to the file, so that an end of the program by a signal
+  // finds them there. A failure is a fatal fault.
+  virtual void Flush(std::source_location where = std::source_location::current()) = 0;
+  // Closes the file; a created file replaces its target here.
   virtual void Close(std::source_location where = std::source_location::current()) = 0;
 };
 
 // File access. Names use "\" or "/" as directory separator; opening an existing file
 // ignores the case of each name component. Each open reports its I/O code in `error`.
+//
+// A created file is written to a temporary file beside its target (the target's name and
+// kReplacementSuffix, a leftover of an earlier run replaced) and replaces the target only
+// when it is closed. A created file destroyed without Close, on an error path or because the
+// program ends by a console break or a termination signal, is removed and the target stays as
+// it was.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -97,6 +140,9 @@ class FileSystem {
   virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
   // True when `a` and `b` name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // The name of an existing file as it stands on the disk (the case of each component as
+  // found there, this host's separators); other names come back with separators changed only.
+  virtual std::string DiskName(const std::string& name) = 0;
 };
 
 struct DateTime {
@@ -126,6 +172,10 @@ class Host {
   virtual char PathListSeparator() const { return ':'; }
   virtual std::string RootDirectory() const { return "/"; }
   virtual char DirectorySeparator() const { return '/'; }
+  // The directories of the installed help files and templates, searched after PATH.
+  virtual std::vector<std::string> DataDirectories() { return {}; }
+  // The exit status a console break ends the program with (0 until set).
+  virtual void SetBreakStatus(int /*status*/) {}
   MemoryBudget& memory() { return memory_; }
 
  private:

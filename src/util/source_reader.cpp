@@ -24,23 +24,27 @@ bool HasQuote(std::string_view text) {
 
 }  // namespace
 
-void SourceLines::BeginInclude(std::unique_ptr<TextInput> include) {
+void SourceLines::OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+  main_ = std::move(main);
+  position_.StartMain(name);
+}
+
+void SourceLines::BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
   include_ = std::move(include);
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
+  position_.StartInclude(name);
 }
 
 void SourceLines::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
   include_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
 }
 
 void SourceLines::Close() {
   include_.reset();
   main_.reset();
-  position_.includeActive = false;
+  position_.EndInclude();
 }
 
 bool SourceLines::ReadLine(std::string& line) {
@@ -53,8 +57,7 @@ bool SourceLines::ReadLine(std::string& line) {
     main_->ReadLine(line);
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
-  ++position_.includeLineNumber;
+  position_.CountLine();
   return true;
 }
 
@@ -110,27 +113,50 @@ std::string SourceReader::ReadLiteral(char quote) {
     if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
     if (sourceLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
-      diagnostics_.ReportPlainError("?Quoted literal is too long or unterminated");
+      // No line on the console; the machine-readable line names the last line read.
+      diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
+                                    "?Quoted literal is too long or unterminated");
       sourceLine_.clear();
       return std::string(2, quote);
     }
   }
 }
 
+bool SourceReader::SkipComment() {
+  ++at_;
+  for (;;) {
+    if (!EnsureLine()) return false;
+    size_t mark = sourceLine_.find(kCommentMark, at_);
+    if (mark != std::string::npos) {
+      at_ = mark + 1;
+      return true;
+    }
+    at_ = sourceLine_.size();
+  }
+}
+
+bool SourceReader::EndsWord(char c) const {
+  return c == ' ' || c == ';' || c == '=' || c == kCommentMark || (quotedLiterals_ && IsQuote(c));
+}
+
+std::string SourceReader::TakeWord() {
+  size_t end = at_;
+  while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
+  std::string_view word(sourceLine_.data() + at_, end - at_);
+  bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
+  at_ = blankDelimiter ? end + 1 : end;
+  // Outside quotes the line edit has left no lower case and no blank, so a word of a line
+  // without quotes comes out of the word edit as it is.
+  if (!lineHasQuotes_ || !EditChanges(word, edit::kSourceLine)) return std::string(word);
+  return EditString(word, edit::kSourceLine);
+}
+
 std::string SourceReader::NextToken() {
-  bool comment = false;
   for (;;) {
     if (!EnsureLine()) return std::string();
-    if (comment) {
-      size_t mark = sourceLine_.find(kCommentMark, at_);
-      at_ = mark == std::string::npos ? sourceLine_.size() : mark + 1;
-      comment = mark == std::string::npos;
-      continue;
-    }
     char first = sourceLine_[at_];
     if (first == kCommentMark) {
-      comment = true;
-      ++at_;
+      if (!SkipComment()) return std::string();
       continue;
     }
     if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
@@ -138,22 +164,8 @@ std::string SourceReader::NextToken() {
       ++at_;
       return std::string(1, first);
     }
-    size_t end = at_;
-    while (end < sourceLine_.size()) {
-      char c = sourceLine_[end];
-      if (c == ' ' || c == ';' || c == '=' || c == kCommentMark) break;
-      if (quotedLiterals_ && IsQuote(c)) break;
-      ++end;
-    }
-    std::string_view word(sourceLine_.data() + at_, end - at_);
-    bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
-    at_ = blankDelimiter ? end + 1 : end;
-    if (word.empty()) continue;
-    // Outside quotes the line edit has left no lower case and no blank, so a word of a
-    // line without quotes comes out of the word edit as it is.
-    if (!lineHasQuotes_ || !EditChanges(word, edit::kSourceLine)) return std::string(word);
-    std::string edited = EditString(word, edit::kSourceLine);
-    if (!edited.empty()) return edited;
+    std::string word = TakeWord();
+    if (!word.empty()) return word;
   }
 }
 

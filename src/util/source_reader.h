@@ -17,9 +17,10 @@ class SourceLines {
  public:
   explicit SourceLines(SourcePosition& position) : position_(position) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { main_ = std::move(main); }
+  // `name` is the file's name as the diagnostics give it.
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name);
   // Switches reading to an include file until its end; the next line comes from it.
-  void BeginInclude(std::unique_ptr<TextInput> include);
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name);
   // Closes the include file now when it has no further line, as the next line read would.
   void CloseFinishedInclude();
   // Closes both files.
@@ -48,9 +49,11 @@ class SourceReader {
   SourceReader(Console& console, Diagnostics& diagnostics, SourcePosition& position)
       : console_(console), diagnostics_(diagnostics), lines_(position) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { lines_.OpenMain(std::move(main)); }
-  void BeginInclude(std::unique_ptr<TextInput> include) {
-    lines_.BeginInclude(std::move(include));
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+    lines_.OpenMain(std::move(main), name);
+  }
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
+    lines_.BeginInclude(std::move(include), name);
   }
   bool includeActive() const { return lines_.includeActive(); }
   void CloseFinishedInclude() { lines_.CloseFinishedInclude(); }
@@ -78,6 +81,14 @@ class SourceReader {
   std::string ReadLiteral(char quote);
   // Removes the part of `sourceLine_` already turned into tokens.
   void DropReadPart();
+  // Passes over a comment whose opening mark is the next character; false when the input
+  // ends inside it.
+  bool SkipComment();
+  // True for a character that ends a word token.
+  bool EndsWord(char c) const;
+  // Takes the word at the read position and its blank delimiter; the word is
+  // empty when editing leaves nothing of it.
+  std::string TakeWord();
 
   Console& console_;
   Diagnostics& diagnostics_;
@@ -87,7 +98,7 @@ class SourceReader {
   std::string sourceLine_;
   size_t at_ = 0;
   bool lineHasQuotes_ = false;  // `sourceLine_` may hold a quote
-  std::string rawLine_;  // the line as read, kept to reuse its buffer
+  std::string rawLine_;         // the line as read, kept to reuse its buffer
 };
 
 }  // namespace zyk

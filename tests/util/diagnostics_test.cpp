@@ -45,5 +45,39 @@ TEST(DiagnosticsTest, NoWarningsCountsButHides) {
   EXPECT_EQ(f.diagnostics.errorCount, 1);
 }
 
+TEST(DiagnosticsTest, MachineReadableLinesGiveFileAndOwnLine) {
+  DiagnosticsFixture f;
+  f.diagnostics.Report("?Before");  // not asked for yet: nothing on the error stream
+  f.diagnostics.machineReadable = true;
+  f.position.StartMain("game.fns");
+  for (int i = 0; i < 4; ++i) f.position.CountLine();
+  f.diagnostics.Report("?Illegal item attribute", "WIEGHT");
+  f.position.StartInclude("rooms.fns");
+  f.position.CountLine();
+  f.position.CountLine();
+  f.diagnostics.ReportNumber("%Multi-line message #", 4, " text not necessary");
+  f.diagnostics.ReportAtLine("File not found - X.FNS");
+  f.position.EndInclude();
+  f.position.CountLine();
+  f.diagnostics.ReportNumbers("?Item #", 4, " illegally references item #", 7);
+  f.diagnostics.ReportPlainError("?Not enough memory");
+  f.diagnostics.noWarnings = true;
+  f.diagnostics.Report("%Hidden");
+  EXPECT_EQ(f.position.lineNumber, 7);
+  EXPECT_EQ(f.host.console().errors(),
+            "game.fns:4: error: Illegal item attribute - WIEGHT\n"
+            "rooms.fns:2: warning: Multi-line message #4 text not necessary\n"
+            "rooms.fns:2: error: File not found - X.FNS\n"
+            "game.fns:5: error: Item #4 illegally references item #7\n"
+            "zyk: error: Not enough memory\n");
+  EXPECT_EQ(f.out(),
+            "?Before at line 0\n"
+            "?Illegal item attribute at line 4 - WIEGHT\n"
+            "%Multi-line message #4 text not necessary at line 6 (2)\n"
+            "File not found - X.FNS at line 6\n"
+            "?Item #4 illegally references item #7 at line 7\n"
+            "?Not enough memory\n");
+}
+
 }  // namespace
 }  // namespace zyk

@@ -17,12 +17,12 @@ struct ReaderFixture {
   explicit ReaderFixture(const std::string& source) {
     host.files().Put("GAME.FNS", source);
     int error = 0;
-    reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+    reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
   }
   void Include(const std::string& content) {
     host.files().Put("INC.FNS", content);
     int error = 0;
-    reader.BeginInclude(host.files().OpenText("INC.FNS", error));
+    reader.BeginInclude(host.files().OpenText("INC.FNS", error), "INC.FNS");
   }
   std::vector<std::string> Tokens(int limit = 1000) {
     std::vector<std::string> tokens;
