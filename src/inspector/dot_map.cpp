@@ -15,6 +15,10 @@ std::string Num(int value) { return std::to_string(value); }
 std::string Quoted(const std::string& latin1) {
   std::string out = "\"";
   for (char c : latin1) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     AppendUtf8(out, c);
   }
@@ -53,7 +57,9 @@ class DotWriter {
     std::string label = Num(room.number);
     std::string title = FirstWords(room.title, kTitleLetters);
     if (!title.empty()) label += "\n" + title;
-    if (room.itemCount > 0) label += "\n(" + Num(room.itemCount) + " items)";
+    if (room.itemCount > 0) {
+      label += "\n(" + Num(room.itemCount) + (room.itemCount == 1 ? " item)" : " items)");
+    }
     out_ += "  n" + Num(room.number) + " [label=" + Quoted(label) +
             ", pos=" + Position(RoomCentre(layout_.cells[index]));
     if (room.light) out_ += ", fillcolor=\"#fff2b3\"";

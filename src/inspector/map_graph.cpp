@@ -14,15 +14,15 @@ struct DirectionInfo {
 };
 
 // Index = direction number; entry 0 stands for "no direction".
-constexpr DirectionInfo kDirections[kDirectionCount + 1] = {
+constexpr DirectionInfo kDirectionTable[kDirectionCount + 1] = {
     {"", 0, 0, 0},    {"N", 2, 0, -1},  {"S", 1, 0, 1},   {"E", 4, 1, 0},  {"W", 3, -1, 0},
     {"U", 6, 0, 0},   {"D", 5, 0, 0},   {"NE", 10, 1, -1}, {"NW", 9, -1, -1}, {"SE", 8, 1, 1},
     {"SW", 7, -1, 1}, {"EN", 12, 0, 0}, {"EX", 11, 0, 0},
 };
 
 const DirectionInfo& InfoOf(int direction) {
-  if (direction < 1 || direction > kDirectionCount) return kDirections[0];
-  return kDirections[direction];
+  if (direction < 1 || direction > kDirectionCount) return kDirectionTable[0];
+  return kDirectionTable[direction];
 }
 
 bool Contains(const std::vector<int>& sorted, int number) {

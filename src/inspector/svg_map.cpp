@@ -116,8 +116,14 @@ class SvgWriter {
             Num(size.y) + "\">\n";
     WriteDefinitions();
     out_ += "<rect width=\"100%\" height=\"100%\" fill=\"#fdfcf8\"/>\n";
-    for (size_t e = 0; e < graph_.exits.size(); ++e) WriteExit(e);
+    // Lines go under the boxes; the P-exits, drawn inside the boxes, go over them.
+    for (size_t e = 0; e < graph_.exits.size(); ++e) {
+      if (!graph_.exits[e].pExit) WriteExit(e);
+    }
     for (size_t room = 0; room < graph_.rooms.size(); ++room) WriteRoom(room);
+    for (size_t e = 0; e < graph_.exits.size(); ++e) {
+      if (graph_.exits[e].pExit) WriteExit(e);
+    }
     out_ += "</svg>\n";
     return std::move(out_);
   }
