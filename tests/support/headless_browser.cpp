@@ -84,6 +84,7 @@ BrowserRun LoadInBrowser(const std::filesystem::path& page,
                                    "--disable-background-networking",
                                    "--disable-component-update",
                                    "--disable-sync",
+                                   "--enable-logging=stderr",
                                    "--user-data-dir=" + profile.string(),
                                    "--window-size=" + std::to_string(width) + "," +
                                        std::to_string(height),
