@@ -16,19 +16,16 @@
 #include <vector>
 
 #include "compiler/compile_command.h"
+#include "compiler/data_file_format.h"
 #include "fuzz_input.h"
+#include "util/little_endian.h"
 
 namespace zyk::fuzz {
 namespace {
 
 constexpr long kHeaderBytes = 84;
-constexpr long kSplitUnit = 16384;
 constexpr long kIndexBytes = 6554;
 constexpr long kTextRecord = 82;
-
-long Word(const std::string& data, size_t at) {
-  return static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8);
-}
 
 // The number after `label` at the start of a console line, if there is such a line.
 std::optional<long> Printed(const std::string& output, const std::string& label) {
@@ -70,18 +67,19 @@ void CheckDataFile(const std::string& data, const std::map<std::string, long>& s
   for (size_t at = 0; at < 36; ++at) Require(data[at] == '\0', "header bytes 0..35 not 0");
   for (size_t at = 56; at < 84; ++at) Require(data[at] == '\0', "header bytes 56..83 not 0");
 
-  const long wordsStart = Word(data, 36) * kSplitUnit + Word(data, 50);
+  const DataFileHeader header = DecodeDataFileHeader(data);
+  const long wordsStart = header.WordsStart();
   Require(wordsStart == kHeaderBytes + sizes.at("Nodes"), "Words start is not the Nodes end");
   Require(wordsStart % 256 == 0, "Words start not a multiple of 256");
-  RequireFieldMatches(Word(data, 40), sizes.at("Words"), "WordsSize differs from the statistics");
-  RequireFieldMatches(Word(data, 42), sizes.at("Names"), "NamesSize differs from the statistics");
-  RequireFieldMatches(Word(data, 44), sizes.at("Menu"), "MenuSize differs from the statistics");
-  RequireFieldMatches(Word(data, 48), sizes.at("Index"), "IndexSize differs from the statistics");
-  Require(112 * Word(data, 38) + Word(data, 46) == sizes.at("Items"),
+  RequireFieldMatches(header.wordsSize, sizes.at("Words"), "WordsSize differs from the statistics");
+  RequireFieldMatches(header.namesSize, sizes.at("Names"), "NamesSize differs from the statistics");
+  RequireFieldMatches(header.menuSize, sizes.at("Menu"), "MenuSize differs from the statistics");
+  RequireFieldMatches(header.indexSize, sizes.at("Index"), "IndexSize differs from the statistics");
+  Require(112L * header.itemRecordCount + header.itemsFill == sizes.at("Items"),
           "ItemRecordCount and ItemsFill differ from the statistics");
-  Require(Word(data, 46) < 256, "ItemsFill not below 256");
-  const long textSize = Word(data, 54) * kSplitUnit + Word(data, 52);
-  Require(Word(data, 52) < kSplitUnit, "TextSizeLow not below 16384");
+  Require(header.itemsFill < 256, "ItemsFill not below 256");
+  const long textSize = header.TextSize();
+  Require(header.textSizeLow < kSizeSplitUnit, "TextSizeLow not below 16384");
   Require(textSize == sizes.at("Text"), "the header Text size differs from the statistics");
   Require(textSize % kTextRecord == 0, "Text size not a multiple of 82");
 
@@ -100,7 +98,7 @@ void CheckDataFile(const std::string& data, const std::map<std::string, long>& s
 
   int lastNumber = -1;
   for (long at = textStart; at < textStart + textSize; at += kTextRecord) {
-    int number = static_cast<int16_t>(Word(data, static_cast<size_t>(at)));
+    int number = static_cast<int16_t>(WordAt(data, static_cast<size_t>(at)));
     Require(number >= lastNumber, "message records out of order");
     lastNumber = number;
   }

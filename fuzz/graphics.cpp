@@ -46,6 +46,10 @@ class ClosingHost : public Host {
       Require(!closed_, "a write after the close");
       inner_->Write(offset, data, where);
     }
+    void Flush(std::source_location where) override {
+      Require(!closed_, "a flush after the close");
+      inner_->Flush(where);
+    }
     void Close(std::source_location where) override {
       Require(!closed_, "a file closed twice");
       closed_ = true;
@@ -78,6 +82,7 @@ class ClosingHost : public Host {
     bool SameFile(const std::string& a, const std::string& b) override {
       return Inner().SameFile(a, b);
     }
+    std::string DiskName(const std::string& name) override { return Inner().DiskName(name); }
 
    private:
     MemoryFileSystem& Inner() { return host_.inner_.files(); }

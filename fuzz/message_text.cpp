@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "compiler/message_text.h"
 #include "fuzz_input.h"
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diagnostics.noWarnings = (switches & 2) != 0;
   int16_t parameterSwitches = (switches & 1) ? static_cast<int16_t>(0x8000) : 0;
   MessageTextResult result =
-      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error),
+      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
                          *dataFile, parameterSwitches);
   dataFile->Close();
 

@@ -59,6 +59,9 @@ class PromptCountingHost : public Host {
     void WaitForKey() override { host_.inner_.console().WaitForKey(); }
     void Flush() override { host_.inner_.console().Flush(); }
     bool AtLineStart() const override { return host_.inner_.console().AtLineStart(); }
+    void WriteErrorLine(std::string_view text) override {
+      host_.inner_.console().WriteErrorLine(text);
+    }
 
    private:
     PromptCountingHost& host_;

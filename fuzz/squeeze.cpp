@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "fuzz_input.h"
 #include "shell/shell.h"
 

@@ -5,11 +5,13 @@
 
 #include "compiler/cross_reference.h"
 #include "compiler/data_file.h"
+#include "compiler/data_file_format.h"
 #include "compiler/items_section.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
 #include "compiler/message_text.h"
 #include "compiler/parameters_section.h"
+#include "compiler/statement.h"
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -18,7 +20,6 @@ namespace zyk {
 namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
-constexpr size_t kHeaderBytes = 84;
 
 bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
 
@@ -73,17 +74,27 @@ std::string ObjectName(Console& console, const std::string& base) {
   return answer;
 }
 
+bool NamesSameFile(Host& host, const std::string& a, const std::string& b) {
+  return EditString(a, edit::kUpperCase) == EditString(b, edit::kUpperCase) ||
+         host.files().SameFile(a, b);
+}
+
 // True when creating the data file would replace the source or the text source, which the
 // compile is about to read.
 bool DataFileReplacesInput(Host& host, const CompileNames& names) {
-  for (const std::string& input : {names.source, names.textSource}) {
-    if (EditString(input, edit::kUpperCase) == EditString(names.dataFile, edit::kUpperCase) ||
-        host.files().SameFile(input, names.dataFile)) {
-      return true;
-    }
+  return NamesSameFile(host, names.source, names.dataFile) ||
+         NamesSameFile(host, names.textSource, names.dataFile);
+}
+
+// True when the data file would replace an include file the compile has read.
+bool DataFileReplacesInclude(Host& host, const CompileNames& names) {
+  for (const std::string& include : names.includes) {
+    if (NamesSameFile(host, include, names.dataFile)) return true;
   }
   return false;
 }
+
+constexpr const char* kNotReplaced = "?Data file is a source file, not replaced - ";
 
 // INCLUDE: the rest of the line names the include file.
 StatementEnd IncludeStatement(CompileState& state) {
@@ -91,34 +102,31 @@ StatementEnd IncludeStatement(CompileState& state) {
     state.diagnostics.Report("?Nested include files not allowed");
     return StatementEnd::Done;
   }
-  std::string& line = state.reader.sourceLine();
-  std::string name = EditString(line, edit::kFileName);
-  line.clear();
-  if (!HasDot(name) && (name.empty() || name.back() != ':')) name += ".FNS";
+  std::string name = IncludeFileName(state.reader.TakeRestOfLine(), ".FNS");
   int error = 0;
   auto include = state.host.files().OpenText(name, error);
   if (include == nullptr) {
-    state.diagnostics.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                       std::to_string(state.position.lineNumber));
+    state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
-  state.reader.BeginInclude(std::move(include));
+  state.names.includes.push_back(name);
+  state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
 
 StatementEnd DefineStatement(CompileState& state) {
   const std::string& section = state.NextToken();
   if (section == "ITEMS" || section == "WORDS") {
-    state.definitionState = section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words;
-    ExpectSemicolon(state.reader, state.diagnostics);
+    state.EnterSection(section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words);
+    ExpectSemicolon(state);
     return StatementEnd::Done;
   }
   if (section == "MAP") {
-    state.definitionState = DefinitionState::Map;
+    state.EnterSection(DefinitionState::Map);
   } else if (section == "PARAMETERS") {
-    state.definitionState = DefinitionState::Parameters;
+    state.EnterSection(DefinitionState::Parameters);
   } else if (section == "MENU") {
-    state.definitionState = DefinitionState::Menu;
+    state.EnterSection(DefinitionState::Menu);
   } else {
     state.diagnostics.Report("?Illegal definition");
     return StatementEnd::Skip;
@@ -131,7 +139,7 @@ StatementEnd CompileStatement(CompileState& state) {
   const std::string& token = state.currentToken;
   if (token == "INCLUDE") return IncludeStatement(state);
   if (token == "DEFINE") return DefineStatement(state);
-  switch (state.definitionState) {
+  switch (state.definitionState()) {
     case DefinitionState::Words: return CompileWordStatement(state);
     case DefinitionState::Items: return CompileItemStatement(state);
     case DefinitionState::Map: return CompileNodeStatement(state);
@@ -148,10 +156,12 @@ StatementEnd CompileStatement(CompileState& state) {
 void CompileMessageTextStage(CompileState& state) {
   MessageTextResult text = CompileMessageText(
       state.host, state.diagnostics, state.position, std::move(state.textSource),
-      *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
+  state.names.includes.insert(state.names.includes.end(), text.includes.begin(),
+                              text.includes.end());
 }
 
 // The stages after the end of the source, in their fixed order.
@@ -160,17 +170,16 @@ void RunLaterStages(CompileState& state) {
   RunCrossReferenceChecks(state);
   WriteDataSegments(state);
   CompileMessageTextStage(state);
+  // The data file is written to a file of its own until it is closed, so an include file of
+  // the same name was read whole; it is not to be replaced now.
+  if (DataFileReplacesInclude(state.host, state.names)) {
+    state.diagnostics.ReportPlainError(kNotReplaced + state.names.dataFile);
+    state.keepDataFile = false;
+  }
   FinishDataFile(state);
 }
 
 }  // namespace
-
-StatementEnd SkipStatement(CompileState& state) {
-  while (!state.currentToken.empty() && state.currentToken != ";") {
-    if (state.NextToken().empty()) return StatementEnd::UnexpectedEnd;
-  }
-  return StatementEnd::Done;
-}
 
 void CompileSource(CompileState& state) {
   for (;;) {
@@ -187,7 +196,7 @@ void CompileSource(CompileState& state) {
 }
 
 bool InitializeCompileTables(CompileState& state) {
-  state.definitionState = DefinitionState::None;
+  state.EnterSection(DefinitionState::None);
   state.items.Reset();
   state.nodes.Reset();
   state.menuTable.Reset();
@@ -202,50 +211,55 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-void RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
-  if (!choice.name) return;
+  if (!choice.name) return CommandResult::Clean;
   CompileNames names;
   names.source = *choice.name;
   int error = 0;
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
-    return;
+    return CommandResult::Errors;
   }
   names.base = names.source.substr(0, names.source.find('.'));
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
 
   auto state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = choice.noWarnings;
+  state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
-    console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
-    return;
+    console.WriteLine(kNotReplaced + names.dataFile);
+    return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    return;
+    return CommandResult::Errors;
   }
-  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
+  state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
-  state->reader.OpenMain(std::move(source));
+  state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 
   CompileSource(*state);
   RunLaterStages(*state);
 
   state->reader.Close();
   state->textSource.reset();
-  state->dataFile->Close();
+  // Closing the data file puts it in place of the previous one; a data file given up is
+  // removed and the previous one stays.
+  if (state->keepDataFile) state->dataFile->Close();
+  state->dataFile.reset();
+  return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

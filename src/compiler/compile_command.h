@@ -9,8 +9,9 @@
 
 namespace zyk {
 
-// The shell calls it with the rest of the command line as its argument.
-void RunCompile(Host& host, const std::string& argument);
+// The shell calls it with the rest of the command line as its argument. Errors when the
+// compile counted errors or could not open or create its files.
+CommandResult RunCompile(Host& host, const std::string& argument);
 
 // Puts the tables of a fresh compile into their initial state, with the reserved item
 // records 0, -1 and -2. False when their memory cannot be obtained ("?Not enough memory"
@@ -20,8 +21,5 @@ bool InitializeCompileTables(CompileState& state);
 // Reads the game source statement by statement up to its end, handing each statement to
 // the section that DefinitionState names; the reader must have the main source open.
 void CompileSource(CompileState& state);
-
-// The common recovery: passes over the rest of the statement up to its ";".
-StatementEnd SkipStatement(CompileState& state);
 
 }  // namespace zyk

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/item_table.h"
 #include "compiler/node_record.h"
@@ -16,10 +17,8 @@
 
 namespace zyk {
 
-// How a section's statement handler leaves: the statement is done (its ";" consumed), the
-// rest of the statement is to be skipped (CurrentToken holds the last token read), or the
-// input ended inside the statement.
-enum class StatementEnd { Done, Skip, UnexpectedEnd };
+// The section a compile is in, as the last DEFINE statement set it.
+enum class DefinitionState { Items = 0, Menu = 1, Map = 2, Parameters = 3, None = 4, Words = 5 };
 
 // The file names of a compile.
 struct CompileNames {
@@ -27,6 +26,7 @@ struct CompileNames {
   std::string base;        // source name before its first "."
   std::string textSource;  // message text source
   std::string dataFile;    // object name followed by ".DAT"
+  std::vector<std::string> includes;  // every include file read, source and text, as opened
 };
 
 // Segment sizes of the data file, from the segment step to the finishing step.
@@ -48,11 +48,13 @@ class CompileState {
 
   // Reads the next token into `currentToken` and returns it.
   const std::string& NextToken();
+  // Enters a section; the tokenizer reads quoted literals only in PARAMETERS.
+  void EnterSection(DefinitionState section);
+  DefinitionState definitionState() const { return definitionState_; }
 
   Host& host;
   SourcePosition position;
   Diagnostics diagnostics;
-  DefinitionState definitionState = DefinitionState::None;
   SourceReader reader;
   // The token that starts the statement being handled, or the last one a section read.
   std::string currentToken;
@@ -60,12 +62,16 @@ class CompileState {
 
   std::unique_ptr<TextInput> textSource;  // the open message text source
   std::unique_ptr<BinaryFile> dataFile;   // the game data file being built
+  bool keepDataFile = true;               // false: the data file is given up, not closed
 
   Vocabulary vocabulary;
   ItemTable items;            // records 0, -1, -2 hold GameParameters and ScoringTable
   NodeTables nodes;           // NodeDefined, NodeReferenced, HighestNodeNumber, ...
   ValueChunkList menuTable;   // MenuEntry values, 11 per chunk
   DataFileSizes sizes;
+
+ private:
+  DefinitionState definitionState_ = DefinitionState::None;
 };
 
 }  // namespace zyk

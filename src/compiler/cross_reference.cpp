@@ -6,10 +6,6 @@
 namespace zyk {
 namespace {
 
-// The relation words in the order they are chained; each list head is the word after.
-constexpr int kRelations[] = {item_word::kHold, item_word::kBehind, item_word::kContained,
-                              item_word::kOn, item_word::kUnder};
-
 void MarkReferenced(ItemTable& items, int v) {
   if (v >= 1 && v <= ItemTable::kHighest) {
     items.status[static_cast<size_t>(v)] |= item_status::kReferenced;
@@ -63,10 +59,10 @@ void ItemPass(CompileState& state) {
   for (int i = 1; i <= highest; ++i) {
     ItemRecord* item = items.Find(i);
     if (item == nullptr) continue;
-    if ((static_cast<uint16_t>(item->Word(item_word::kAttribute5)) & BitMask(0)) != 0) continue;
+    if (item->IsPlayer()) continue;
     if (item->Word(item_word::kNextItem) > 0) MarkReferenced(items, item->Word(item_word::kNextItem));
     if (item->Word(item_word::kItemLink) > 0) MarkReferenced(items, item->Word(item_word::kItemLink));
-    for (int relation : kRelations) {
+    for (int relation : item_word::kRelations) {
       int16_t v = item->Word(relation);
       if (v <= 0) continue;
       MarkReferenced(items, v);

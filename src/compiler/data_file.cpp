@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "compiler/data_file_format.h"
 #include "util/file_helpers.h"
+#include "util/message_format.h"
 #include "util/text_utils.h"
 #include "util/little_endian.h"
 
 namespace zyk {
 namespace {
 
-constexpr long kHeaderBytes = 84;
-constexpr long kWordRecordBytes = 256;
-constexpr long kNameBlockBytes = 256;
-constexpr long kMenuRecordBytes = 22;
-constexpr long kTextRecordBytes = 82;
-constexpr long kSplitUnit = 16384;  // the two parts of the Nodes and Text sizes
+constexpr long kHeaderBytes = static_cast<long>(kDataFileHeaderBytes);
 constexpr long kLargestField = 65535;
-
-// GameParameters switch bits set after the source.
-constexpr uint16_t kDateSwitch = 128;
-constexpr uint16_t kWeatherGiven = 512;
 
 // Where the file ends now; every segment is appended there.
 int64_t End(CompileState& state) { return state.dataFile->Size(); }
@@ -28,7 +21,7 @@ int64_t End(CompileState& state) { return state.dataFile->Size(); }
 // Nodes: the header placeholder and node records 1..HighestNodeNumber, zero-filled to a
 // multiple of 256; NodesEnd is where the file then ends.
 void CompleteNodes(CompileState& state) {
-  PadDataFile(*state.dataFile, 256);
+  PadDataFile(*state.dataFile, kDataFileBlockBytes);
   state.sizes.nodesEnd = static_cast<long>(End(state));
 }
 
@@ -46,7 +39,7 @@ void WriteWords(CompileState& state) {
   if (vocabulary.wordPool()[0] > 1) AppendWordRecord(bytes, vocabulary.wordPool());
   state.dataFile->Write(End(state), bytes);
   state.sizes.wordsSize =
-      static_cast<long>(bytes.size()) + 2 * PadDataFile(*state.dataFile, 112);
+      static_cast<long>(bytes.size()) + 2 * PadDataFile(*state.dataFile, ItemRecord::kBytes);
 }
 
 // The FreeItemChain runs F + 1, ..., I, F being the larger of HighestItemDefined and DEATHS.
@@ -63,10 +56,7 @@ void BuildFreeItemChain(CompileState& state) {
   for (int k = FirstSpareItem(items); k <= last; ++k) {
     ItemRecord* record = items.Find(k);
     if (record == nullptr) {
-      if (!state.host.memory().Obtain(ItemRecord::kBytes)) {
-        state.diagnostics.Report("?Not enough memory");
-        throw ProgramExit{};
-      }
+      ObtainBlockOrEndAtLine(state.host, state.diagnostics, ItemRecord::kBytes);
       record = &items.Create(k);
     }
     record->SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
@@ -78,9 +68,9 @@ void CompleteGameParameters(CompileState& state) {
   using namespace parameter_word;
   if (parameters.Word(kTime) != 0 || parameters.Word(kDay) != 0 ||
       parameters.Word(kSeason) != 0) {
-    parameters.OrBits(kSwitches, kDateSwitch);
+    parameters.OrBits(kSwitches, parameter_switch::kDateGiven);
   }
-  if (parameters.Word(kWeather) != 0) parameters.OrBits(kSwitches, kWeatherGiven);
+  if (parameters.Word(kWeather) != 0) parameters.OrBits(kSwitches, parameter_switch::kWeatherGiven);
   parameters.SetWord(kHighestNode, state.nodes.highestNodeNumber);
   parameters.SetWord(kHighestItemDefined, state.items.highestItemDefined);
   BuildFreeItemChain(state);
@@ -108,7 +98,7 @@ void WriteItems(CompileState& state) {
     }
   }
   state.dataFile->Write(End(state), bytes);
-  state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, 256);
+  state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, kDataFileBlockBytes);
 }
 
 // The ItemNameArea in 256-byte blocks, at least one.
@@ -136,7 +126,7 @@ void WriteMenu(CompileState& state) {
   state.sizes.menuSize = static_cast<long>(bytes.size());
 }
 
-long TextSize(const DataFileSizes& sizes) { return kTextRecordBytes * sizes.textRecords; }
+long TextSize(const DataFileSizes& sizes) { return kTextRecordSize * sizes.textRecords; }
 
 long ItemsSize(const CompileState& state) {
   return static_cast<long>(ItemRecord::kBytes) * (state.items.highestItemNumber + 3) +
@@ -159,21 +149,23 @@ void CheckFieldSizes(CompileState& state) {
   }
 }
 
-std::string HeaderBytes(const CompileState& state) {
+// A size as its 16-bit header field: larger sizes wrap around.
+uint16_t Field(long size) { return static_cast<uint16_t>(size); }
+
+DataFileHeader Header(const CompileState& state) {
   const DataFileSizes& sizes = state.sizes;
-  std::string bytes(36, '\0');
-  AppendWord(bytes, sizes.nodesEnd / kSplitUnit);             // NodesSizeHigh
-  AppendWord(bytes, state.items.highestItemNumber + 3);       // ItemRecordCount
-  AppendWord(bytes, sizes.wordsSize);                         // WordsSize
-  AppendWord(bytes, sizes.namesSize);                         // NamesSize
-  AppendWord(bytes, sizes.menuSize);                          // MenuSize
-  AppendWord(bytes, sizes.itemsFill);                         // ItemsFill
-  AppendWord(bytes, sizes.indexSize);                         // IndexSize
-  AppendWord(bytes, sizes.nodesEnd % kSplitUnit);             // NodesSizeLow
-  AppendWord(bytes, TextSize(sizes) % kSplitUnit);            // TextSizeLow
-  AppendWord(bytes, TextSize(sizes) / kSplitUnit);            // TextSizeHigh
-  bytes.append(kHeaderBytes - bytes.size(), '\0');
-  return bytes;
+  DataFileHeader header;
+  header.nodesSizeHigh = Field(sizes.nodesEnd / kSizeSplitUnit);
+  header.itemRecordCount = Field(state.items.highestItemNumber + 3);
+  header.wordsSize = Field(sizes.wordsSize);
+  header.namesSize = Field(sizes.namesSize);
+  header.menuSize = Field(sizes.menuSize);
+  header.itemsFill = Field(sizes.itemsFill);
+  header.indexSize = Field(sizes.indexSize);
+  header.nodesSizeLow = Field(sizes.nodesEnd % kSizeSplitUnit);
+  header.textSizeLow = Field(TextSize(sizes) % kSizeSplitUnit);
+  header.textSizeHigh = Field(TextSize(sizes) / kSizeSplitUnit);
+  return header;
 }
 
 std::string Label(const std::string& label) {
@@ -225,7 +217,7 @@ void WriteDataSegments(CompileState& state) {
 
 void FinishDataFile(CompileState& state) {
   CheckFieldSizes(state);
-  state.dataFile->Write(0, HeaderBytes(state));
+  state.dataFile->Write(0, EncodeDataFileHeader(Header(state)));
   PrintStatistics(state);
 }
 

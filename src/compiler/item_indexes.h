@@ -14,6 +14,9 @@ namespace zyk {
 
 class ItemNameArea;
 
+// Items are numbered 1..4096; the item table adds the reserved records 0, -1 and -2.
+constexpr int kHighestItem = 4096;
+
 // The first occurrence of a text anywhere in the bytes of the name area, as a plain
 // left-to-right search finds it. Built incrementally over the bytes as they are appended
 // (an automaton of all the area's substrings, each state knowing where its text first ends).
@@ -45,8 +48,8 @@ class NameAreaSearch {
 // at its end (a missing record appears, or the end item receives a link), a short cut stays
 // true. Items whose chain is known to run in a circle are marked.
 struct ChainShortCuts {
-  std::array<int16_t, 4097> jump{};  // 0: none
-  std::array<bool, 4097> circular{};
+  std::array<int16_t, kHighestItem + 1> jump{};  // 0: none
+  std::array<bool, kHighestItem + 1> circular{};
   void Reset() {
     jump.fill(0);
     circular.fill(false);
@@ -55,8 +58,6 @@ struct ChainShortCuts {
 
 class ItemIndexes {
  public:
-  static constexpr int kItems = 4096;
-
   void Reset();
 
   // Takes in the words of item k that the scans look at, once its statement has ended
@@ -76,17 +77,17 @@ class ItemIndexes {
 
   // Visit marks of the chain walks: an item is visited in the current walk when its mark
   // equals `walkStamp`.
-  std::array<uint32_t, 4097> visited{};
+  std::array<uint32_t, kHighestItem + 1> visited{};
   uint32_t walkStamp = 0;
   // The items a walk stepped on, in order (kept here so that a walk allocates nothing).
   std::vector<int16_t> walkPath;
 
  private:
-  static bool InRange(int n) { return n >= 1 && n <= kItems; }
+  static bool InRange(int n) { return n >= 1 && n <= kHighestItem; }
 
-  std::array<int16_t, 4097> lowestLinker_{};
-  std::array<int16_t, 4097> lowestNonPlayerLinker_{};
-  std::array<int32_t, 4097> pointedTo_{};
+  std::array<int16_t, kHighestItem + 1> lowestLinker_{};
+  std::array<int16_t, kHighestItem + 1> lowestNonPlayerLinker_{};
+  std::array<int32_t, kHighestItem + 1> pointedTo_{};
 };
 
 }  // namespace zyk

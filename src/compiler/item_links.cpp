@@ -6,17 +6,7 @@
 namespace zyk {
 namespace {
 
-constexpr int kHighestNode = 8191;
-constexpr uint16_t kPlayerBit = BitMask(0);    // bit 0 of word 16
 constexpr uint16_t kPartialBit = BitMask(10);  // bit 10 of word 15
-
-// The five relation words, in the order they are tested and chained.
-constexpr int kRelations[] = {item_word::kHold, item_word::kBehind, item_word::kContained,
-                              item_word::kOn, item_word::kUnder};
-
-bool IsPlayer(const ItemRecord& item) {
-  return (static_cast<uint16_t>(item.Word(item_word::kAttribute5)) & kPlayerBit) != 0;
-}
 
 int LinkWordNumber(ChainWord word) {
   return word == ChainWord::NextItem ? item_word::kNextItem : item_word::kPointer;
@@ -50,7 +40,7 @@ void JoinNounChain(CompileState& state, int n, int16_t existingWordValue) {
   ItemRecord& item = *items.Find(n);
   int o = existingWordValue;
   if (o == n) o = 0;
-  if (!IsPlayer(item) && item.Word(item_word::kBackLink) != n) o = 0;
+  if (!item.IsPlayer() && item.Word(item_word::kBackLink) != n) o = 0;
   if (o > 0) {
     // A part named through "ITEM_LINK" by a non-player does not answer to the noun.
     int whole = items.indexes.LowestNonPlayerLinker(n);
@@ -195,23 +185,23 @@ void ProcessItemLinks(CompileState& state, int n, int16_t existingWordValue) {
   }
   int16_t location = item.Word(item_word::kLocation);
   int placements = location != 0 ? 1 : 0;
-  if (location > kHighestNode) {
+  if (location > NodeTables::kHighestNode) {
     diagnostics.ReportNumber("?Item #", n, " illegally linked");
     return;
   }
-  if (IsPlayer(item)) {
+  if (item.IsPlayer()) {
     // The relations of a player are neither tested nor counted.
     JoinPlayerChain(state, n, placements);
     return;
   }
   if (!LinkParts(state, n)) return;
-  for (int relation : kRelations) {
+  for (int relation : item_word::kRelations) {
     if (item.Word(relation) > ItemTable::kHighest) {
       diagnostics.ReportNumber("?Item #", n, " illegally linked");
       return;
     }
   }
-  for (int relation : kRelations) {
+  for (int relation : item_word::kRelations) {
     if (item.Word(relation) != 0) ++placements;
   }
   if (placements == 0) diagnostics.ReportNumber("%Item #", n, " not linked");

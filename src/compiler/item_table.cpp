@@ -17,6 +17,10 @@ void ItemRecord::OrBits(int n, uint16_t bits) {
   SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
 }
 
+bool ItemRecord::IsPlayer() const {
+  return (static_cast<uint16_t>(Word(item_word::kAttribute5)) & 1u) != 0;
+}
+
 std::string ItemRecord::Bytes() const {
   std::string bytes;
   bytes.reserve(kBytes);

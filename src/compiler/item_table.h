@@ -22,6 +22,8 @@ struct ItemRecord {
   void SetLowByte(int n, uint8_t value);
   void SetHighByte(int n, uint8_t value);
   void OrBits(int n, uint16_t bits);
+  // True when the "PLAYER" flag (bit 0 of word 16) is set.
+  bool IsPlayer() const;
   // The record as it is written to the data file.
   std::string Bytes() const;
 };
@@ -51,6 +53,9 @@ constexpr int kPointer = 49;
 constexpr int kNamePosition = 51;
 constexpr int kUnder = 53;
 constexpr int kUnderLink = 54;
+// The five relation words, in the order they are tested and chained; the word after each
+// one heads the list of the items related so to the item.
+constexpr int kRelations[] = {kHold, kBehind, kContained, kOn, kUnder};
 }  // namespace item_word
 
 // Word numbers of GameParameters (item record 0).
@@ -71,6 +76,13 @@ constexpr int kPromptLast = 36;
 constexpr int kStack = 37;
 constexpr int kInterval = 38;
 }  // namespace parameter_word
+
+// ParameterSwitches bits that the compiler sets itself.
+namespace parameter_switch {
+constexpr uint16_t kDateGiven = 128;     // TIME, DAY or SEASON was given
+constexpr uint16_t kWeatherGiven = 512;  // WEATHER was given
+constexpr int kDecryptBit = 15;          // DECRYPT: the stored text is scrambled
+}  // namespace parameter_switch
 
 // ItemStatus bits.
 namespace item_status {
@@ -105,7 +117,7 @@ class ItemNameArea {
 class ItemTable {
  public:
   static constexpr int kLowest = -2;
-  static constexpr int kHighest = 4096;
+  static constexpr int kHighest = kHighestItem;
   static constexpr int kParameters = 0;
   static constexpr int kScoringLow = -2;
   static constexpr int kScoringHigh = -1;

@@ -2,7 +2,7 @@
 // ItemNameArea and its noun in the Vocabulary, then registering its links.
 #pragma once
 
-#include "compiler/compile_state.h"
+#include "compiler/statement.h"
 
 namespace zyk {
 

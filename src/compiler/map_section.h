@@ -3,7 +3,7 @@
 // HighestNodeNumber follow.
 #pragma once
 
-#include "compiler/compile_state.h"
+#include "compiler/statement.h"
 
 namespace zyk {
 

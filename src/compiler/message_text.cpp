@@ -4,32 +4,35 @@
 #include <cstdio>
 #include <string>
 
-#include "compiler/message_format.h"
+#include "compiler/data_file_format.h"
+#include "compiler/item_table.h"
+#include "util/message_format.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
 #include "util/little_endian.h"
+#include "util/source_reader.h"
 
 namespace zyk {
 namespace {
 
-constexpr size_t kMaxLine = 255;
-constexpr int kDecryptBit = 15;
 constexpr std::string_view kIncludeMark = ".INCLUDE";
 
 // The state of one text compile, from the set-up to the written index.
 class MessageTextCompiler {
  public:
   MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
-                      std::unique_ptr<TextInput> text, BinaryFile& dataFile,
-                      int16_t parameterSwitches)
+                      std::unique_ptr<TextInput> text, const std::string& textName,
+                      BinaryFile& dataFile, int16_t parameterSwitches)
       : console_(host.console()),
         files_(host.files()),
         diagnostics_(diagnostics),
         position_(position),
-        main_(std::move(text)),
+        lines_(position),
         dataFile_(dataFile),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(kDecryptBit)) != 0) {}
+        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(parameter_switch::kDecryptBit)) != 0) {
+    lines_.OpenMain(std::move(text), textName);
+  }
 
   MessageTextResult Run();
 
@@ -48,12 +51,10 @@ class MessageTextCompiler {
   FileSystem& files_;
   Diagnostics& diagnostics_;
   SourcePosition& position_;
-  std::unique_ptr<TextInput> main_;
-  std::unique_ptr<TextInput> include_;
+  SourceLines lines_;
   BinaryFile& dataFile_;
   bool decrypt_;
 
-  char progressPrefix_ = ' ';
   int messageBase_ = 0;
   int lastNumber_ = -1;
   long recordCount_ = 0;
@@ -61,6 +62,7 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
+  std::vector<std::string> includes_;
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -68,14 +70,16 @@ MessageTextResult MessageTextCompiler::Run() {
   result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
   firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
   position_.lineNumber = 0;
-  position_.includeActive = false;
+  position_.EndInclude();
   std::string line;
   while (ReadNextLine(line)) HandleLine(line);
-  main_.reset();
+  lines_.Close();
   char total[32];
-  std::snprintf(total, sizeof total, "\r%cT%6ld lines", progressPrefix_, position_.lineNumber);
+  std::snprintf(total, sizeof total, "\r%cT%6ld lines", lines_.progressPrefix(),
+                position_.lineNumber);
   console_.WriteLine(total);
   result.recordCount = recordCount_;
+  result.includes = std::move(includes_);
   result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
   WriteIndex();
   return result;
@@ -83,28 +87,15 @@ MessageTextResult MessageTextCompiler::Run() {
 
 // Reads the next line, leaving an include file at its end. False at the end of the main file.
 bool MessageTextCompiler::ReadNextLine(std::string& line) {
-  line.clear();
-  if (position_.includeActive && (include_ == nullptr || include_->AtEnd())) {
-    include_.reset();
-    position_.includeActive = false;
-    progressPrefix_ = ' ';
-  }
-  if (position_.includeActive) {
-    include_->ReadLine(line);
-    ++position_.includeLineNumber;
-  } else {
-    if (main_ == nullptr || main_->AtEnd()) return false;
-    main_->ReadLine(line);
-  }
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
+  if (!lines_.ReadLine(line)) return false;
   if (position_.lineNumber % 4 == 0) ShowProgress();
   return true;
 }
 
 void MessageTextCompiler::ShowProgress() {
   char progress[32];
-  std::snprintf(progress, sizeof progress, "\r%cT%6ld", progressPrefix_, position_.lineNumber);
+  std::snprintf(progress, sizeof progress, "\r%cT%6ld", lines_.progressPrefix(),
+                position_.lineNumber);
   console_.Write(progress);
 }
 
@@ -129,21 +120,16 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
     diagnostics_.Report("?Nested include files not allowed");
     return;
   }
-  std::string name = EditString(line.substr(kIncludeMark.size()), edit::kFileName);
-  if (name.find('.') == std::string::npos && (name.empty() || name.back() != ':')) {
-    name += ".TXT";
-  }
+  std::string name = IncludeFileName(std::string_view(line).substr(kIncludeMark.size()), ".TXT");
   int error = io::kOk;
-  include_ = files_.OpenText(name, error);
-  if (include_ == nullptr) {
+  std::unique_ptr<TextInput> include = files_.OpenText(name, error);
+  if (include == nullptr) {
     if (error == io::kOk) error = io::kFileNotFound;
-    diagnostics_.ReportPlainError(IoErrorText(error) + " - " + name + " at line " +
-                                  std::to_string(position_.lineNumber));
+    diagnostics_.ReportAtLine(IoErrorText(error) + " - " + name);
     return;
   }
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
-  progressPrefix_ = 'I';
+  includes_.push_back(name);
+  lines_.BeginInclude(std::move(include), files_.DiskName(name));
 }
 
 void MessageTextCompiler::HandleDirective(const std::string& line) {
@@ -170,10 +156,11 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
     message.text.resize(kMaxTextLength);
   }
   if (message.number < lastNumber_) {
-    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at text line " +
-                                  std::to_string(position_.lineNumber) + " (" +
-                                  std::to_string(lastNumber_) + " to " +
-                                  std::to_string(message.number) + ")");
+    std::string numbers =
+        " (" + std::to_string(lastNumber_) + " to " + std::to_string(message.number) + ")";
+    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at text line " +
+                                      std::to_string(position_.lineNumber) + numbers,
+                                  "?Messages not in ascending numerical order" + numbers);
     ShowProgress();
     return;
   }
@@ -223,8 +210,9 @@ void MessageTextCompiler::WriteIndex() {
 
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches) {
-  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), dataFile,
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches) {
+  MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
                                parameterSwitches);
   return compiler.Run();
 }

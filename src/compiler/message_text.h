@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
@@ -15,6 +17,7 @@ struct MessageTextResult {
   long recordCount = 0;  // TextRecords stored; the Text segment is 82 times as long
   long indexSize = 0;    // the Index segment: zero fill before the MessageIndex plus 6554
   long textFill = 0;     // zero bytes written before the Text segment (part of MenuSize)
+  std::vector<std::string> includes;  // names of the .INCLUDE files read, as opened
 };
 
 // Compiles the message text `text` into `dataFile`.
@@ -25,7 +28,8 @@ struct MessageTextResult {
 //   stored message line, pads again to a multiple of 6554 and appends the MessageIndex.
 //   The caller owns the data file and closes it afterwards; `text` is closed here.
 // - `position` is the position the `diagnostics` were made with: its line number is set to
-//   0 and counts every line read, main and include lines together.
+//   0 and counts every line read, main and include lines together. `textName` is the
+//   text file's name as the diagnostics give it.
 // - `diagnostics.noWarnings` hides the warnings (they are still counted, except the blank
 //   line warning, which is then neither printed nor counted). The error and warning
 //   counters are not reset: they go on from the source compile.
@@ -35,6 +39,7 @@ struct MessageTextResult {
 // - No condition stops the compile; a failed write of the data file is a fatal fault.
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
                                      SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     BinaryFile& dataFile, int16_t parameterSwitches);
+                                     const std::string& textName, BinaryFile& dataFile,
+                                     int16_t parameterSwitches);
 
 }  // namespace zyk

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "compiler/keyword_tables.h"
+#include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
 namespace zyk {
@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kLongestPrompt = 16;
 constexpr uint16_t kStatusLineBit = 16;
-constexpr uint16_t kWeatherBit = 512;
 constexpr int kSeason = 3;
 constexpr int kWeather = 4;
 constexpr int kItems = 18;
@@ -42,14 +41,9 @@ StatementEnd CloseStatement(CompileState& state) {
 
 StatementEnd PromptStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
-  const std::string& equals = state.NextToken();
-  if (equals.empty()) return StatementEnd::UnexpectedEnd;
-  if (equals != "=") {
-    diagnostics.Report("?Expected \"=\"");
-    return StatementEnd::Done;
-  }
-  const std::string& literal = state.NextToken();
-  if (literal.empty()) return StatementEnd::UnexpectedEnd;
+  if (StepEnd end = ExpectEquals(state, {}, Recovery::Stop)) return *end;
+  if (StepEnd end = ReadValueToken(state, {})) return *end;
+  const std::string& literal = state.currentToken;
   if (literal[0] != '"' && literal[0] != '\'') {
     diagnostics.Report("?Expected quote");
     return StatementEnd::Done;
@@ -87,7 +81,7 @@ void StoreWeather(CompileState& state, const std::string& value) {
   }
   ItemRecord& parameters = state.items.gameParameters();
   parameters.SetWord(parameter_word::kWeather, static_cast<int16_t>(*weather));
-  parameters.OrBits(parameter_word::kSwitches, kWeatherBit);
+  parameters.OrBits(parameter_word::kSwitches, parameter_switch::kWeatherGiven);
 }
 
 void StoreScoring(CompileState& state, const std::string& name, int16_t value) {
@@ -117,19 +111,11 @@ StatementEnd ValueStatement(CompileState& state) {
     diagnostics.Report("?Illegal parameter name");
     return StatementEnd::Skip;
   }
-  const std::string& equals = state.NextToken();
-  if (equals.empty()) return StatementEnd::UnexpectedEnd;
-  if (equals != "=") {
-    diagnostics.Report("?Expected \"=\"");
-    return equals == ";" ? StatementEnd::Done : StatementEnd::Skip;
-  }
-  std::string value = state.NextToken();
-  if (value.empty()) return StatementEnd::UnexpectedEnd;
-  if (value == ";") {
-    diagnostics.Report("?Missing parameter value");
-    return StatementEnd::Done;
-  }
-  ExpectSemicolon(state.reader, diagnostics);
+  // A ";" in place of the "=" ends the statement: skipping from it passes over nothing.
+  if (StepEnd end = ExpectEquals(state, {}, Recovery::Skip)) return *end;
+  if (StepEnd end = ReadValueToken(state, "?Missing parameter value")) return *end;
+  std::string value = state.currentToken;
+  ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
   if (numbered == kSeason) {
     StoreSeason(state, value);

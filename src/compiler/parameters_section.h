@@ -2,7 +2,7 @@
 // statements, stored into GameParameters (item record 0) and the ScoringTable (records -2, -1).
 #pragma once
 
-#include "compiler/compile_state.h"
+#include "compiler/statement.h"
 
 namespace zyk {
 

@@ -2,7 +2,7 @@
 // modifier bits.
 #pragma once
 
-#include "compiler/compile_state.h"
+#include "compiler/statement.h"
 
 namespace zyk {
 

@@ -19,9 +19,15 @@ class MemoryConsole : public Console {
   void WaitForKey() override { ++keyWaits_; }
   void Flush() override {}
   bool AtLineStart() const override { return output_.empty() || output_.back() == '\n'; }
+  void WriteErrorLine(std::string_view text) override {
+    errors_.append(text);
+    errors_.push_back('\n');
+  }
 
   void AddInput(const std::string& line) { input_.push_back(line); }
   const std::string& output() const { return output_; }
+  // What went to the error stream.
+  const std::string& errors() const { return errors_; }
   void ClearOutput() { output_.clear(); }
   int keyWaits() const { return keyWaits_; }
   size_t pendingInput() const { return input_.size(); }
@@ -29,6 +35,7 @@ class MemoryConsole : public Console {
  private:
   std::deque<std::string> input_;
   std::string output_;
+  std::string errors_;
   int keyWaits_ = 0;
 };
 
@@ -40,6 +47,7 @@ class MemoryFileSystem : public FileSystem {
                                          int& error) override;
   std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  std::string DiskName(const std::string& name) override;
 
   // Files by name; lookups ignore case and treat "\" and "/" alike.
   void Put(const std::string& name, const std::string& content);
@@ -55,12 +63,31 @@ class MemoryFileSystem : public FileSystem {
   // Counts the bytes every write adds to the store, for the disk limit.
   bool Grow(long bytes);
 
+  // A created file: stored under its temporary name until Commit moves it over its target;
+  // destroyed before that, it removes the temporary file.
+  class Replacement {
+   public:
+    Replacement(MemoryFileSystem& files, std::string target);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    void Commit();
+    std::shared_ptr<std::string> data() const { return data_; }
+
+   private:
+    MemoryFileSystem& files_;
+    std::string target_;
+    std::shared_ptr<std::string> data_;
+    bool done_ = false;
+  };
+
  private:
   friend class MemoryBinaryFile;
   friend class MemoryTextOutput;
   static std::string Key(const std::string& name);
   std::shared_ptr<std::string> OpenExisting(const std::string& name, int& error);
-  std::shared_ptr<std::string> CreateEmpty(const std::string& name, int& error);
+  // The replacement for a new file `name`, or null (with `error` set) when it cannot be made.
+  std::unique_ptr<Replacement> CreateEmpty(const std::string& name, int& error);
 
   struct Entry {
     std::string name;

@@ -30,7 +30,11 @@ void PrintBanner(Host& host) {
   console.WriteLine("");
 }
 
-enum class Outcome { Continue, End };
+// What one command line did: whether the program is to stop, and how its command ran.
+struct Outcome {
+  bool end = false;
+  CommandResult result = CommandResult::Clean;
+};
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -42,6 +46,7 @@ Outcome Dispatch(Host& host, const std::string& edited) {
   std::string argument = line.substr(blank + 1);
   if (!argument.empty() && argument.back() == ' ') argument.pop_back();
   char first = word.empty() ? '\0' : word[0];
+  Outcome outcome;
   if (StartsWith(word, "/H") || first == 'H') {
     RunHelp(host, argument);
   } else if (first == '?') {
@@ -51,42 +56,51 @@ Outcome Dispatch(Host& host, const std::string& edited) {
   } else if (first == 'M') {
     RunSkeleton(host, argument);
   } else if (first == 'E' || StartsWith(word, "/E")) {
-    return Outcome::End;
+    outcome.end = true;
   } else if (first == 'S') {
-    RunSqueeze(host, argument);
+    outcome.result = RunSqueeze(host, argument);
   } else if (first == 'C') {
-    RunCompile(host, argument);
+    outcome.result = RunCompile(host, argument);
   } else {
     host.console().WriteLine("?Illegal command");
   }
-  return Outcome::Continue;
+  return outcome;
 }
 
 // Edits a command line and runs it unless it is empty.
 Outcome RunCommandLine(Host& host, std::string line) {
   if (line.size() > kMaxText) line.resize(kMaxText);
   line = EditString(line, edit::kCommandLine);
-  if (EditString(line, edit::kSqueezeAll).empty()) return Outcome::Continue;
+  if (EditString(line, edit::kSqueezeAll).empty()) return Outcome{};
   return Dispatch(host, line);
 }
 
-void RunSession(Host& host, const std::vector<std::string>& parameters) {
+// Runs the one-shot command or the prompt loop; returns how the one-shot command ran.
+CommandResult RunSession(Host& host, const std::vector<std::string>& parameters) {
   if (!parameters.empty()) {
     std::string line;
     for (size_t i = 0; i < parameters.size(); ++i) {
       if (i > 0) line += ' ';
       line += parameters[i];
     }
-    RunCommandLine(host, line);
-    return;
+    return RunCommandLine(host, line).result;
   }
   PrintBanner(host);
   for (;;) {
     host.console().Write("ZYK> ");
     std::string line;
-    if (!host.console().ReadLine(line)) return;  // end of input ends the program like E
-    if (RunCommandLine(host, line) == Outcome::End) return;
+    if (!host.console().ReadLine(line)) break;  // end of input ends the program like E
+    if (RunCommandLine(host, line).end) break;
   }
+  return CommandResult::Clean;
+}
+
+// Exit statuses of a one-shot run when ZYK_EXIT_STATUS=errors asks for them.
+constexpr int kStatusErrors = 1;
+constexpr int kStatusFault = 2;
+
+bool ExitStatusRequested(Host& host, const std::vector<std::string>& parameters) {
+  return !parameters.empty() && EnvironmentValue(host, "ZYK_EXIT_STATUS") == "errors";
 }
 
 // The fault goes on a line of its own, also after a progress display.
@@ -114,22 +128,31 @@ void PrintCommandList(Console& console) {
 
 int RunShell(Host& host, const std::vector<std::string>& parameters) {
   Console& console = host.console();
+  bool statusRequested = ExitStatusRequested(host, parameters);
+  if (statusRequested) host.SetBreakStatus(kStatusFault);
+  int status = 0;
   try {
-    RunSession(host, parameters);
+    if (RunSession(host, parameters) == CommandResult::Errors) status = kStatusErrors;
   } catch (const IoFault& fault) {
     PrintFault(console, IoErrorText(fault.code), fault.place);
+    status = kStatusFault;
   } catch (const InternalFault& fault) {
     PrintFault(console, fault.description, fault.place);
+    status = kStatusFault;
   } catch (const ProgramExit&) {
-    // The message that ends the program was written where it arose.
+    // The message that ends the program ("?Not enough memory", counted) was written where
+    // it arose.
+    status = kStatusErrors;
   } catch (const std::bad_alloc&) {
     PrintFault(console, "Heap overflow error", PlaceNumber(std::source_location::current()));
+    status = kStatusFault;
   } catch (const std::exception& e) {
     PrintFault(console, std::string("Runtime error: ") + e.what(),
                PlaceNumber(std::source_location::current()));
+    status = kStatusFault;
   }
   console.Flush();
-  return 0;
+  return statusRequested ? status : 0;
 }
 
 }  // namespace zyk

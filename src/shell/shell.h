@@ -9,7 +9,9 @@
 
 namespace zyk {
 
-// Runs the program with its parameters; returns the exit status (always 0).
+// Runs the program with its parameters; returns the exit status: 0, unless a one-shot run
+// has ZYK_EXIT_STATUS=errors in its environment, which makes it 1 when the command counted
+// errors (C, S) and 2 after a fatal fault.
 int RunShell(Host& host, const std::vector<std::string>& parameters);
 
 // Writes the "?" command list.

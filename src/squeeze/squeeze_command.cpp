@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "util/diagnostics.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -42,10 +42,15 @@ class SqueezeOutput {
 // One squeeze run: the main loop over the input lines and the summary.
 class Squeezer {
  public:
-  Squeezer(Console& console, TextInput& input, SqueezeOutput& output, bool toConsole)
+  Squeezer(Console& console, TextInput& input, const std::string& inputName,
+           SqueezeOutput& output, bool toConsole, bool machineReadable)
       : console_(console), input_(input), output_(output) {
     diagnostics_.noWarnings = toConsole;
+    diagnostics_.machineReadable = machineReadable;
+    position_.StartMain(inputName);
   }
+
+  long errorCount() const { return diagnostics_.errorCount; }
 
   void Run();
   void PrintSummary();
@@ -74,7 +79,7 @@ void Squeezer::Run() {
   std::string line;
   while (!input_.AtEnd() && input_.ReadLine(line)) {
     if (line.size() > kMaxLine) line.resize(kMaxLine);
-    ++position_.lineNumber;
+    position_.CountLine();
     if (!diagnostics_.noWarnings) {
       char progress[32];
       std::snprintf(progress, sizeof progress, "\rT%6ld", position_.lineNumber);
@@ -120,10 +125,11 @@ void Squeezer::HandleMessage(const std::string& line) {
     JoinAndBreak(number, message.text);
   }
   if (number < lastNumber_) {
-    diagnostics_.ReportPlainError("?Messages not in ascending numerical order at test line " +
-                                  std::to_string(position_.lineNumber) + " (" +
-                                  std::to_string(lastNumber_) + " to " + std::to_string(number) +
-                                  ")");
+    std::string numbers =
+        " (" + std::to_string(lastNumber_) + " to " + std::to_string(number) + ")";
+    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at test line " +
+                                      std::to_string(position_.lineNumber) + numbers,
+                                  "?Messages not in ascending numerical order" + numbers);
   }
   lastNumber_ = number;
 }
@@ -201,20 +207,20 @@ bool NamesInput(Host& host, const std::string& input, const std::string& output)
 
 }  // namespace
 
-void RunSqueeze(Host& host, const std::string& argument) {
+CommandResult RunSqueeze(Host& host, const std::string& argument) {
   Console& console = host.console();
   std::string inputName = argument;
   if (inputName.empty()) inputName = Ask(console, "File to squeeze <FENLO.TXT> : ");
   inputName = EditString(inputName, edit::kFileName);
   if (inputName.empty()) inputName = kDefaultInput;
-  if (inputName.rfind("/E", 0) == 0) return;
+  if (inputName.rfind("/E", 0) == 0) return CommandResult::Clean;
   if (inputName.find('.') == std::string::npos) inputName += ".TXT";
 
   int error = io::kOk;
   std::unique_ptr<TextInput> input = host.files().OpenText(inputName, error);
   if (input == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
-    return;
+    return CommandResult::Errors;
   }
 
   std::string base = inputName.substr(0, inputName.find('.'));
@@ -225,7 +231,7 @@ void RunSqueeze(Host& host, const std::string& argument) {
   if (!toConsole && outputName.find('.') == std::string::npos) outputName += ".NEW";
   if (!toConsole && NamesInput(host, inputName, outputName)) {
     console.WriteLine("?Output file is the file to squeeze, not replaced - " + outputName);
-    return;
+    return CommandResult::Errors;
   }
 
   std::unique_ptr<SqueezeOutput> output;
@@ -235,16 +241,18 @@ void RunSqueeze(Host& host, const std::string& argument) {
     std::unique_ptr<TextOutput> file = host.files().CreateText(outputName, error);
     if (file == nullptr) {
       console.WriteLine(IoErrorText(error) + " - while opening text output file");
-      return;
+      return CommandResult::Errors;
     }
     output = std::make_unique<SqueezeOutput>(std::move(file));
   }
 
-  Squeezer squeezer(console, *input, *output, toConsole);
+  Squeezer squeezer(console, *input, host.files().DiskName(inputName), *output, toConsole,
+                    MachineDiagnosticsRequested(host));
   squeezer.Run();
   input.reset();
   output->Close();
   squeezer.PrintSummary();
+  return squeezer.errorCount() > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 
 }  // namespace zyk

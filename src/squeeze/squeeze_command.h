@@ -5,10 +5,12 @@
 #include <string>
 
 #include "host/host.h"
+#include "util/diagnostics.h"
 
 namespace zyk {
 
 // The shell calls it with the rest of the command line as its argument (the input name).
-void RunSqueeze(Host& host, const std::string& argument);
+// Errors when the run counted errors or could not open or create its files.
+CommandResult RunSqueeze(Host& host, const std::string& argument);
 
 }  // namespace zyk

@@ -15,48 +15,55 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-void SourceReader::BeginInclude(std::unique_ptr<TextInput> include) {
-  include_ = std::move(include);
-  position_.includeActive = true;
-  position_.includeLineNumber = 0;
-  progressPrefix_ = 'I';
+void SourceLines::OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+  main_ = std::move(main);
+  position_.StartMain(name);
 }
 
-void SourceReader::CloseFinishedInclude() {
+void SourceLines::BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
+  include_ = std::move(include);
+  position_.StartInclude(name);
+}
+
+void SourceLines::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
   include_.reset();
-  position_.includeActive = false;
-  progressPrefix_ = ' ';
+  position_.EndInclude();
 }
 
-void SourceReader::Close() {
+void SourceLines::Close() {
   include_.reset();
   main_.reset();
-  position_.includeActive = false;
-  progressPrefix_ = ' ';
+  position_.EndInclude();
+}
+
+bool SourceLines::ReadLine(std::string& line) {
+  line.clear();
+  CloseFinishedInclude();
+  if (position_.includeActive) {
+    include_->ReadLine(line);
+  } else {
+    if (main_ == nullptr || main_->AtEnd()) return false;
+    main_->ReadLine(line);
+  }
+  if (line.size() > kMaxLine) line.resize(kMaxLine);
+  position_.CountLine();
+  return true;
+}
+
+std::string IncludeFileName(std::string_view text, std::string_view extension) {
+  std::string name = EditString(text, edit::kFileName);
+  bool device = !name.empty() && name.back() == ':';
+  if (name.find('.') == std::string::npos && !device) name += extension;
+  return name;
 }
 
 bool SourceReader::ReadRawLine(std::string& line) {
-  line.clear();
-  for (;;) {
-    if (position_.includeActive) {
-      if (include_ == nullptr || include_->AtEnd()) {
-        CloseFinishedInclude();
-        continue;
-      }
-      include_->ReadLine(line);
-    } else {
-      if (main_ == nullptr || main_->AtEnd()) return false;
-      main_->ReadLine(line);
-    }
-    break;
-  }
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
-  ++position_.lineNumber;
-  ++position_.includeLineNumber;
+  if (!lines_.ReadLine(line)) return false;
   char progress[32];
-  std::snprintf(progress, sizeof progress, "\r%c%6ld", progressPrefix_, position_.lineNumber);
+  std::snprintf(progress, sizeof progress, "\r%c%6ld", lines_.progressPrefix(),
+                lines_.position().lineNumber);
   console_.Write(progress);
   return true;
 }
@@ -90,7 +97,9 @@ std::string SourceReader::ReadLiteral(char quote) {
     if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
     if (sourceLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
-      diagnostics_.ReportPlainError("?Quoted literal is too long or unterminated");
+      // No line on the console; the machine-readable line names the last line read.
+      diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
+                                    "?Quoted literal is too long or unterminated");
       sourceLine_.clear();
       return std::string(2, quote);
     }
@@ -117,7 +126,7 @@ std::string SourceReader::NextToken() {
       sourceLine_.erase(0, 1);
       continue;
     }
-    if (literalsOn() && IsQuote(first)) return ReadLiteral(first);
+    if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
     if (first == ';' || first == '=') {
       sourceLine_.erase(0, 1);
       return std::string(1, first);
@@ -126,7 +135,7 @@ std::string SourceReader::NextToken() {
     while (end < sourceLine_.size()) {
       char c = sourceLine_[end];
       if (c == ' ' || c == ';' || c == '=' || c == kCommentMark) break;
-      if (literalsOn() && IsQuote(c)) break;
+      if (quotedLiterals_ && IsQuote(c)) break;
       ++end;
     }
     std::string word = sourceLine_.substr(0, end);
@@ -136,5 +145,13 @@ std::string SourceReader::NextToken() {
     if (!word.empty()) return word;
   }
 }
+
+std::string SourceReader::TakeRestOfLine() {
+  std::string rest = std::move(sourceLine_);
+  sourceLine_.clear();
+  return rest;
+}
+
+void SourceReader::GiveBack(const std::string& token) { sourceLine_ = token + " " + sourceLine_; }
 
 }  // namespace zyk

@@ -1,57 +1,90 @@
-// SourceReader: the game source tokenizer, with include switching, comments, quoted
-// literals in PARAMETERS, line counting and the progress display.
+// SourceReader: the game source tokenizer, with comments, quoted literals, line counting and
+// the progress display; SourceLines: the lines of a main file and the include file it reads.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
 
 namespace zyk {
 
-// The section a compile is in; the tokenizer reads quoted literals only in PARAMETERS.
-enum class DefinitionState { Items = 0, Menu = 1, Map = 2, Parameters = 3, None = 4, Words = 5 };
-
-class SourceReader {
+// The physical lines of a main file and of the one include file that may interrupt it,
+// each cut to 255 characters and counted in the position.
+class SourceLines {
  public:
-  SourceReader(Console& console, Diagnostics& diagnostics, SourcePosition& position,
-               const DefinitionState& state)
-      : console_(console), diagnostics_(diagnostics), position_(position), state_(state) {}
+  explicit SourceLines(SourcePosition& position) : position_(position) {}
 
-  void OpenMain(std::unique_ptr<TextInput> main) { main_ = std::move(main); }
+  // `name` is the file's name as the diagnostics give it.
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name);
   // Switches reading to an include file until its end; the next line comes from it.
-  void BeginInclude(std::unique_ptr<TextInput> include);
-  bool includeActive() const { return position_.includeActive; }
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name);
   // Closes the include file now when it has no further line, as the next line read would.
   void CloseFinishedInclude();
   // Closes both files.
   void Close();
+  // Reads the next line, leaving a finished include file first, and counts it. False at
+  // the end of the main file.
+  bool ReadLine(std::string& line);
 
-  // The next token; the empty text at the end of input, and from then on at every call.
-  std::string NextToken();
-
-  // The part of the current line not yet turned into tokens (INCLUDE takes it whole).
-  std::string& sourceLine() { return sourceLine_; }
+  bool includeActive() const { return position_.includeActive; }
+  // The mark of the progress display: "I" while an include file is read, else a blank.
+  char progressPrefix() const { return position_.includeActive ? 'I' : ' '; }
   const SourcePosition& position() const { return position_; }
 
  private:
-  // Reads one physical line, switching back from an include file at its end, counting it
-  // and showing its number. False at the end of input.
+  SourcePosition& position_;
+  std::unique_ptr<TextInput> main_;
+  std::unique_ptr<TextInput> include_;
+};
+
+// The name an include statement gives: edited as a file name, with `extension` added when
+// it has no "." and names no device (a name ending in ":").
+std::string IncludeFileName(std::string_view text, std::string_view extension);
+
+class SourceReader {
+ public:
+  SourceReader(Console& console, Diagnostics& diagnostics, SourcePosition& position)
+      : console_(console), diagnostics_(diagnostics), lines_(position) {}
+
+  void OpenMain(std::unique_ptr<TextInput> main, const std::string& name) {
+    lines_.OpenMain(std::move(main), name);
+  }
+  void BeginInclude(std::unique_ptr<TextInput> include, const std::string& name) {
+    lines_.BeginInclude(std::move(include), name);
+  }
+  bool includeActive() const { return lines_.includeActive(); }
+  void CloseFinishedInclude() { lines_.CloseFinishedInclude(); }
+  void Close() { lines_.Close(); }
+
+  // Quoted literals ("..." or '...', possibly over several lines) are single tokens only
+  // while this is on; otherwise quotes are ordinary characters.
+  void SetQuotedLiterals(bool on) { quotedLiterals_ = on; }
+
+  // The next token; the empty text at the end of input, and from then on at every call.
+  std::string NextToken();
+  // The part of the current line not yet turned into tokens, which is then gone (the
+  // INCLUDE statement takes it whole as the file name).
+  std::string TakeRestOfLine();
+  // Makes `token` the next token read again, in front of the rest of the line.
+  void GiveBack(const std::string& token);
+
+  const SourcePosition& position() const { return lines_.position(); }
+
+ private:
+  // Reads one physical line and shows its number. False at the end of input.
   bool ReadRawLine(std::string& line);
   // Makes sure `sourceLine_` holds text; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
-  bool literalsOn() const { return state_ == DefinitionState::Parameters; }
 
   Console& console_;
   Diagnostics& diagnostics_;
-  SourcePosition& position_;
-  const DefinitionState& state_;
-  std::unique_ptr<TextInput> main_;
-  std::unique_ptr<TextInput> include_;
+  SourceLines lines_;
+  bool quotedLiterals_ = false;
   std::string sourceLine_;
-  char progressPrefix_ = ' ';
 };
 
 }  // namespace zyk

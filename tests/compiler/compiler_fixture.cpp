@@ -13,7 +13,7 @@ void CompilerFixture::Start(const std::string& source, bool noWarnings) {
   state->dataFile = host.files().CreateBinary("GAME.DAT", error);
   ASSERT_NE(state->dataFile, nullptr);
   state->dataFile->Write(0, std::string(84, '\0'));
-  state->reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+  state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
 }
 
 void CompilerFixture::Compile(const std::string& source, bool noWarnings) {
@@ -23,6 +23,13 @@ void CompilerFixture::Compile(const std::string& source, bool noWarnings) {
 
 std::vector<std::string> CompilerFixture::Messages() {
   return WithoutProgress(host.console().output());
+}
+
+std::string CompilerFixture::DataFile() {
+  if (state == nullptr || state->dataFile == nullptr) return host.files().Get("GAME.DAT");
+  std::string bytes;
+  state->dataFile->Read(0, static_cast<size_t>(state->dataFile->Size()), bytes);
+  return bytes;
 }
 
 int16_t CompilerFixture::NodeWord(int n, int word) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/data_file_format.h"
 #include "support/run_zyk.h"
 
 namespace zyk {
@@ -37,12 +38,13 @@ struct Compiled {
     return output.substr(start, output.find('\n', start) - start);
   }
   // Segment starts as the game finds them from the header.
-  long WordsStart() const { return Word(36) * 16384L + Word(50); }
-  long ItemsStart() const { return WordsStart() + Word(40); }
+  DataFileHeader Header() const { return DecodeDataFileHeader(data); }
+  long WordsStart() const { return Header().WordsStart(); }
+  long ItemsStart() const { return Header().ItemsStart(); }
   long Item(int k) const { return ItemsStart() + 112L * (k + 2); }
-  long NamesStart() const { return ItemsStart() + 112L * Word(38) + Word(46); }
-  long MenuStart() const { return NamesStart() + Word(42); }
-  long TextStart() const { return MenuStart() + Word(44); }
+  long NamesStart() const { return Header().NamesStart(); }
+  long MenuStart() const { return Header().MenuStart(); }
+  long TextStart() const { return Header().TextStart(); }
   long IndexStart() const { return static_cast<long>(data.size()) - 6554; }
 };
 

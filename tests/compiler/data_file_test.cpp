@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/compile_command.h"
+#include "compiler/data_file_format.h"
 #include "compiler/message_text.h"
 #include "host/memory_host.h"
 
@@ -69,7 +70,7 @@ struct DataFileBuild {
     host.files().Put("GAME.TXT", text);
     int error = 0;
     MessageTextResult result = CompileMessageText(
-        host, state->diagnostics, state->position, host.files().OpenText("GAME.TXT", error),
+        host, state->diagnostics, state->position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
         *state->dataFile, state->items.gameParameters().Word(parameter_word::kSwitches));
     state->sizes.menuSize += result.textFill;
     state->sizes.textRecords = result.recordCount;
@@ -103,11 +104,12 @@ struct DataFileBuild {
     return -1;
   }
   // Offsets as a reader of the file finds them from the header.
-  long WordsStart() const { return Word(36) * 16384L + Word(50); }
-  long ItemsStart() const { return WordsStart() + Word(40); }
-  long NamesStart() const { return ItemsStart() + 112L * Word(38) + Word(46); }
-  long MenuStart() const { return NamesStart() + Word(42); }
-  long TextStart() const { return MenuStart() + Word(44); }
+  DataFileHeader Header() const { return DecodeDataFileHeader(data()); }
+  long WordsStart() const { return Header().WordsStart(); }
+  long ItemsStart() const { return Header().ItemsStart(); }
+  long NamesStart() const { return Header().NamesStart(); }
+  long MenuStart() const { return Header().MenuStart(); }
+  long TextStart() const { return Header().TextStart(); }
   size_t ItemAt(int k) const { return static_cast<size_t>(ItemsStart() + 112L * (k + 2)); }
 };
 

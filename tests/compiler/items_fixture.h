@@ -42,7 +42,7 @@ struct ItemsCompile {
   void CompileRaw(const std::string& source) {
     host.files().Put("GAME.FNS", source);
     int error = 0;
-    state->reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+    state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
     CompileSource(*state);
   }
   void CrossReference() { RunCrossReferenceChecks(*state); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 #include "host/memory_host.h"
 
 namespace zyk {
@@ -38,7 +38,7 @@ struct TextCompile {
     auto data = host.files().OpenBinary("GAME.DAT", true, error);
     ASSERT_NE(data, nullptr);
     result = CompileMessageText(host, diagnostics, position,
-                                host.files().OpenText("GAME.TXT", error), *data, switches);
+                                host.files().OpenText("GAME.TXT", error), "GAME.TXT", *data, switches);
     data->Close();
   }
   std::string data() { return host.files().Get("GAME.DAT"); }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compiler/data_file_format.h"
 #include "shell/shell.h"
 #include "support/run_zyk.h"
 
@@ -47,11 +48,6 @@ std::string IncludedText() {
   return "6,A glittering trinket.\r\n7,Another trinket,\r\n7,on two lines.\r\n";
 }
 
-long Word(const std::string& data, size_t at) {
-  if (at + 1 >= data.size()) return 0;
-  return static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8);
-}
-
 }  // namespace
 
 const std::map<std::string, std::string>& GameFiles() {
@@ -80,16 +76,14 @@ std::optional<long> PrintedTotal(const std::string& output) {
   return std::stol(output.substr(at + 13));
 }
 
-long NodesEnd(const std::string& data) { return Word(data, 36) * 16384 + Word(data, 50); }
+long NodesEnd(const std::string& data) { return DecodeDataFileHeader(data).NodesEnd(); }
 
 long HeaderDescribedLength(const std::string& data) {
-  long nodesEnd = NodesEnd(data);
-  long items = 112 * Word(data, 38) + Word(data, 46);
-  long text = Word(data, 54) * 16384 + Word(data, 52);
-  return nodesEnd + Word(data, 40) + items + Word(data, 42) + Word(data, 44) + text +
-         Word(data, 48);
+  return DecodeDataFileHeader(data).DescribedLength();
 }
 
-long NamePages(const std::string& data) { return Word(data, 42) / 256; }
+long NamePages(const std::string& data) {
+  return DecodeDataFileHeader(data).namesSize / kNameBlockBytes;
+}
 
 }  // namespace zyk::testing

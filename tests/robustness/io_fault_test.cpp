@@ -64,7 +64,8 @@ TEST(IoFaultTest, SqueezeOnAFullDiskEndsWithTheFatalFault) {
 
 // The same on a real disk: the output file is the device that is always full.
 TEST(IoFaultEndToEnd, SqueezeOntoAFullDevice) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  // A plain file of that name (left by a run on a machine without the device) is no device.
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no full device";
   testing::TempDir dir;
   dir.Write("GAME.TXT", kMessageText);
   std::filesystem::create_symlink("/dev/full", dir.path() / "GAME.NEW");
@@ -115,7 +116,7 @@ struct LimitedCompile {
     int error = 0;
     auto data = host.files().OpenBinary("GAME.DAT", writable, error);
     try {
-      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error),
+      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
                          *data, 0);
     } catch (const IoFault& fault) {
       faulted = true;

@@ -32,6 +32,7 @@ class FaultBinaryFile : public BinaryFile {
     if (!host_.PassWrite()) RaiseIoFault(io::kWriteError, where);
     inner_->Write(offset, data, where);
   }
+  void Flush(std::source_location where) override { inner_->Flush(where); }
   void Close(std::source_location where) override { inner_->Close(where); }
 
  private:
@@ -62,6 +63,7 @@ class WriteFaultHost::Files : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override {
     return inner_.SameFile(a, b);
   }
+  std::string DiskName(const std::string& name) override { return inner_.DiskName(name); }
 
  private:
   std::unique_ptr<BinaryFile> Wrap(std::unique_ptr<BinaryFile> file) {

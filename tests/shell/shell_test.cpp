@@ -112,33 +112,98 @@ TEST(ShellEndToEnd, LastLineWithoutLineEndAndCrLf) {
   EXPECT_EQ(rest, std::string("ZYK> ") + kCommandList + "ZYK> ?Illegal command\nZYK> ");
 }
 
+// The exit status of a run: 0 unless a one-shot run asks for it with ZYK_EXIT_STATUS=errors.
+struct StatusCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::vector<std::string> env;
+  int status;
+};
+
+class ExitStatusEndToEnd : public ::testing::TestWithParam<StatusCase> {};
+
+const std::vector<std::string> kAsked = {"ZYK_EXIT_STATUS=errors"};
+
+TEST_P(ExitStatusEndToEnd, FollowsTheRun) {
+  const StatusCase& c = GetParam();
+  TempDir dir;
+  dir.Write("GOOD.FNS", "DEFINE WORDS ;\r\nCAT 1 NOUN ;\r\n");
+  dir.Write("GOOD.TXT", "1,Hello.\r\n");
+  dir.Write("BAD.FNS", "DEFINE WORDS ;\r\nCAT 1 NOUN\r\n");
+  dir.Write("BAD.TXT", "1,Hello.\r\n");
+  dir.Write("WARN.FNS", "DEFINE WORDS ;\r\nCAT 1 FOO ;\r\n");
+  dir.Write("WARN.TXT", "1,Hello.\r\n");
+  dir.Write("STORY.TXT", "2,Two.\r\n1,One.\r\n");
+  EXPECT_EQ(RunZyk(dir, c.args, c.input, c.env).status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExitStatusEndToEnd,
+    ::testing::Values(
+        StatusCase{"CleanCompile", {"C", "GOOD"}, "\n\n", kAsked, 0},
+        StatusCase{"WarningsOnly", {"C", "WARN"}, "\n\n", kAsked, 0},
+        StatusCase{"CompileErrors", {"C", "BAD"}, "\n\n", kAsked, 1},
+        StatusCase{"CompileErrorsNotAsked", {"C", "BAD"}, "\n\n", {}, 0},
+        StatusCase{"OtherValue", {"C", "BAD"}, "\n\n", {"ZYK_EXIT_STATUS=ERRORS"}, 0},
+        StatusCase{"MissingSource", {"C", "NONE"}, "", kAsked, 1},
+        StatusCase{"MissingText", {"C", "GOOD"}, "NONE\n", kAsked, 1},
+        StatusCase{"SqueezeErrors", {"S", "STORY"}, "\n", kAsked, 1},
+        StatusCase{"HelpOfCompile", {"C", "?"}, "", kAsked, 0},
+        StatusCase{"IllegalCommand", {"X"}, "", kAsked, 0},
+        StatusCase{"Interactive", {}, "C BAD\n\n\n", kAsked, 0}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+// A fatal fault ends a one-shot run that asked for it with status 2.
+TEST(ExitStatusTest, FatalFaultGivesTwo) {
+  for (bool asked : {false, true}) {
+    MemoryHost host;
+    host.files().Put("GAME.FNS", "DEFINE WORDS ;\r\nCAT 1 NOUN ;\r\n");
+    host.files().Put("GAME.TXT", "1,Hello.\r\n");
+    host.files().SetDiskLimit(static_cast<long>(host.files().Get("GAME.FNS").size() + 100));
+    if (asked) host.SetEnvironment(kAsked);
+    host.console().AddInput("");
+    host.console().AddInput("");
+    EXPECT_EQ(RunShell(host, {"C", "GAME"}), asked ? 2 : 0);
+    EXPECT_NE(host.console().output().find("Disk write error at address "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zyk
 
 namespace zyk {
 namespace {
 
-// Ctrl-C at the prompt: "^C" on a line of its own, exit status 0.
-TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
+// Runs zyk with `args` and `env`, sends Ctrl-C once `prompt` has been written, and returns
+// what it wrote; `status` is its exit status (-1 when no normal exit).
+std::string BreakAtPrompt(std::vector<std::string> args, std::vector<std::string> env,
+                          const std::string& prompt, int& status) {
   int input[2];
   int output[2];
-  ASSERT_EQ(::pipe(input), 0);
-  ASSERT_EQ(::pipe(output), 0);
+  if (::pipe(input) != 0 || ::pipe(output) != 0) return "(no pipe)";
+  args.insert(args.begin(), ZYK_BINARY);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(input[0], 0);
     ::dup2(output[1], 1);
     ::close(input[1]);
     ::close(output[0]);
-    ::execl(ZYK_BINARY, ZYK_BINARY, static_cast<char*>(nullptr));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::execve(ZYK_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   ::close(input[0]);
   ::close(output[1]);
-  // Wait for the prompt, so that the break arrives while the shell reads.
+  // Wait for the prompt, so that the break arrives while the program reads.
   std::string out;
   char buffer[256];
-  while (out.find("ZYK> ") == std::string::npos) {
+  while (out.find(prompt) == std::string::npos) {
     ssize_t n = ::read(output[0], buffer, sizeof buffer);
     if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
@@ -149,13 +214,28 @@ TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
     if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
   ::close(input[1]);
   ::close(output[0]);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+// Ctrl-C at the prompt: "^C" on a line of its own, exit status 0.
+TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
+  int status = -1;
+  std::string out = BreakAtPrompt({}, {"ZYK_EXIT_STATUS=errors"}, "ZYK> ", status);
+  EXPECT_EQ(status, 0);
   EXPECT_TRUE(out.ends_with("ZYK> \n^C\n")) << ::testing::PrintToString(out);
+}
+
+// A one-shot run that asked for an exit status ends a break with the fault's status 2.
+TEST(ShellEndToEnd, ConsoleBreakOfAOneShotRunGivesTwoWhenAsked) {
+  int status = -1;
+  std::string out = BreakAtPrompt({"C"}, {"ZYK_EXIT_STATUS=errors"}, " : ", status);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(out.ends_with(" : \n^C\n")) << ::testing::PrintToString(out);
 }
 
 }  // namespace

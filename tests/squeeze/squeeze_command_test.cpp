@@ -261,7 +261,7 @@ std::vector<std::pair<int, std::string>> CompiledParagraphs(const std::string& t
   int error = 0;
   auto data = host.files().OpenBinary("T.DAT", true, error);
   MessageTextResult result = CompileMessageText(host, diagnostics, position,
-                                                host.files().OpenText("T.TXT", error), *data, 0);
+                                                host.files().OpenText("T.TXT", error), "T.TXT", *data, 0);
   EXPECT_EQ(diagnostics.errorCount, 0);
   std::string bytes = host.files().Get("T.DAT");
   std::vector<std::pair<int, std::string>> paragraphs;

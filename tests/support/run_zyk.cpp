@@ -48,10 +48,22 @@ bool TempDir::Exists(const std::string& name) const {
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
-ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
-              const std::vector<std::string>& env) {
+namespace {
+
+std::string TakeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  in.close();
+  std::filesystem::remove(path);
+  return s.str();
+}
+
+ZykRun Run(const char* binary, const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
+  auto errPath = dir.path() / ".zyk-stderr";
   {
     std::ofstream in(inPath, std::ios::binary);
     in << input;
@@ -63,7 +75,7 @@ ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const st
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(out, 2);
+    ::dup2(errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out, 2);
     std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere"};
     for (const auto& e : env) {
       if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
@@ -72,25 +84,38 @@ ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const st
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
+    std::vector<std::string> argStrings = {binary};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    ::execve(binary, argv.data(), envp.data());
     _exit(127);
   }
   ZykRun run;
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream out(outPath, std::ios::binary);
-  std::ostringstream s;
-  s << out.rdbuf();
-  run.output = s.str();
+  run.output = TakeFile(outPath);
+  if (errorsApart) run.errors = TakeFile(errPath);
   std::filesystem::remove(inPath);
-  std::filesystem::remove(outPath);
   return run;
+}
+
+}  // namespace
+
+ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env) {
+  return Run(ZYK_BINARY, dir, args, input, env, false);
+}
+
+ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input, const std::vector<std::string>& env) {
+  return Run(ZYK_BINARY, dir, args, input, env, true);
+}
+
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
+  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
 }
 
 }  // namespace zyk::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_host.h"
-#include "util/source_reader.h"
 
 namespace zyk {
 namespace {
@@ -46,23 +45,38 @@ TEST(DiagnosticsTest, NoWarningsCountsButHides) {
   EXPECT_EQ(f.diagnostics.errorCount, 1);
 }
 
-TEST(DiagnosticsTest, ExpectSemicolonReportsEachExtraToken) {
-  MemoryHost host;
-  SourcePosition position;
-  DefinitionState state = DefinitionState::None;
-  Diagnostics diagnostics(host.console(), position);
-  SourceReader reader(host.console(), diagnostics, position, state);
-  host.files().Put("A.FNS", "B C;\nD");
-  int error = 0;
-  reader.OpenMain(host.files().OpenText("A.FNS", error));
-  ExpectSemicolon(reader, diagnostics);
-  EXPECT_EQ(diagnostics.errorCount, 2);
-  ExpectSemicolon(reader, diagnostics);  // D, then the end of input
-  EXPECT_EQ(diagnostics.errorCount, 4);
-  std::string out = host.console().output();
-  EXPECT_NE(out.find("     1?Expected \";\" at line 1\n?Expected \";\" at line 1\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("?Expected \";\" at line 2\n?Expected \";\" at line 2\n"), std::string::npos);
+TEST(DiagnosticsTest, MachineReadableLinesGiveFileAndOwnLine) {
+  DiagnosticsFixture f;
+  f.diagnostics.Report("?Before");  // not asked for yet: nothing on the error stream
+  f.diagnostics.machineReadable = true;
+  f.position.StartMain("game.fns");
+  for (int i = 0; i < 4; ++i) f.position.CountLine();
+  f.diagnostics.Report("?Illegal item attribute", "WIEGHT");
+  f.position.StartInclude("rooms.fns");
+  f.position.CountLine();
+  f.position.CountLine();
+  f.diagnostics.ReportNumber("%Multi-line message #", 4, " text not necessary");
+  f.diagnostics.ReportAtLine("File not found - X.FNS");
+  f.position.EndInclude();
+  f.position.CountLine();
+  f.diagnostics.ReportNumbers("?Item #", 4, " illegally references item #", 7);
+  f.diagnostics.ReportPlainError("?Not enough memory");
+  f.diagnostics.noWarnings = true;
+  f.diagnostics.Report("%Hidden");
+  EXPECT_EQ(f.position.lineNumber, 7);
+  EXPECT_EQ(f.host.console().errors(),
+            "game.fns:4: error: Illegal item attribute - WIEGHT\n"
+            "rooms.fns:2: warning: Multi-line message #4 text not necessary\n"
+            "rooms.fns:2: error: File not found - X.FNS\n"
+            "game.fns:5: error: Item #4 illegally references item #7\n"
+            "zyk: error: Not enough memory\n");
+  EXPECT_EQ(f.out(),
+            "?Before at line 0\n"
+            "?Illegal item attribute at line 4 - WIEGHT\n"
+            "%Multi-line message #4 text not necessary at line 6 (2)\n"
+            "File not found - X.FNS at line 6\n"
+            "?Item #4 illegally references item #7 at line 7\n"
+            "?Not enough memory\n");
 }
 
 }  // namespace

@@ -11,19 +11,18 @@ namespace {
 struct ReaderFixture {
   MemoryHost host;
   SourcePosition position;
-  DefinitionState state = DefinitionState::None;
   Diagnostics diagnostics{host.console(), position};
-  SourceReader reader{host.console(), diagnostics, position, state};
+  SourceReader reader{host.console(), diagnostics, position};
 
   explicit ReaderFixture(const std::string& source) {
     host.files().Put("GAME.FNS", source);
     int error = 0;
-    reader.OpenMain(host.files().OpenText("GAME.FNS", error));
+    reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
   }
   void Include(const std::string& content) {
     host.files().Put("INC.FNS", content);
     int error = 0;
-    reader.BeginInclude(host.files().OpenText("INC.FNS", error));
+    reader.BeginInclude(host.files().OpenText("INC.FNS", error), "INC.FNS");
   }
   std::vector<std::string> Tokens(int limit = 1000) {
     std::vector<std::string> tokens;
@@ -40,33 +39,33 @@ using Tokens = std::vector<std::string>;
 
 struct TokenCase {
   const char* source;
-  DefinitionState state;
+  bool quotedLiterals;  // as in PARAMETERS
   Tokens expected;
 };
 
 TEST(SourceReaderTest, TokenTable) {
   const TokenCase cases[] = {
-      {"CAT 1 NOUN;", DefinitionState::None, {"CAT", "1", "NOUN", ";"}},
-      {"a=b", DefinitionState::None, {"A", "=", "B"}},
-      {"a;b", DefinitionState::None, {"A", ";", "B"}},
-      {"ab@comment@cd", DefinitionState::None, {"AB", "CD"}},
-      {"a  \t b", DefinitionState::None, {"A", "B"}},
-      {"x \"ab c\" y", DefinitionState::None, {"X", "\"ab", "C\"", "Y"}},
-      {"TITLE = \"Mixed  Case\";", DefinitionState::Parameters,
+      {"CAT 1 NOUN;", false, {"CAT", "1", "NOUN", ";"}},
+      {"a=b", false, {"A", "=", "B"}},
+      {"a;b", false, {"A", ";", "B"}},
+      {"ab@comment@cd", false, {"AB", "CD"}},
+      {"a  \t b", false, {"A", "B"}},
+      {"x \"ab c\" y", false, {"X", "\"ab", "C\"", "Y"}},
+      {"TITLE = \"Mixed  Case\";", true,
        {"TITLE", "=", "\"Mixed  Case\"", ";"}},
-      {"P='it''s';", DefinitionState::Parameters, {"P", "=", "'it'", "'s'", ";"}},
-      {"ab\"cd\"", DefinitionState::Parameters, {"AB", "\"cd\""}},
-      {"\x0C", DefinitionState::None, {"\x0C"}},
-      {"a @ one\ntwo\nthree @ b", DefinitionState::None, {"A", "B"}},
-      {"", DefinitionState::None, {}},
-      {"\x1A" "ABC", DefinitionState::None, {}},
-      {"A\nB\x1A" "C\nD", DefinitionState::None, {"A", "B"}},
-      {"ONE\r\nTWO\r\n", DefinitionState::None, {"ONE", "TWO"}},
-      {"LAST", DefinitionState::None, {"LAST"}},
+      {"P='it''s';", true, {"P", "=", "'it'", "'s'", ";"}},
+      {"ab\"cd\"", true, {"AB", "\"cd\""}},
+      {"\x0C", false, {"\x0C"}},
+      {"a @ one\ntwo\nthree @ b", false, {"A", "B"}},
+      {"", false, {}},
+      {"\x1A" "ABC", false, {}},
+      {"A\nB\x1A" "C\nD", false, {"A", "B"}},
+      {"ONE\r\nTWO\r\n", false, {"ONE", "TWO"}},
+      {"LAST", false, {"LAST"}},
   };
   for (const TokenCase& c : cases) {
     ReaderFixture f(c.source);
-    f.state = c.state;
+    f.reader.SetQuotedLiterals(c.quotedLiterals);
     EXPECT_EQ(f.Tokens(), c.expected) << c.source;
   }
 }
@@ -93,9 +92,9 @@ TEST(SourceReaderTest, CutsLongLinesAt255) {
 TEST(SourceReaderTest, BinaryInputNeverHangs) {
   std::string junk;
   for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>((i * 37) % 256));
-  for (DefinitionState state : {DefinitionState::None, DefinitionState::Parameters}) {
+  for (bool quotedLiterals : {false, true}) {
     ReaderFixture f(junk);
-    f.state = state;
+    f.reader.SetQuotedLiterals(quotedLiterals);
     f.Tokens(100000);
     EXPECT_EQ(f.reader.NextToken(), "");
   }
@@ -104,7 +103,7 @@ TEST(SourceReaderTest, BinaryInputNeverHangs) {
 TEST(SourceReaderTest, IncludeSwitchesAndCountsLines) {
   ReaderFixture f("A\nB\nC");
   EXPECT_EQ(f.reader.NextToken(), "A");
-  f.reader.sourceLine().clear();
+  f.reader.TakeRestOfLine();
   f.Include("X\nY");
   EXPECT_EQ(f.reader.NextToken(), "X");
   EXPECT_TRUE(f.position.includeActive);
@@ -120,7 +119,7 @@ TEST(SourceReaderTest, IncludeSwitchesAndCountsLines) {
 
 TEST(SourceReaderTest, LiteralRunsOverLinesWithCrLf) {
   ReaderFixture f("T = \"one\n\ntwo  \" ;");
-  f.state = DefinitionState::Parameters;
+  f.reader.SetQuotedLiterals(true);
   EXPECT_EQ(f.Tokens(), (Tokens{"T", "=", "\"one\r\ntwo  \"", ";"}));
   EXPECT_EQ(f.position.lineNumber, 3);
 }
@@ -128,7 +127,7 @@ TEST(SourceReaderTest, LiteralRunsOverLinesWithCrLf) {
 TEST(SourceReaderTest, OverlongJoinedLiteralIsReportedOnce) {
   std::string source = "T = \"" + std::string(100, 'a') + "\n" + std::string(100, 'b') + "\nX;";
   ReaderFixture f(source);
-  f.state = DefinitionState::Parameters;
+  f.reader.SetQuotedLiterals(true);
   EXPECT_EQ(f.Tokens(), (Tokens{"T", "=", "\"\"", "X", ";"}));
   EXPECT_EQ(f.diagnostics.errorCount, 1);
   EXPECT_NE(f.host.console().output().find("?Quoted literal is too long or unterminated\n"),
@@ -137,7 +136,7 @@ TEST(SourceReaderTest, OverlongJoinedLiteralIsReportedOnce) {
 
 TEST(SourceReaderTest, UnterminatedLiteralEndsInput) {
   ReaderFixture f("T = 'abc\nmore");
-  f.state = DefinitionState::Parameters;
+  f.reader.SetQuotedLiterals(true);
   EXPECT_EQ(f.Tokens(), (Tokens{"T", "="}));
   EXPECT_EQ(f.diagnostics.errorCount, 0);
 }

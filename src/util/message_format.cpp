@@ -1,4 +1,4 @@
-#include "compiler/message_format.h"
+#include "util/message_format.h"
 
 #include "util/edit_string.h"
 #include "util/text_utils.h"

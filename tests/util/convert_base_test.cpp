@@ -1,4 +1,4 @@
-#include "help/convert_base.h"
+#include "util/convert_base.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,91 @@
+// Compiles through the zyk binary with ZYK_DIAGNOSTICS=gnu: each diagnostic also goes to the
+// error stream as FILE:LINE with the line's own number in its own file, also inside include
+// files of the source and of the message text, while the console stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_zyk.h"
+
+namespace zyk {
+namespace {
+
+using zyk::testing::RunZykApart;
+using zyk::testing::TempDir;
+
+const std::vector<std::string> kBothVariables = {"ZYK_DIAGNOSTICS=gnu",
+                                                 "ZYK_EXIT_STATUS=errors"};
+
+// A game whose files are named in lower case on the disk and in upper case by the author.
+void WriteGame(const TempDir& dir) {
+  dir.Write("game.fns",
+            "DEFINE WORDS ;\r\n"
+            "CAT 1 NOUN ;\r\n"
+            "INCLUDE rooms\r\n"
+            "DOG 2 FOO ;\r\n"
+            "DEFINE WORDS X ;\r\n");
+  dir.Write("rooms.fns",
+            "BIRD 3 NOUN ;\r\n"
+            "DEFINE BOGUS ;\r\n"
+            "FISH 4 NOUN ;\r\n");
+  dir.Write("game.txt",
+            "1,Hello.\r\n"
+            ".INCLUDE more\r\n"
+            "2,Bye.\r\n"
+            ".FOO\r\n");
+  dir.Write("more.txt",
+            "5,More.\r\n"
+            "no comma\r\n");
+}
+
+TEST(MachineDiagnosticsEndToEnd, NameTheFileAndItsOwnLine) {
+  TempDir dir;
+  WriteGame(dir);
+  auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
+  auto machine = RunZykApart(dir, {"C", "GAME"}, "\n\n", kBothVariables);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.errors, "");
+  EXPECT_EQ(machine.output, plain.output);
+  EXPECT_EQ(machine.status, 1);
+  // The console numbers run on through the include files; the machine lines do not.
+  for (const char* console :
+       {"?Illegal definition at line 5 (2)\n", "%Illegal word modifier at line 7 - FOO\n",
+        "?Expected \";\" at line 8\n", "?Missing number at line 4 (2)\n",
+        "?Messages not in ascending numerical order at text line 5 (5 to 2)\n",
+        "?Illegal text directive at line 6 - .FOO\n"}) {
+    EXPECT_NE(plain.output.find(console), std::string::npos) << console << plain.output;
+  }
+  EXPECT_EQ(machine.errors,
+            "rooms.fns:2: error: Illegal definition\n"
+            "game.fns:4: warning: Illegal word modifier - FOO\n"
+            "game.fns:5: error: Expected \";\"\n"
+            "more.txt:2: error: Missing number\n"
+            "game.txt:3: error: Messages not in ascending numerical order (5 to 2)\n"
+            "game.txt:4: error: Illegal text directive - .FOO\n");
+}
+
+TEST(MachineDiagnosticsEndToEnd, OtherValuesChangeNothing) {
+  TempDir dir;
+  WriteGame(dir);
+  auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
+  for (const char* value : {"ZYK_DIAGNOSTICS=GNU", "ZYK_DIAGNOSTICS=", "ZYK_DIAGNOSTIC=gnu"}) {
+    auto run = RunZykApart(dir, {"C", "GAME"}, "\n\n", {value, "ZYK_EXIT_STATUS=1"});
+    EXPECT_EQ(run.output, plain.output) << value;
+    EXPECT_EQ(run.errors, "") << value;
+    EXPECT_EQ(run.status, 0) << value;
+  }
+}
+
+TEST(MachineDiagnosticsEndToEnd, SqueezeNamesItsInput) {
+  TempDir dir;
+  dir.Write("story.txt", "1,One.\r\nbad\r\n3,Three.\r\n2,Two.\r\n");
+  auto run = RunZykApart(dir, {"S", "STORY"}, "\n", kBothVariables);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "story.txt:2: error: Missing number\n"
+            "story.txt:4: error: Messages not in ascending numerical order (3 to 2)\n");
+}
+
+}  // namespace
+}  // namespace zyk
