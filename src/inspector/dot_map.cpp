@@ -1,6 +1,7 @@
 #include "inspector/dot_map.h"
 
 #include "inspector/markup_text.h"
+#include "inspector/record_names.h"
 #include "inspector/svg_map.h"
 
 namespace zyk::inspector {

@@ -3,25 +3,26 @@
 #include <algorithm>
 #include <deque>
 
+#include "inspector/data_file_decoder.h"
+
 namespace zyk::inspector {
 namespace {
 
 struct DirectionInfo {
-  const char* name;
   int opposite;
   int dx;
   int dy;
 };
 
 // Index = direction number; entry 0 stands for "no direction".
-constexpr DirectionInfo kDirectionTable[kDirectionCount + 1] = {
-    {"", 0, 0, 0},    {"N", 2, 0, -1},  {"S", 1, 0, 1},   {"E", 4, 1, 0},  {"W", 3, -1, 0},
-    {"U", 6, 0, 0},   {"D", 5, 0, 0},   {"NE", 10, 1, -1}, {"NW", 9, -1, -1}, {"SE", 8, 1, 1},
-    {"SW", 7, -1, 1}, {"EN", 12, 0, 0}, {"EX", 11, 0, 0},
+constexpr DirectionInfo kDirectionTable[kDirections + 1] = {
+    {0, 0, 0},    {2, 0, -1},  {1, 0, 1},   {4, 1, 0},  {3, -1, 0},
+    {6, 0, 0},   {5, 0, 0},   {10, 1, -1}, {9, -1, -1}, {8, 1, 1},
+    {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
 };
 
 const DirectionInfo& InfoOf(int direction) {
-  if (direction < 1 || direction > kDirectionCount) return kDirectionTable[0];
+  if (direction < 1 || direction > kDirections) return kDirectionTable[0];
   return kDirectionTable[direction];
 }
 
@@ -63,7 +64,6 @@ std::vector<int> RoomsWithin(const MapGraph& graph, int centre, int depth) {
 
 }  // namespace
 
-const char* DirectionName(int direction) { return InfoOf(direction).name; }
 int OppositeDirection(int direction) { return InfoOf(direction).opposite; }
 bool IsCompassDirection(int direction) {
   const DirectionInfo& info = InfoOf(direction);

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "inspector/data_file_decoder.h"
+
 namespace zyk::inspector {
 
-// Direction numbers 1..12 as the node records use them: N S E W U D NE NW SE SW EN EX.
-constexpr int kDirectionCount = 12;
-// The direction's name ("N" .. "EX"); "" outside 1..12.
-const char* DirectionName(int direction);
+// Directions are numbered 1..12 as the node records number them (DirectionName gives the
+// names N S E W U D NE NW SE SW EN EX).
 // The direction that leads back: N and S, E and W, U and D, NE and SW, NW and SE, EN and EX.
 int OppositeDirection(int direction);
 // True for the eight directions of the compass (a grid step); false for U, D, EN and EX.

@@ -189,14 +189,14 @@ void PackParts(const std::vector<Part>& parts, MapLayout& layout) {
 }
 
 // The exit of `room` in `direction` of the main table, per room index.
-std::vector<std::array<int, kDirectionCount + 1>> ExitTableOf(const MapGraph& graph) {
-  std::array<int, kDirectionCount + 1> none;
+std::vector<std::array<int, kDirections + 1>> ExitTableOf(const MapGraph& graph) {
+  std::array<int, kDirections + 1> none;
   none.fill(-1);
-  std::vector<std::array<int, kDirectionCount + 1>> table(graph.rooms.size(), none);
+  std::vector<std::array<int, kDirections + 1>> table(graph.rooms.size(), none);
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
     int from = graph.RoomIndex(exit.from);
-    if (exit.pExit || from < 0 || exit.direction < 1 || exit.direction > kDirectionCount) continue;
+    if (exit.pExit || from < 0 || exit.direction < 1 || exit.direction > kDirections) continue;
     table[static_cast<size_t>(from)][static_cast<size_t>(exit.direction)] = static_cast<int>(e);
   }
   return table;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "inspector/markup_text.h"
+#include "inspector/record_names.h"
 
 namespace zyk::inspector {
 namespace {
@@ -75,7 +76,7 @@ MapPoint VerticalAnchor(Cell cell, int direction, int& dy) {
 int DirectionTowards(Cell from, Cell to) {
   int dx = (to.x > from.x) - (to.x < from.x);
   int dy = (to.y > from.y) - (to.y < from.y);
-  for (int direction = 1; direction <= kDirectionCount; ++direction) {
+  for (int direction = 1; direction <= kDirections; ++direction) {
     if (IsCompassDirection(direction) && StepX(direction) == dx && StepY(direction) == dy) {
       return direction;
     }
