@@ -39,6 +39,7 @@ overflow-wrap:anywhere}
 th{background:#efece3;position:sticky;top:0}
 tr:target{background:#fff2b3}
 li:target{background:#fff2b3}
+td.exits a,td.exits span,td.items a{white-space:nowrap}
 td.number,th.number{text-align:right;white-space:nowrap;width:1%}
 .text{white-space:pre-wrap}
 .muted{color:var(--muted)}
@@ -215,8 +216,8 @@ class PageWriter {
       } else {
         out_ += "<a href=\"#room-" + Num(node.number) + "\">" + Text(TitleOf(node.number)) + "</a>";
       }
-      out_ += "</td><td class=\"names\">" + AttributesOf(node) + "</td><td>" + ExitsOf(node) +
-              "</td><td>";
+      out_ += "</td><td class=\"names\">" + AttributesOf(node) + "</td><td class=\"exits\">" +
+              ExitsOf(node) + "</td><td class=\"items\">";
       for (int n : NodeItems(game_, node).items) out_ += "<div>" + ItemLink(n) + "</div>";
       out_ += "</td><td>" + MessagesOf(node) + "</td></tr>\n";
     }

@@ -5,6 +5,8 @@
 
 #include <compare>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -162,6 +164,11 @@ TEST_F(MapTest, ExampleGameMapHasEveryNodeAndExitOnTheCompass) {
   EXPECT_EQ(run.output, "");
   inspector::GameData game = inspector::DecodeDataFile(ExampleDataFile());
   ExpectPictureOf(game, dir.Read("cave.svg"), true);
+  std::ifstream shown(testing::SourceDir() / "docs" / "cave-map.svg", std::ios::binary);
+  std::string readme((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(readme == dir.Read("cave.svg"))
+      << "docs/cave-map.svg, which the README shows, is not what zykinfo draws now; "
+         "make it again with: zykinfo --map docs/cave-map.svg CAVE";
 }
 
 TEST_F(MapTest, SameDataFileGivesTheSameBytes) {
