@@ -107,6 +107,13 @@ constexpr std::string_view kPlaces[] = {"DEEP_UNDERGROUND", "UNDERGROUND", "LAND
                                         "DEEP_UNDERWATER",  "UNDERWATER",  "WATER_SURFACE",
                                         "AIRBOURNE",        "IN_SPACE",    "ANY"};
 
+// Indexes 0..5, as DefinitionState numbers them; 4 is no section.
+constexpr std::string_view kSections[] = {"ITEMS", "MENU", "MAP", "PARAMETERS", "", "WORDS"};
+
+constexpr std::string_view kSeasons[] = {"SUMMER", "FALL", "WINTER", "SPRING"};
+constexpr std::string_view kWeathers[] = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};
+constexpr std::string_view kDispositions[] = {"BAD", "NEUTRAL", "GOOD"};
+
 // Indexes -20..-1.
 constexpr int16_t kByteAttributeMap[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
                                          -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
@@ -127,6 +134,10 @@ static_assert(Count(kNodeAttributes) == 13);
 static_assert(Count(kDirections) == 12);
 static_assert(Count(kMenuFlags) == 16);
 static_assert(Count(kPlaces) == 9);
+static_assert(Count(kSections) == 6);
+static_assert(Count(kSeasons) == 4);
+static_assert(Count(kWeathers) == 3);
+static_assert(Count(kDispositions) == 3);
 
 }  // namespace
 
@@ -143,6 +154,10 @@ const KeywordTable NodeAttributeNames{1, 13, 12, kNodeAttributes};
 const KeywordTable DirectionNames{1, 12, 2, kDirections};
 const KeywordTable MenuFlagNames{0, 15, 19, kMenuFlags};
 const KeywordTable PlaceNames{1, 9, 16, kPlaces};
+const KeywordTable SectionNames{0, 5, 10, kSections};
+const KeywordTable SeasonNames{1, 4, 6, kSeasons};
+const KeywordTable WeatherNames{0, 2, 13, kWeathers};
+const KeywordTable DispositionNames{1, 3, 7, kDispositions};
 
 int16_t ByteAttributeMap(int attribute) {
   if (attribute < -20 || attribute > -1) return 0;
