@@ -46,6 +46,10 @@ class ClosingHost : public Host {
       Require(!closed_, "a write after the close");
       inner_->Write(offset, data, where);
     }
+    void Flush(std::source_location where) override {
+      Require(!closed_, "a flush after the close");
+      inner_->Flush(where);
+    }
     void Close(std::source_location where) override {
       Require(!closed_, "a file closed twice");
       closed_ = true;

@@ -75,17 +75,27 @@ std::string ObjectName(Console& console, const std::string& base) {
   return answer;
 }
 
+bool NamesSameFile(Host& host, const std::string& a, const std::string& b) {
+  return EditString(a, edit::kUpperCase) == EditString(b, edit::kUpperCase) ||
+         host.files().SameFile(a, b);
+}
+
 // True when creating the data file would replace the source or the text source, which the
 // compile is about to read.
 bool DataFileReplacesInput(Host& host, const CompileNames& names) {
-  for (const std::string& input : {names.source, names.textSource}) {
-    if (EditString(input, edit::kUpperCase) == EditString(names.dataFile, edit::kUpperCase) ||
-        host.files().SameFile(input, names.dataFile)) {
-      return true;
-    }
+  return NamesSameFile(host, names.source, names.dataFile) ||
+         NamesSameFile(host, names.textSource, names.dataFile);
+}
+
+// True when the data file would replace an include file the compile has read.
+bool DataFileReplacesInclude(Host& host, const CompileNames& names) {
+  for (const std::string& include : names.includes) {
+    if (NamesSameFile(host, include, names.dataFile)) return true;
   }
   return false;
 }
+
+constexpr const char* kNotReplaced = "?Data file is a source file, not replaced - ";
 
 // INCLUDE: the rest of the line names the include file.
 StatementEnd IncludeStatement(CompileState& state) {
@@ -100,6 +110,7 @@ StatementEnd IncludeStatement(CompileState& state) {
     state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
     return StatementEnd::Done;
   }
+  state.names.includes.push_back(name);
   state.reader.BeginInclude(std::move(include), state.host.files().DiskName(name));
   return StatementEnd::Done;
 }
@@ -145,6 +156,8 @@ void CompileMessageTextStage(CompileState& state) {
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
+  state.names.includes.insert(state.names.includes.end(), text.includes.begin(),
+                              text.includes.end());
 }
 
 // The stages after the end of the source, in their fixed order.
@@ -153,6 +166,12 @@ void RunLaterStages(CompileState& state) {
   RunCrossReferenceChecks(state);
   WriteDataSegments(state);
   CompileMessageTextStage(state);
+  // The data file is written to a file of its own until it is closed, so an include file of
+  // the same name was read whole; it is not to be replaced now.
+  if (DataFileReplacesInclude(state.host, state.names)) {
+    state.diagnostics.ReportPlainError(kNotReplaced + state.names.dataFile);
+    state.keepDataFile = false;
+  }
   FinishDataFile(state);
 }
 
@@ -215,7 +234,7 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
   state->names = names;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
-    console.WriteLine("?Data file is a source file, not replaced - " + names.dataFile);
+    console.WriteLine(kNotReplaced + names.dataFile);
     return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
@@ -232,7 +251,10 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
 
   state->reader.Close();
   state->textSource.reset();
-  state->dataFile->Close();
+  // Closing the data file puts it in place of the previous one; a data file given up is
+  // removed and the previous one stays.
+  if (state->keepDataFile) state->dataFile->Close();
+  state->dataFile.reset();
   return state->diagnostics.errorCount > 0 ? CommandResult::Errors : CommandResult::Clean;
 }
 

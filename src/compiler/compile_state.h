@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/item_table.h"
 #include "compiler/node_record.h"
@@ -25,6 +26,7 @@ struct CompileNames {
   std::string base;        // source name before its first "."
   std::string textSource;  // message text source
   std::string dataFile;    // object name followed by ".DAT"
+  std::vector<std::string> includes;  // every include file read, source and text, as opened
 };
 
 // Segment sizes of the data file, from the segment step to the finishing step.
@@ -60,6 +62,7 @@ class CompileState {
 
   std::unique_ptr<TextInput> textSource;  // the open message text source
   std::unique_ptr<BinaryFile> dataFile;   // the game data file being built
+  bool keepDataFile = true;               // false: the data file is given up, not closed
 
   Vocabulary vocabulary;
   ItemTable items;            // records 0, -1, -2 hold GameParameters and ScoringTable

@@ -56,10 +56,7 @@ void BuildFreeItemChain(CompileState& state) {
   for (int k = FirstSpareItem(items); k <= last; ++k) {
     ItemRecord* record = items.Find(k);
     if (record == nullptr) {
-      if (!state.host.memory().Obtain(ItemRecord::kBytes)) {
-        state.diagnostics.Report("?Not enough memory");
-        throw ProgramExit{};
-      }
+      ObtainBlockOrEndAtLine(state.host, state.diagnostics, ItemRecord::kBytes);
       record = &items.Create(k);
     }
     record->SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));

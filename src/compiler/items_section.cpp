@@ -89,14 +89,7 @@ void AppendNameWord(std::string& text, const std::string& word) {
   if (text.size() > kLongestName) text.resize(kLongestName);
 }
 
-// How the attribute loop of a statement ended.
-struct AttributesEnd {
-  bool complete;     // the ";" ended the loop: the end-of-statement work follows
-  StatementEnd end;  // otherwise how the statement is left
-};
-
-constexpr AttributesEnd kComplete{true, StatementEnd::Done};
-constexpr AttributesEnd Leave(StatementEnd end) { return AttributesEnd{false, end}; }
+constexpr std::string_view kMissingSpecification = "?Missing specification";
 
 // The stored value of a word given for an attribute that is not only numeric; nothing
 // after the failure has been reported.
@@ -164,55 +157,41 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 }
 
 // One attribute "name = value" whose name has been read and classified.
-AttributesEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
-  Diagnostics& diagnostics = state.diagnostics;
-  const std::string& equals = state.NextToken();
-  if (equals.empty()) return Leave(StatementEnd::UnexpectedEnd);
-  if (equals == ";") {
-    diagnostics.Report("?Missing specification");
-    return Leave(StatementEnd::Done);
-  }
-  if (equals != "=") {
-    diagnostics.Report("?Expected \"=\"");
-    return Leave(StatementEnd::Skip);
-  }
-  const std::string& value = state.NextToken();
-  if (value.empty()) return Leave(StatementEnd::UnexpectedEnd);
-  if (value == ";") {
-    diagnostics.Report("?Missing specification");
-    return Leave(StatementEnd::Done);
-  }
+StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
+  if (StepEnd end = ExpectEquals(state, kMissingSpecification, Recovery::Skip)) return end;
+  if (StepEnd end = ReadValueToken(state, kMissingSpecification)) return end;
+  const std::string& value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);
     if (!partState) {
-      diagnostics.Report("?Illegal body part state");
-      return Leave(StatementEnd::Skip);
+      state.diagnostics.Report("?Illegal body part state");
+      return StatementEnd::Skip;
     }
     StoreAttribute(record, attribute.number, static_cast<int16_t>(*partState));
-    return kComplete;
+    return kGoOn;
   }
   std::optional<int16_t> stored = ParseNumber(value);
   if (!stored) stored = WordValue(state, attribute, value);
-  if (!stored) return Leave(StatementEnd::Skip);
+  if (!stored) return StatementEnd::Skip;
   StoreAttribute(record, attribute.number, *stored);
-  return kComplete;
+  return kGoOn;
 }
 
-// The attributes up to the statement's ";".
-AttributesEnd ReadAttributes(CompileState& state, ItemRecord& record) {
+// The attributes up to the statement's ";". Going on means that the ";" ended them and the
+// end-of-statement work follows.
+StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemKind kind = ItemKind::Undecided;
   for (;;) {
     const std::string& token = state.NextToken();
-    if (token.empty()) return Leave(StatementEnd::UnexpectedEnd);
-    if (token == ";") return kComplete;
+    if (token.empty()) return StatementEnd::UnexpectedEnd;
+    if (token == ";") return kGoOn;
     if (auto flag = keywords::ItemFlagNames.Find(token)) {
       auto [group, bit] = *flag;
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
         diagnostics.Report("?Type mismatch", token);
-        ExpectSemicolon(state);
-        return Leave(StatementEnd::Done);
+        return Recover(state, Recovery::ExpectSemicolon);
       }
       if (kind == ItemKind::Undecided) kind = flagKind;
       record.OrBits(FlagWord(group), BitMask(bit));
@@ -221,15 +200,14 @@ AttributesEnd ReadAttributes(CompileState& state, ItemRecord& record) {
     std::optional<Attribute> attribute = FindAttribute(token);
     if (!attribute) {
       diagnostics.Report("?Illegal item attribute", token);
-      return Leave(StatementEnd::Skip);
+      return StatementEnd::Skip;
     }
     if (Conflicts(kind, attribute->kind)) {
       diagnostics.Report("?Type mismatch");
-      return Leave(StatementEnd::Skip);
+      return StatementEnd::Skip;
     }
     if (kind == ItemKind::Undecided) kind = attribute->kind;
-    AttributesEnd end = ReadAssignment(state, record, *attribute);
-    if (!end.complete) return end;
+    if (StepEnd end = ReadAssignment(state, record, *attribute)) return end;
   }
 }
 
@@ -253,9 +231,7 @@ void StoreItemName(CompileState& state, ItemRecord& record, const std::string& n
     long p = area.length + i;
     long page = p / ItemNameArea::kPageSize;
     if (!area.HasPage(page)) {
-      if (!ObtainBlock(state.host, state.diagnostics, ItemNameArea::kPageSize)) {
-        throw ProgramExit{};
-      }
+      ObtainBlockOrEnd(state.host, state.diagnostics, ItemNameArea::kPageSize);
       area.AddPage(page);
     }
     area.Set(p, static_cast<uint8_t>(name[static_cast<size_t>(i)]));
@@ -282,12 +258,8 @@ StatementEnd CompileItemStatement(CompileState& state) {
   std::string nameWords;
   int16_t number = 0;
   for (;;) {
-    const std::string& token = state.NextToken();
-    if (token.empty()) return StatementEnd::UnexpectedEnd;
-    if (token == ";") {
-      diagnostics.Report("?Missing item number");
-      return StatementEnd::Done;
-    }
+    if (StepEnd end = ReadValueToken(state, "?Missing item number")) return *end;
+    const std::string& token = state.currentToken;
     if (auto value = ParseNumber(token)) {
       number = *value;
       break;
@@ -296,8 +268,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
   }
   if (number < 1 || number > ItemTable::kHighest) {
     diagnostics.ReportNumber("?Illegal item lexical value of ", number, "");
-    ExpectSemicolon(state);
-    return StatementEnd::Done;
+    return Recover(state, Recovery::ExpectSemicolon);
   }
   const int n = number;
   uint8_t& status = items.status[static_cast<size_t>(n)];
@@ -312,11 +283,11 @@ StatementEnd CompileItemStatement(CompileState& state) {
   ItemRecord& record = items.Create(n);
   record.SetWord(item_word::kBackLink, number);
 
-  AttributesEnd end = ReadAttributes(state, record);
+  StepEnd end = ReadAttributes(state, record);
   // The words the item scans look at are final now, whatever became of the statement.
   items.indexes.RegisterItem(n, record.Word(item_word::kItemLink), record.IsPlayer(),
                              record.Word(item_word::kPointer));
-  if (!end.complete) return end.end;
+  if (end) return *end;
   FinishItem(state, n, noun, nameWords);
   return StatementEnd::Done;
 }

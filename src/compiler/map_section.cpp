@@ -11,6 +11,7 @@ namespace zyk {
 namespace {
 
 constexpr int kDirectionValueBase = 8192;
+constexpr std::string_view kMissingSpecification = "?Missing specification";
 
 // What the left side of an assignment names.
 struct NodeTarget {
@@ -67,31 +68,18 @@ class NodeStatement {
         diagnostics_.Report("?Illegal node attribute", token);
         return StatementEnd::Skip;
       }
-      std::optional<StatementEnd> end = Assign(*target);
-      if (end) return *end;
+      if (StepEnd end = Assign(*target)) return *end;
     }
   }
 
  private:
-  // One assignment; an end of the statement, or nothing when the item loop goes on.
-  std::optional<StatementEnd> Assign(const NodeTarget& target) {
-    const std::string& equals = state_.NextToken();
-    if (equals.empty()) return StatementEnd::UnexpectedEnd;
-    if (equals == ";") {
-      diagnostics_.Report("?Missing specification");
-      return StatementEnd::Done;
+  // One assignment "target = value".
+  StepEnd Assign(const NodeTarget& target) {
+    if (StepEnd end = ExpectEquals(state_, kMissingSpecification, Recovery::ExpectSemicolon)) {
+      return end;
     }
-    if (equals != "=") {
-      diagnostics_.Report("?Expected \"=\"");
-      ExpectSemicolon(state_);
-      return StatementEnd::Done;
-    }
-    std::string text = state_.NextToken();
-    if (text.empty()) return StatementEnd::UnexpectedEnd;
-    if (text == ";") {
-      diagnostics_.Report("?Missing specification");
-      return StatementEnd::Done;
-    }
+    if (StepEnd end = ReadValueToken(state_, kMissingSpecification)) return end;
+    std::string text = state_.currentToken;
     bool starred = text[0] == '*';
     if (starred) text.erase(0, 1);
     int16_t value = 0;
@@ -118,8 +106,7 @@ class NodeStatement {
     return Store(target, value, starred, text);
   }
 
-  std::optional<StatementEnd> Store(const NodeTarget& target, int16_t value, bool starred,
-                                    const std::string& text) {
+  StepEnd Store(const NodeTarget& target, int16_t value, bool starred, const std::string& text) {
     switch (target.kind) {
       case NodeTarget::Direction:
         record_.SetWord(node_word::Exit(target.number), value);
@@ -133,13 +120,12 @@ class NodeStatement {
       case NodeTarget::Attribute:
         if (starred) {
           diagnostics_.Report("?Illegal specification", "*" + text);
-          ExpectSemicolon(state_);
-          return StatementEnd::Done;
+          return Recover(state_, Recovery::ExpectSemicolon);
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);
         break;
     }
-    return std::nullopt;
+    return kGoOn;
   }
 
   StatementEnd WriteRecord() {

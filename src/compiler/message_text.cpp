@@ -61,6 +61,7 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
+  std::vector<std::string> includes_;
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -77,6 +78,7 @@ MessageTextResult MessageTextCompiler::Run() {
                 position_.lineNumber);
   console_.WriteLine(total);
   result.recordCount = recordCount_;
+  result.includes = std::move(includes_);
   result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
   WriteIndex();
   return result;
@@ -125,6 +127,7 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
     diagnostics_.ReportAtLine(IoErrorText(error) + " - " + name);
     return;
   }
+  includes_.push_back(name);
   lines_.BeginInclude(std::move(include), files_.DiskName(name));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
@@ -16,6 +17,7 @@ struct MessageTextResult {
   long recordCount = 0;  // TextRecords stored; the Text segment is 82 times as long
   long indexSize = 0;    // the Index segment: zero fill before the MessageIndex plus 6554
   long textFill = 0;     // zero bytes written before the Text segment (part of MenuSize)
+  std::vector<std::string> includes;  // names of the .INCLUDE files read, as opened
 };
 
 // Compiles the message text `text` into `dataFile`.

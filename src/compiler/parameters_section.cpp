@@ -30,14 +30,9 @@ StatementEnd CloseStatement(CompileState& state) {
 
 StatementEnd PromptStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
-  const std::string& equals = state.NextToken();
-  if (equals.empty()) return StatementEnd::UnexpectedEnd;
-  if (equals != "=") {
-    diagnostics.Report("?Expected \"=\"");
-    return StatementEnd::Done;
-  }
-  const std::string& literal = state.NextToken();
-  if (literal.empty()) return StatementEnd::UnexpectedEnd;
+  if (StepEnd end = ExpectEquals(state, {}, Recovery::Stop)) return *end;
+  if (StepEnd end = ReadValueToken(state, {})) return *end;
+  const std::string& literal = state.currentToken;
   if (literal[0] != '"' && literal[0] != '\'') {
     diagnostics.Report("?Expected quote");
     return StatementEnd::Done;
@@ -105,18 +100,10 @@ StatementEnd ValueStatement(CompileState& state) {
     diagnostics.Report("?Illegal parameter name");
     return StatementEnd::Skip;
   }
-  const std::string& equals = state.NextToken();
-  if (equals.empty()) return StatementEnd::UnexpectedEnd;
-  if (equals != "=") {
-    diagnostics.Report("?Expected \"=\"");
-    return equals == ";" ? StatementEnd::Done : StatementEnd::Skip;
-  }
-  std::string value = state.NextToken();
-  if (value.empty()) return StatementEnd::UnexpectedEnd;
-  if (value == ";") {
-    diagnostics.Report("?Missing parameter value");
-    return StatementEnd::Done;
-  }
+  // A ";" in place of the "=" ends the statement: skipping from it passes over nothing.
+  if (StepEnd end = ExpectEquals(state, {}, Recovery::Skip)) return *end;
+  if (StepEnd end = ReadValueToken(state, "?Missing parameter value")) return *end;
+  std::string value = state.currentToken;
   ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
   if (numbered == kSeason) {

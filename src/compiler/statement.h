@@ -1,6 +1,9 @@
-// Statement parsing shared by the sections: how a statement handler leaves, the common
-// recovery that passes over the rest of a statement, and the check for its closing ";".
+// Statement parsing shared by the sections: how a statement and each step inside it end,
+// the recurring steps (read a value, expect "="), and the recoveries after an error.
 #pragma once
+
+#include <optional>
+#include <string_view>
 
 #include "compiler/compile_state.h"
 
@@ -10,6 +13,28 @@ namespace zyk {
 // rest of the statement is to be skipped (CurrentToken holds the last token read), or the
 // input ended inside the statement.
 enum class StatementEnd { Done, Skip, UnexpectedEnd };
+
+// The outcome of one step inside a statement: nothing when the statement goes on, or the
+// end with which the statement is left.
+using StepEnd = std::optional<StatementEnd>;
+constexpr StepEnd kGoOn = std::nullopt;
+
+// What a statement does after an error in it.
+enum class Recovery {
+  Skip,             // passes over the rest of the statement without a word
+  ExpectSemicolon,  // reports every further token up to the ";"
+  Stop,             // ends here; the next token starts a new statement
+};
+StatementEnd Recover(CompileState& state, Recovery recovery);
+
+// Reads the next token of a statement into CurrentToken. Leaves with UnexpectedEnd at the
+// end of input; when `missing` is given and the token is ";", reports `missing` and
+// leaves with Done.
+StepEnd ReadValueToken(CompileState& state, std::string_view missing);
+
+// Reads the "=" of an assignment (as ReadValueToken with `missing`); any other token is
+// reported as "?Expected \"=\"" and the statement is left by `recovery`.
+StepEnd ExpectEquals(CompileState& state, std::string_view missing, Recovery recovery);
 
 // The common recovery: passes over the rest of the statement up to its ";".
 StatementEnd SkipStatement(CompileState& state);

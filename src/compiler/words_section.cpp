@@ -41,14 +41,9 @@ uint16_t ApplyModifier(uint16_t bits, int modifier) {
 StatementEnd CompileWordStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   std::string word = state.currentToken;
-  const std::string& valueText = state.NextToken();
-  if (valueText.empty()) return StatementEnd::UnexpectedEnd;
-  if (valueText == ";") {
-    diagnostics.Report("?No lexical value for word");
-    return StatementEnd::Done;
-  }
+  if (StepEnd end = ReadValueToken(state, "?No lexical value for word")) return *end;
   uint16_t bits = 0;
-  std::optional<int16_t> value = ParseNumber(valueText);
+  std::optional<int16_t> value = ParseNumber(state.currentToken);
   if (!value) {
     diagnostics.Report("?Illegal lexical value");
     return StatementEnd::Skip;

@@ -126,10 +126,15 @@ class GraphicsCommand {
   bool Create(const std::string& name) {
     console_.WriteLine("Creating file " + name);
     if (!AskHeader()) return false;
+    // The new file takes its name complete with its header; the sub-shell then changes it
+    // in place like any existing one.
     int error = io::kOk;
-    image_ = host_.files().CreateBinary(name, error);
+    std::unique_ptr<BinaryFile> created = host_.files().CreateBinary(name, error);
+    if (created == nullptr) RaiseIoFault(error);
+    created->Write(0, EncodeImageHeader(header_));
+    created->Close();
+    image_ = host_.files().OpenBinary(name, true, error);
     if (image_ == nullptr) RaiseIoFault(error);
-    image_->Write(0, EncodeImageHeader(header_));
     console_.WriteLine("File created.");
     return true;
   }
@@ -218,6 +223,8 @@ class GraphicsCommand {
     int64_t first = FirstRecordOfSlot(*slot, recordsPerImage);
     ExtendToRecords(first);
     image_->Write(first * static_cast<int64_t>(kImageRecordSize), image);
+    // The file on disk holds whole slots before the next prompt, whatever ends the program.
+    image_->Flush();
     return Next::Prompt;
   }
 

@@ -18,10 +18,21 @@ namespace zyk {
 namespace io {
 constexpr int kOk = 0;
 constexpr int kFileNotFound = 1;       // opening an existing file failed
+constexpr int kNotOpenForInput = 2;
+constexpr int kNotOpenForOutput = 3;
+constexpr int kNotOpen = 4;
+constexpr int kNumericFormat = 16;
+constexpr int kLogicalDevice = 32;
+constexpr int kDirectMode = 33;
+constexpr int kStandardFileAssign = 34;
+constexpr int kRecordLength = 144;
+constexpr int kSeekBeyondEnd = 145;
 constexpr int kUnexpectedEnd = 153;    // read past the end
 constexpr int kWriteError = 240;       // a write failed
 constexpr int kDirectoryFull = 241;    // creating a file failed
+constexpr int kFileSizeOverflow = 242;
 constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
+constexpr int kFileDisappeared = 255;
 }  // namespace io
 
 // The console: buffered output, line input and the single-key wait.
@@ -58,6 +69,9 @@ class TextInput {
   virtual bool ReadLine(std::string& line) = 0;
 };
 
+// The suffix of the temporary file a new file is written to, beside the file it replaces.
+constexpr const char* kReplacementSuffix = ".zyk-tmp";
+
 // A text file being written; every line ends in CR LF.
 class TextOutput {
  public:
@@ -69,7 +83,8 @@ class TextOutput {
     Write(text, where);
     Write("\r\n", where);
   }
-  // Closes the file; a failure to write what is still buffered is a fatal fault.
+  // Closes the file; a failure to write what is still buffered is a fatal fault. A created
+  // file replaces its target here.
   virtual void Close(std::source_location where = std::source_location::current()) = 0;
 };
 
@@ -84,11 +99,21 @@ class BinaryFile {
   // Writes at `offset`, extending the file when needed. A failure is a fatal fault.
   virtual void Write(int64_t offset, std::string_view data,
                      std::source_location where = std::source_location::current()) = 0;
+  // Hands every byte written so far to the file, so that an end of the program by a signal
+  // finds them there. A failure is a fatal fault.
+  virtual void Flush(std::source_location where = std::source_location::current()) = 0;
+  // Closes the file; a created file replaces its target here.
   virtual void Close(std::source_location where = std::source_location::current()) = 0;
 };
 
 // File access. Names use "\" or "/" as directory separator; opening an existing file
 // ignores the case of each name component. Each open reports its I/O code in `error`.
+//
+// A created file is written to a temporary file beside its target (the target's name and
+// kReplacementSuffix, a leftover of an earlier run replaced) and replaces the target only
+// when it is closed. A created file destroyed without Close, on an error path or because the
+// program ends by a console break or a termination signal, is removed and the target stays as
+// it was.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -44,16 +44,17 @@ class MemoryTextInput : public TextInput {
 
 class MemoryTextOutput : public TextOutput {
  public:
-  MemoryTextOutput(MemoryFileSystem& fs, std::shared_ptr<std::string> data)
-      : fs_(fs), data_(std::move(data)) {}
+  MemoryTextOutput(MemoryFileSystem& fs, std::unique_ptr<MemoryFileSystem::Replacement> replacement)
+      : fs_(fs), replacement_(std::move(replacement)), data_(replacement_->data()) {}
   void Write(std::string_view text, std::source_location where) override {
     if (!fs_.Grow(static_cast<long>(text.size()))) RaiseIoFault(io::kWriteError, where);
     data_->append(text);
   }
-  void Close(std::source_location) override {}
+  void Close(std::source_location) override { replacement_->Commit(); }
 
  private:
   MemoryFileSystem& fs_;
+  std::unique_ptr<MemoryFileSystem::Replacement> replacement_;
   std::shared_ptr<std::string> data_;
 };
 
@@ -61,6 +62,9 @@ class MemoryBinaryFile : public BinaryFile {
  public:
   MemoryBinaryFile(MemoryFileSystem& fs, std::shared_ptr<std::string> data, bool writable)
       : fs_(fs), data_(std::move(data)), writable_(writable) {}
+  // A created file, which replaces its target when closed.
+  MemoryBinaryFile(MemoryFileSystem& fs, std::unique_ptr<MemoryFileSystem::Replacement> replacement)
+      : fs_(fs), replacement_(std::move(replacement)), data_(replacement_->data()), writable_(true) {}
   int64_t Size() override { return static_cast<int64_t>(data_->size()); }
   void Read(int64_t offset, size_t count, std::string& out, std::source_location) override {
     out.clear();
@@ -75,10 +79,14 @@ class MemoryBinaryFile : public BinaryFile {
     if (end > data_->size()) data_->resize(end, '\0');
     std::copy(data.begin(), data.end(), data_->begin() + offset);
   }
-  void Close(std::source_location) override {}
+  void Flush(std::source_location) override {}
+  void Close(std::source_location) override {
+    if (replacement_ != nullptr) replacement_->Commit();
+  }
 
  private:
   MemoryFileSystem& fs_;
+  std::unique_ptr<MemoryFileSystem::Replacement> replacement_;
   std::shared_ptr<std::string> data_;
   bool writable_;
 };
@@ -109,18 +117,34 @@ std::shared_ptr<std::string> MemoryFileSystem::OpenExisting(const std::string& n
   return it->second.data;
 }
 
-std::shared_ptr<std::string> MemoryFileSystem::CreateEmpty(const std::string& name, int& error) {
+MemoryFileSystem::Replacement::Replacement(MemoryFileSystem& files, std::string target)
+    : files_(files), target_(std::move(target)), data_(std::make_shared<std::string>()) {
+  std::string temporary = target_ + kReplacementSuffix;
+  files_.files_[Key(temporary)] = Entry{temporary, data_};
+}
+
+MemoryFileSystem::Replacement::~Replacement() {
+  if (!done_) files_.files_.erase(Key(target_ + kReplacementSuffix));
+}
+
+void MemoryFileSystem::Replacement::Commit() {
+  if (done_) return;
+  done_ = true;
+  files_.files_.erase(Key(target_ + kReplacementSuffix));
+  // A file whose name differs only in case is replaced and keeps its name.
+  auto it = files_.files_.find(Key(target_));
+  std::string stored = it == files_.files_.end() ? target_ : it->second.name;
+  files_.files_[Key(target_)] = Entry{stored, data_};
+}
+
+std::unique_ptr<MemoryFileSystem::Replacement> MemoryFileSystem::CreateEmpty(
+    const std::string& name, int& error) {
   error = io::kOk;
   if (failOpen_.count(Key(name)) || name.empty()) {
     error = io::kDirectoryFull;
     return nullptr;
   }
-  // A file whose name differs only in case is replaced and keeps its name.
-  auto data = std::make_shared<std::string>();
-  auto it = files_.find(Key(name));
-  std::string stored = it == files_.end() ? name : it->second.name;
-  files_[Key(name)] = Entry{stored, data};
-  return data;
+  return std::make_unique<Replacement>(*this, name);
 }
 
 std::unique_ptr<TextInput> MemoryFileSystem::OpenText(const std::string& name, int& error) {
@@ -130,9 +154,9 @@ std::unique_ptr<TextInput> MemoryFileSystem::OpenText(const std::string& name, i
 }
 
 std::unique_ptr<TextOutput> MemoryFileSystem::CreateText(const std::string& name, int& error) {
-  auto data = CreateEmpty(name, error);
-  if (data == nullptr) return nullptr;
-  return std::make_unique<MemoryTextOutput>(*this, data);
+  auto replacement = CreateEmpty(name, error);
+  if (replacement == nullptr) return nullptr;
+  return std::make_unique<MemoryTextOutput>(*this, std::move(replacement));
 }
 
 std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& name, bool writable,
@@ -143,9 +167,9 @@ std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& name
 }
 
 std::unique_ptr<BinaryFile> MemoryFileSystem::CreateBinary(const std::string& name, int& error) {
-  auto data = CreateEmpty(name, error);
-  if (data == nullptr) return nullptr;
-  return std::make_unique<MemoryBinaryFile>(*this, data, true);
+  auto replacement = CreateEmpty(name, error);
+  if (replacement == nullptr) return nullptr;
+  return std::make_unique<MemoryBinaryFile>(*this, std::move(replacement));
 }
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {

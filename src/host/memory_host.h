@@ -63,12 +63,31 @@ class MemoryFileSystem : public FileSystem {
   // Counts the bytes every write adds to the store, for the disk limit.
   bool Grow(long bytes);
 
+  // A created file: stored under its temporary name until Commit moves it over its target;
+  // destroyed before that, it removes the temporary file.
+  class Replacement {
+   public:
+    Replacement(MemoryFileSystem& files, std::string target);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    void Commit();
+    std::shared_ptr<std::string> data() const { return data_; }
+
+   private:
+    MemoryFileSystem& files_;
+    std::string target_;
+    std::shared_ptr<std::string> data_;
+    bool done_ = false;
+  };
+
  private:
   friend class MemoryBinaryFile;
   friend class MemoryTextOutput;
   static std::string Key(const std::string& name);
   std::shared_ptr<std::string> OpenExisting(const std::string& name, int& error);
-  std::shared_ptr<std::string> CreateEmpty(const std::string& name, int& error);
+  // The replacement for a new file `name`, or null (with `error` set) when it cannot be made.
+  std::unique_ptr<Replacement> CreateEmpty(const std::string& name, int& error);
 
   struct Entry {
     std::string name;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -10,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <climits>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +25,72 @@ namespace {
 constexpr size_t kConsoleLineLimit = 126;
 constexpr size_t kTextLineLimit = 255;
 constexpr size_t kFlushThreshold = 1 << 16;
+// How long the key wait lets the rest of an escape sequence trail its first byte.
+constexpr int kSequenceWaitMs = 30;
 
 // Whether the console cursor is at the start of a line, for the break handler.
 volatile sig_atomic_t g_atLineStart = 1;
 // The exit status of a console break, for the break handler.
 volatile sig_atomic_t g_breakStatus = 0;
+
+// What the signal handlers undo before the program ends. They are the one state a handler
+// can reach, so they live here: the terminal mode found before a key wait changed it, and
+// the temporary files of the created files not yet closed.
+volatile sig_atomic_t g_terminalChanged = 0;
+termios g_terminalFound;
+
+constexpr int kPendingSlots = 16;
+struct PendingTemporary {
+  volatile sig_atomic_t used = 0;
+  char path[PATH_MAX];
+};
+PendingTemporary g_pending[kPendingSlots];
+
+// Runs with the signals that end the program held back, so that a handler never sees a
+// half-changed record.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Notes a temporary file for removal should the program end by a signal; -1 when every
+// slot is taken (the file is then made anyway, as a killed program could leave it).
+int NotePendingTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  SignalsHeld held;
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (g_pending[i].used) continue;
+    std::memcpy(g_pending[i].path, path.c_str(), path.size() + 1);
+    g_pending[i].used = 1;
+    return i;
+  }
+  return -1;
+}
+
+void ForgetPendingTemporary(int slot) {
+  if (slot < 0) return;
+  SignalsHeld held;
+  g_pending[slot].used = 0;
+}
+
+// Undoes what the program leaves behind when a signal ends it (async-signal-safe).
+void CleanUpBeforeSignalEnd() {
+  if (g_terminalChanged) ::tcsetattr(0, TCSANOW, &g_terminalFound);
+  for (PendingTemporary& pending : g_pending) {
+    if (pending.used) ::unlink(pending.path);
+  }
+}
 
 // Writes every byte, at `offset` or (offset -1) where the file stands; false on failure.
 bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
@@ -51,9 +114,17 @@ void CloseWritten(int& fd, std::source_location where) {
 }
 
 void OnConsoleBreak(int) {
+  CleanUpBeforeSignalEnd();
   if (!g_atLineStart) WriteAll(1, "\n", 1);
   WriteAll(1, "^C\n", 3);
   _exit(g_breakStatus);
+}
+
+// Any other signal that ends the program: clean up, then end by that signal.
+void OnTermination(int sig) {
+  CleanUpBeforeSignalEnd();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
 }
 
 int OpenErrorCode(int err, bool creating) {
@@ -110,22 +181,45 @@ class PosixConsole : public Console {
   void WaitForKey() override {
     Flush();
     if (!terminal_) return;
-    termios saved;
-    if (::tcgetattr(0, &saved) != 0) return;
-    termios raw = saved;
-    raw.c_lflag &= ~(ICANON | ECHO);
+    termios found;
+    if (::tcgetattr(0, &found) != 0) return;
+    termios raw = found;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    {
+      SignalsHeld held;
+      g_terminalFound = found;
+      g_terminalChanged = 1;
+    }
     ::tcsetattr(0, TCSANOW, &raw);
-    char c;
-    ssize_t n;
-    do {
-      n = ::read(0, &c, 1);
-    } while (n < 0 && errno == EINTR);
-    ::tcsetattr(0, TCSANOW, &saved);
+    ReadOneKey();
+    ::tcsetattr(0, TCSANOW, &found);
+    g_terminalChanged = 0;
   }
 
  private:
+  // Reads one key press: its first byte, then the rest of its sequence (an arrow or function
+  // key sends several bytes at once, an escape sequence may trail its escape a little).
+  static void ReadOneKey() {
+    char keys[64];
+    ssize_t n;
+    do {
+      n = ::read(0, keys, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return;
+    int wait = keys[0] == '\x1b' ? kSequenceWaitMs : 0;
+    for (;;) {
+      pollfd input{0, POLLIN, 0};
+      int ready = ::poll(&input, 1, wait);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || (input.revents & POLLIN) == 0) return;
+      n = ::read(0, keys, sizeof keys);
+      if (n <= 0) return;
+      wait = 0;
+    }
+  }
+
   bool NextInputByte(char& c) {
     if (pos_ == len_) {
       ssize_t n;
@@ -145,6 +239,41 @@ class PosixConsole : public Console {
   char in_[4096];
   size_t pos_ = 0;
   size_t len_ = 0;
+};
+
+// The temporary file a created file is written to, and the target it replaces when it is
+// closed. Destroyed before that, it removes the temporary file.
+class Replacement {
+ public:
+  Replacement(std::string temporary, std::string target, int slot)
+      : temporary_(std::move(temporary)), target_(std::move(target)), slot_(slot) {}
+  ~Replacement() { Discard(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Renames the closed temporary file over the target; a failure is a fatal fault.
+  void Commit(std::source_location where) {
+    if (done_) return;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      Discard();
+      RaiseIoFault(io::kWriteError, where);
+    }
+    done_ = true;
+    ForgetPendingTemporary(slot_);
+  }
+
+  void Discard() {
+    if (done_) return;
+    done_ = true;
+    ::unlink(temporary_.c_str());
+    ForgetPendingTemporary(slot_);
+  }
+
+ private:
+  std::string temporary_;
+  std::string target_;
+  int slot_;
+  bool done_ = false;
 };
 
 class PosixTextInput : public TextInput {
@@ -214,13 +343,11 @@ class PosixTextInput : public TextInput {
 
 class PosixTextOutput : public TextOutput {
  public:
-  explicit PosixTextOutput(int fd) : fd_(fd) {}
+  PosixTextOutput(int fd, std::unique_ptr<Replacement> replacement)
+      : fd_(fd), replacement_(std::move(replacement)) {}
   ~PosixTextOutput() override {
-    if (fd_ >= 0) {
-      // Closing on an error path: what can still be written is written.
-      WriteAll(fd_, buffer_.data(), buffer_.size());
-      ::close(fd_);
-    }
+    // Not closed: the file is given up and its target stays as it was.
+    if (fd_ >= 0) ::close(fd_);
   }
 
   void Write(std::string_view text, std::source_location where) override {
@@ -232,6 +359,7 @@ class PosixTextOutput : public TextOutput {
     if (fd_ < 0) return;
     Drain(where);
     CloseWritten(fd_, where);
+    if (replacement_ != nullptr) replacement_->Commit(where);
   }
 
  private:
@@ -242,6 +370,7 @@ class PosixTextOutput : public TextOutput {
   }
 
   int fd_;
+  std::unique_ptr<Replacement> replacement_;
   std::string buffer_;
 };
 
@@ -250,14 +379,17 @@ class PosixTextOutput : public TextOutput {
 // data file costs few system calls; reads inside the gathered bytes are served from them.
 class PosixBinaryFile : public BinaryFile {
  public:
-  PosixBinaryFile(int fd, bool writable) : fd_(fd), writable_(writable) {
+  // A file opened in place has no replacement; a created one has.
+  PosixBinaryFile(int fd, bool writable, std::unique_ptr<Replacement> replacement = nullptr)
+      : fd_(fd), writable_(writable), replacement_(std::move(replacement)) {
     struct stat st;
     if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
   }
   ~PosixBinaryFile() override {
     if (fd_ < 0) return;
-    // Closing on an error path: what can still be written is written.
-    WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
+    // Closing on an error path: a file changed in place gets what can still be written, a
+    // created one is given up (its replacement removes it).
+    if (replacement_ == nullptr) WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
     ::close(fd_);
   }
 
@@ -297,10 +429,13 @@ class PosixBinaryFile : public BinaryFile {
     pending_.append(data);
   }
 
+  void Flush(std::source_location where) override { Drain(where); }
+
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
     Drain(where);
     CloseWritten(fd_, where);
+    if (replacement_ != nullptr) replacement_->Commit(where);
   }
 
  private:
@@ -330,6 +465,7 @@ class PosixBinaryFile : public BinaryFile {
 
   int fd_;
   bool writable_;
+  std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;
   int64_t writtenSize_ = 0;  // the file's size on disk
@@ -376,9 +512,10 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<TextOutput> CreateText(const std::string& name, int& error) override {
-    int fd = Create(name, error);
+    std::unique_ptr<Replacement> replacement;
+    int fd = Create(name, error, replacement);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixTextOutput>(fd);
+    return std::make_unique<PosixTextOutput>(fd, std::move(replacement));
   }
 
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& name, bool writable,
@@ -389,9 +526,10 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override {
-    int fd = Create(name, error);
+    std::unique_ptr<Replacement> replacement;
+    int fd = Create(name, error, replacement);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixBinaryFile>(fd, true);
+    return std::make_unique<PosixBinaryFile>(fd, true, std::move(replacement));
   }
 
   bool SameFile(const std::string& a, const std::string& b) override {
@@ -417,17 +555,48 @@ class PosixFileSystem : public FileSystem {
     return fd;
   }
 
-  static int Create(const std::string& name, int& error) {
+  // Makes the temporary file that is to replace `name`: beside the file a link leads to,
+  // with that file's permissions. A target that is a directory or cannot be written is
+  // refused, as creating it in place would be; `replacement` stays empty for a device.
+  static int Create(const std::string& name, int& error,
+                    std::unique_ptr<Replacement>& replacement) {
     error = io::kOk;
-    std::string path = ResolveHostPath(name);
+    std::string target = FollowLink(ResolveHostPath(name));
     struct stat st;
-    if (path.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    bool exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
+    if (target.empty() || (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
       error = io::kDirectoryFull;
       return -1;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) error = OpenErrorCode(errno, true);
+    // A device or a pipe is no file that could be lost: it is written as it is.
+    if (exists && !S_ISREG(st.st_mode)) {
+      int fd = ::open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+      if (fd < 0) error = OpenErrorCode(errno, true);
+      return fd;
+    }
+    std::string temporary = target + kReplacementSuffix;
+    int slot = NotePendingTemporary(temporary);
+    ::unlink(temporary.c_str());  // left by a run that was killed
+    mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+    int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      error = OpenErrorCode(errno, true);
+      ForgetPendingTemporary(slot);
+      return -1;
+    }
+    if (exists) ::fchmod(fd, mode);
+    replacement = std::make_unique<Replacement>(temporary, target, slot);
     return fd;
+  }
+
+  // The file a symbolic link leads to, so that replacing it keeps the link; the path itself
+  // when it is no link or leads nowhere.
+  static std::string FollowLink(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
   }
 };
 
@@ -508,9 +677,24 @@ void PosixHost::SetBreakStatus(int status) { g_breakStatus = status; }
 void InstallConsoleBreak() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnConsoleBreak;
   sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&sa.sa_mask, sig);
+  sa.sa_handler = OnConsoleBreak;
   ::sigaction(SIGINT, &sa, nullptr);
+  sa.sa_handler = OnTermination;
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+}
+
+void OpenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is taken, which is this one.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
 }
 
 void TreatSignalsAsWriteErrors() {

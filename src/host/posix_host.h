@@ -31,8 +31,14 @@ class PosixHost : public Host {
 };
 
 // Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the
-// status given to SetBreakStatus.
+// status given to SetBreakStatus, and a termination or hang-up signal end it as that signal
+// does. Either way the terminal mode a key wait changed is restored and the temporary files
+// of unfinished new files are removed.
 void InstallConsoleBreak();
+
+// Opens the null device on each closed standard input, output and error, so that no file
+// the program opens takes their place: a closed input reads as its end, closed output is lost.
+void OpenClosedStandardStreams();
 
 // Makes a write past the process's file size limit, or into a pipe nobody reads, fail like
 // any other write instead of ending the program by a signal: a file write is then a fatal

@@ -1,4 +1,4 @@
-// The program entry: the real host, the console break and the shell.
+// The program entry: the real host, the standard streams, the console break and the shell.
 #include <string>
 #include <vector>
 
@@ -6,6 +6,7 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
+  zyk::OpenClosedStandardStreams();
   zyk::InstallConsoleBreak();
   zyk::TreatSignalsAsWriteErrors();
   zyk::PosixHost host;

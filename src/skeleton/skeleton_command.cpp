@@ -1,6 +1,7 @@
 #include "skeleton/skeleton_command.h"
 
 #include <array>
+#include <functional>
 
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -73,18 +74,22 @@ bool MarkRecord(std::string& record, const std::string& padded) {
 
 }  // namespace
 
-void WriteNameMark(Host& host, const std::string& fileName, const std::string& name) {
-  int error = 0;
-  auto file = host.files().OpenBinary(fileName, true, error);
-  if (file == nullptr) RaiseIoFault(error);
+void WriteNameMark(BinaryFile& file, const std::string& name) {
   std::string padded = name.substr(0, kNameMarkLength);
   padded.resize(kNameMarkLength, ' ');
   std::string record;
   for (int64_t offset = 0;; offset += kRecordSize) {
-    file->Read(offset, kRecordSize, record);
+    file.Read(offset, kRecordSize, record);
     if (record.empty()) break;
-    if (MarkRecord(record, padded)) file->Write(offset, record);
+    if (MarkRecord(record, padded)) file.Write(offset, record);
   }
+}
+
+void WriteNameMark(Host& host, const std::string& fileName, const std::string& name) {
+  int error = 0;
+  auto file = host.files().OpenBinary(fileName, true, error);
+  if (file == nullptr) RaiseIoFault(error);
+  WriteNameMark(*file, name);
   file->Close();
 }
 
@@ -93,12 +98,16 @@ void RunSkeleton(Host& host, const std::string& argument) {
   if (name.empty()) return;
   if (!CheckGameName(host.console(), name)) return;
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (ConfirmOverwrite(host, name + file.suffix)) return;
+    if (ConfirmOverwrite(host, name + file.suffix) == Overwrite::Refused) return;
   }
+  // The game program gets its name before it takes the place of an earlier one, so that no
+  // moment leaves an unnamed program behind.
+  const SkeletonFile& program = kSkeletonFiles.back();
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (CopyFile(host, file.tmpl, name + file.suffix)) return;
+    std::function<void(BinaryFile&)> finish;
+    if (&file == &program) finish = [&name](BinaryFile& copy) { WriteNameMark(copy, name); };
+    if (CopyFile(host, file.tmpl, name + file.suffix, finish) == CopyResult::Failed) return;
   }
-  WriteNameMark(host, name + kSkeletonFiles.back().suffix, name);
 }
 
 }  // namespace zyk

@@ -12,8 +12,10 @@ namespace zyk {
 void RunSkeleton(Host& host, const std::string& argument);
 
 // Replaces every run of 17 "~" inside a 256-byte record of the file by `name` padded with
-// blanks to 17 characters; runs that cross a record boundary are left alone. A file that
-// cannot be opened is a fatal fault.
+// blanks to 17 characters; runs that cross a record boundary are left alone.
+void WriteNameMark(BinaryFile& file, const std::string& name);
+// The same on the file of that name, changed in place. A file that cannot be opened is a
+// fatal fault.
 void WriteNameMark(Host& host, const std::string& fileName, const std::string& name);
 
 }  // namespace zyk

@@ -47,18 +47,19 @@ std::string FindOnPath(Host& host, const std::string& name) {
   return name;
 }
 
-bool CopyFile(Host& host, const std::string& source, const std::string& destination) {
+CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination,
+                    const std::function<void(BinaryFile&)>& finish) {
   std::string found = FindOnPath(host, source);
   int error = 0;
   auto in = host.files().OpenBinary(found, false, error);
   if (in == nullptr) {
     host.console().WriteLine(IoErrorText(error) + " - " + found);
-    return true;
+    return CopyResult::Failed;
   }
   auto out = host.files().CreateBinary(destination, error);
   if (out == nullptr) {
     host.console().WriteLine(IoErrorText(error) + " - " + destination);
-    return true;
+    return CopyResult::Failed;
   }
   constexpr size_t kBlock = 256;
   std::string block;
@@ -70,45 +71,60 @@ bool CopyFile(Host& host, const std::string& source, const std::string& destinat
     offset += static_cast<int64_t>(block.size());
   }
   in->Close();
+  if (finish) finish(*out);
   out->Close();
-  return false;
+  return CopyResult::Copied;
 }
 
-bool ConfirmOverwrite(Host& host, const std::string& name) {
-  if (!CanOpen(host, name)) return false;
+Overwrite ConfirmOverwrite(Host& host, const std::string& name) {
+  if (!CanOpen(host, name)) return Overwrite::Allowed;
   host.console().Write("File " + name + " already exists - overwrite <NO> : ");
   std::string answer;
   host.console().ReadLine(answer);
   answer = EditString(answer, edit::kSqueezeAll);
-  return answer.empty() || answer[0] != 'Y';
+  return !answer.empty() && answer[0] == 'Y' ? Overwrite::Allowed : Overwrite::Refused;
 }
 
 std::string IoErrorText(int code) {
   switch (code) {
-    case 1: return "File does not exist";
-    case 2: return "File not open for input";
-    case 3: return "File not open for output";
-    case 4: return "File not open";
-    case 16: return "Error in numeric format";
-    case 32: return "Operation not allowed on a logical device";
-    case 33: return "Not allowed in direct mode";
-    case 34: return "Assign to std files not allowed";
-    case 144: return "Record length mismatch";
-    case 145: return "Seek beyond end of file";
-    case 153: return "Unexpected end of file";
-    case 240: return "Disk write error";
-    case 241: return "Directory is full";
-    case 242: return "File size overflow";
-    case 243: return "Too many open files";
-    case 255: return "File disappeared";
+    case io::kFileNotFound: return "File does not exist";
+    case io::kNotOpenForInput: return "File not open for input";
+    case io::kNotOpenForOutput: return "File not open for output";
+    case io::kNotOpen: return "File not open";
+    case io::kNumericFormat: return "Error in numeric format";
+    case io::kLogicalDevice: return "Operation not allowed on a logical device";
+    case io::kDirectMode: return "Not allowed in direct mode";
+    case io::kStandardFileAssign: return "Assign to std files not allowed";
+    case io::kRecordLength: return "Record length mismatch";
+    case io::kSeekBeyondEnd: return "Seek beyond end of file";
+    case io::kUnexpectedEnd: return "Unexpected end of file";
+    case io::kWriteError: return "Disk write error";
+    case io::kDirectoryFull: return "Directory is full";
+    case io::kFileSizeOverflow: return "File size overflow";
+    case io::kTooManyOpenFiles: return "Too many open files";
+    case io::kFileDisappeared: return "File disappeared";
     default: return "Unused error number " + std::to_string(code);
   }
 }
 
+namespace {
+constexpr const char* kNotEnoughMemory = "?Not enough memory";
+}  // namespace
+
 bool ObtainBlock(Host& host, Diagnostics& diagnostics, size_t bytes) {
   if (host.memory().Obtain(bytes)) return true;
-  diagnostics.ReportPlainError("?Not enough memory");
+  diagnostics.ReportPlainError(kNotEnoughMemory);
   return false;
+}
+
+void ObtainBlockOrEnd(Host& host, Diagnostics& diagnostics, size_t bytes) {
+  if (!ObtainBlock(host, diagnostics, bytes)) throw ProgramExit{};
+}
+
+void ObtainBlockOrEndAtLine(Host& host, Diagnostics& diagnostics, size_t bytes) {
+  if (host.memory().Obtain(bytes)) return;
+  diagnostics.Report(kNotEnoughMemory);
+  throw ProgramExit{};
 }
 
 }  // namespace zyk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/host.h"
@@ -18,18 +19,29 @@ std::string EnvironmentValue(Host& host, const std::string& name);
 // it can be opened; the name unchanged when it is found nowhere.
 std::string FindOnPath(Host& host, const std::string& name);
 
-// Copies a file found along the search path to `destination`, replacing it. On failure
-// writes the error line and returns true (failed).
-bool CopyFile(Host& host, const std::string& source, const std::string& destination);
+enum class CopyResult { Copied, Failed };
 
-// Asks before an existing file is overwritten. True when the user refused.
-bool ConfirmOverwrite(Host& host, const std::string& name);
+// Copies a file found along the search path to `destination`, replacing it once the copy is
+// complete; `finish`, when given, works on the complete copy before it takes the
+// destination's place. On failure writes the error line.
+CopyResult CopyFile(Host& host, const std::string& source, const std::string& destination,
+                    const std::function<void(BinaryFile&)>& finish = nullptr);
+
+enum class Overwrite { Allowed, Refused };
+
+// Asks before an existing file is overwritten; a file that does not exist may be written.
+Overwrite ConfirmOverwrite(Host& host, const std::string& name);
 
 // The message text of an I/O error code.
 std::string IoErrorText(int code);
 
-// The memory rule: true when a block of `bytes` can be kept; otherwise writes
-// "?Not enough memory", counts an error and returns false.
+// The memory rule, in the three ways a compile applies it. Each asks the memory budget for
+// a block of `bytes`; when it cannot be had, "?Not enough memory" is written and counted.
+// ObtainBlock then returns false: the caller leaves out what the block was for.
 bool ObtainBlock(Host& host, Diagnostics& diagnostics, size_t bytes);
+// ObtainBlockOrEnd then ends the program.
+void ObtainBlockOrEnd(Host& host, Diagnostics& diagnostics, size_t bytes);
+// ObtainBlockOrEndAtLine writes the message with the source position, then ends the program.
+void ObtainBlockOrEndAtLine(Host& host, Diagnostics& diagnostics, size_t bytes);
 
 }  // namespace zyk

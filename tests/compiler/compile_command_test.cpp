@@ -239,3 +239,40 @@ TEST(CompileEndToEnd, DialogueAtThePrompt) {
 
 }  // namespace
 }  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// A data file named like an include file of the compile, source or text: the include is read
+// whole, and at the end the data file is refused with a counted error, the include kept.
+TEST(CompileEndToEnd, DataFileNamedLikeAnIncludeIsNotReplaced) {
+  const struct {
+    const char* name;
+    const char* source;
+    const char* text;
+    std::string include;
+  } cases[] = {
+      {"source include", "DEFINE WORDS;\r\nINCLUDE PARTS.DAT\r\n", "1,Hello.\r\n",
+       "LAMP 12 NOUN;\r\n"},
+      {"text include", "DEFINE WORDS;\r\nLAMP 12 NOUN;\r\n", "1,Hello.\r\n.INCLUDE PARTS.DAT\r\n",
+       "2,World.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& include = c.include;
+    testing::TempDir dir;
+    dir.Write("GAME.FNS", c.source);
+    dir.Write("GAME.TXT", c.text);
+    dir.Write("PARTS.DAT", include);
+    auto run = testing::RunZyk(dir, {"C", "GAME"}, "\nPARTS\n");
+    EXPECT_NE(run.output.find("\n?Data file is a source file, not replaced - PARTS.DAT\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\nErrors:     1\n"), std::string::npos) << run.output;
+    EXPECT_EQ(dir.Read("PARTS.DAT"), include);
+    EXPECT_FALSE(dir.Exists("PARTS.DAT.zyk-tmp"));
+  }
+}
+
+}  // namespace
+}  // namespace zyk

@@ -25,6 +25,13 @@ std::vector<std::string> CompilerFixture::Messages() {
   return WithoutProgress(host.console().output());
 }
 
+std::string CompilerFixture::DataFile() {
+  if (state == nullptr || state->dataFile == nullptr) return host.files().Get("GAME.DAT");
+  std::string bytes;
+  state->dataFile->Read(0, static_cast<size_t>(state->dataFile->Size()), bytes);
+  return bytes;
+}
+
 int16_t CompilerFixture::NodeWord(int n, int word) {
   return WordAt(DataFile(), static_cast<size_t>(84 * n + 2 * word));
 }

@@ -25,7 +25,8 @@ class CompilerFixture {
 
   // The console output with the progress display removed: one entry per line written.
   std::vector<std::string> Messages();
-  std::string DataFile() { return host.files().Get("GAME.DAT"); }
+  // The data file as written so far (through the open file while the compile runs).
+  std::string DataFile();
   // Word `word` of node record n as the data file holds it.
   int16_t NodeWord(int n, int word);
 };

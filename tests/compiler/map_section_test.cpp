@@ -185,6 +185,7 @@ class FailingWrites : public BinaryFile {
     if (offset == offset_ && good_-- <= 0 && bad_-- > 0) RaiseIoFault(io::kWriteError, where);
     file_->Write(offset, data, where);
   }
+  void Flush(std::source_location where) override { file_->Flush(where); }
   void Close(std::source_location where) override { file_->Close(where); }
 
  private:

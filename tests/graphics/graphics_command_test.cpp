@@ -1,10 +1,13 @@
 #include "graphics/graphics_command.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 #include "graphics/image_file.h"
 #include "host/memory_host.h"
 #include "support/run_zyk.h"
+#include "support/terminal_zyk.h"
 
 namespace zyk {
 namespace {
@@ -188,12 +191,14 @@ TEST_F(GraphicsTest, HeaderThatCannotBeReadIsAFatalFault) {
   EXPECT_THROW(Run("short", {}), IoFault);
 }
 
-TEST_F(GraphicsTest, FailedHeaderWriteLeavesNoAcceptedFile) {
+// A new file takes its name only with its whole header: after a failed header write there
+// is no file, so the next G asks for the header again.
+TEST_F(GraphicsTest, FailedHeaderWriteLeavesNoFile) {
   host.files().SetDiskLimit(100);
   EXPECT_THROW(Run("full", {"1", "256", "0", "0"}), IoFault);
-  EXPECT_LT(host.files().Get("FULL.IMG").size(), kImageRecordSize);
+  EXPECT_EQ(host.files().Names(), std::set<std::string>{});
   host.files().SetDiskLimit(-1);
-  EXPECT_THROW(Run("full", {}), IoFault);  // the partial header is not taken for one
+  EXPECT_EQ(Run("full", {}), "Creating file FULL.IMG\nImage size on screen (in lines): ");
 }
 
 TEST_F(GraphicsTest, SubShellAnswers) {
@@ -340,6 +345,36 @@ TEST(GraphicsEndToEnd, FromThePromptAndBack) {
             "?    Print this text\nC    Compile a FENLO source file\nE    Exit ZYK\n"
             "G    Create/modify graphics file\nH    Provide help\n"
             "M    Make skeleton files for a new game\nS    Squeeze (compress) a text file\n\nZYK> ");
+}
+
+}  // namespace
+}  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// Ctrl-C at "FGR> " after two ADDs: the image file on disk holds its header and both images
+// whole, as the last DISPLAY showed it.
+TEST(GraphicsEndToEnd, ConsoleBreakAfterAddsLeavesWholeSlots) {
+  TempDir dir;
+  dir.Write("ONE.BIN", Bytes(300));
+  dir.Write("TWO.BIN", std::string(512, 'b'));
+  testing::TerminalZyk zyk(dir, {"G", "PIC"});
+  for (const char* answer : {"10", "512", "0", "0"}) zyk.Type(std::string(answer) + "\r");
+  ASSERT_TRUE(zyk.WaitFor("FGR> ")) << zyk.output();
+  zyk.Type("ADD\rONE.BIN\r1\r");
+  ASSERT_TRUE(zyk.WaitFor("FGR> ", 2)) << zyk.output();
+  zyk.Type("ADD\rTWO.BIN\r2\r");
+  ASSERT_TRUE(zyk.WaitFor("FGR> ", 3)) << zyk.output();
+  zyk.Type("\x03");
+  EXPECT_EQ(zyk.Wait(), 0);
+  EXPECT_NE(zyk.output().find("^C"), std::string::npos) << zyk.output();
+  std::string image = dir.Read("PIC.IMG");
+  ASSERT_EQ(image.size(), 5 * kImageRecordSize);
+  EXPECT_EQ(image.substr(0, 9), std::string("\0\x0A\0\0\0\0\2\0\0", 9));
+  EXPECT_EQ(image.substr(kImageRecordSize, 300), Bytes(300));
+  EXPECT_EQ(image.substr(kImageRecordSize + 300, 212), std::string(212, '\0'));
+  EXPECT_EQ(image.substr(3 * kImageRecordSize), std::string(512, 'b'));
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ TEST(PosixHostTest, BinaryRecordsReadAndWriteAtOffsets) {
   EXPECT_EQ(out, std::string(6, '\0') + "B");
   file->Read(1000, 10, out);
   EXPECT_TRUE(out.empty());
+  file->Close();
   EXPECT_TRUE(host.files().SameFile(dir.path().string() + "/r.img", dir.path().string() + "/R.IMG"));
 }
 
@@ -145,6 +146,50 @@ TEST(PosixHostTest, WritingAFileOpenedForReadingFailsAtOnce) {
   EXPECT_THROW(file->Write(0, "x"), IoFault);
   file.reset();
   EXPECT_EQ(dir.Read("R.DAT"), "keep");
+}
+
+}  // namespace
+}  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// A created file is written beside its target and takes its place only when closed: until
+// then, and for good when it is given up, the target is as it was; a leftover of a killed run
+// is replaced; the target's permissions and a link leading to it are kept.
+TEST(PosixHostTest, CreatedFileReplacesItsTargetOnlyWhenClosed) {
+  zyk::testing::TempDir dir;
+  const std::string base = dir.path().string() + "/";
+  dir.Write("GAME.DAT", "previous");
+  std::filesystem::permissions(dir.path() / "GAME.DAT", std::filesystem::perms(0600));
+  dir.Write("GAME.DAT.zyk-tmp", "left by a killed run");
+  PosixHost host;
+  int error = -1;
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "given up");
+    auto file = host.files().CreateBinary(base + "GAME.DAT", error);
+    ASSERT_NE(file, nullptr);
+    file->Write(0, "complete");
+    file->Flush();
+    EXPECT_EQ(dir.Read("GAME.DAT"), "previous");
+    EXPECT_EQ(dir.Read("GAME.DAT.zyk-tmp"), "complete");
+    if (closed) file->Close();
+    file.reset();
+    EXPECT_EQ(dir.Read("GAME.DAT"), closed ? "complete" : "previous");
+    EXPECT_FALSE(dir.Exists("GAME.DAT.zyk-tmp"));
+  }
+  EXPECT_EQ(std::filesystem::status(dir.path() / "GAME.DAT").permissions(),
+            std::filesystem::perms(0600));
+
+  dir.Write("real/STORY.NEW", "previous");
+  std::filesystem::create_symlink("real/STORY.NEW", dir.path() / "STORY.NEW");
+  auto text = host.files().CreateText(base + "STORY.NEW", error);
+  ASSERT_NE(text, nullptr);
+  text->WriteLine("complete");
+  text->Close();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "STORY.NEW"));
+  EXPECT_EQ(dir.Read("real/STORY.NEW"), "complete\r\n");
+  EXPECT_FALSE(dir.Exists("real/STORY.NEW.zyk-tmp"));
 }
 
 }  // namespace

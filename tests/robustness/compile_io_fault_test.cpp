@@ -30,6 +30,15 @@ void ExpectInputsIntact(MemoryHost& host, const std::string& what) {
   }
 }
 
+// The data file of an earlier compile, which a compile that ends at a fault keeps.
+constexpr const char* kPreviousData = "the data file of an earlier compile";
+
+// After a fault: the previous data file as it was, and no temporary file left behind.
+void ExpectPreviousDataFile(MemoryHost& host, const std::string& what) {
+  EXPECT_EQ(host.files().Get("GAME.DAT"), kPreviousData) << what;
+  EXPECT_FALSE(host.files().Has(std::string("GAME.DAT") + kReplacementSuffix)) << what;
+}
+
 void ExpectCompleteDataFile(MemoryHost& host) {
   std::string data = host.files().Get("GAME.DAT");
   EXPECT_EQ(PrintedTotal(host.console().output()), static_cast<long>(data.size()));
@@ -95,8 +104,9 @@ TEST(CompileIoFaultTest, DataFileThatWouldReplaceAnInputIsRefused) {
 }
 
 // Every write of the compile, the in-place rewrites of node records and the final header
-// included, is made to fail in turn. A node statement's own record is the one write the
-// compile handles itself: it reports the fault at the statement's line and goes on.
+// included, is made to fail in turn; the previous data file survives each. A node
+// statement's own record is the one write the compile handles itself: it reports the fault
+// at the statement's line and goes on.
 TEST(CompileIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
   MemoryHost clean;
   PutGame(clean);
@@ -110,12 +120,12 @@ TEST(CompileIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
     const std::string what = "write " + std::to_string(n) + ": ";
     MemoryHost host;
     PutGame(host);
+    host.files().Put("GAME.DAT", kPreviousData);
     testing::WriteFaultHost faulty(host);
     faulty.FailWrite(n);
     CompileGame(host, &faulty);
     const std::string& output = host.console().output();
     ExpectInputsIntact(host, what);
-    EXPECT_LE(host.files().Get("GAME.DAT").size(), cleanData.size()) << what;
     if (PrintedTotal(output).has_value()) {
       ++handled;
       EXPECT_NE(output.find("Disk write error at line "), std::string::npos) << what << output;
@@ -124,20 +134,12 @@ TEST(CompileIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
       continue;
     }
     EXPECT_TRUE(EndsInWriteFault(output)) << what << output;
+    ExpectPreviousDataFile(host, what);
   }
   EXPECT_EQ(handled, 6);  // the six nodes of the map
-  // The last write is the header over its placeholder, the file already at its full length.
-  MemoryHost host;
-  PutGame(host);
-  testing::WriteFaultHost faulty(host);
-  faulty.FailWrite(writes);
-  CompileGame(host, &faulty);
-  std::string data = host.files().Get("GAME.DAT");
-  EXPECT_EQ(data.size(), cleanData.size());
-  EXPECT_EQ(data.substr(0, 84), std::string(84, '\0'));
 }
 
-// A full disk at byte limits within each part of the data file.
+// A full disk at byte limits within each part of the data file: the previous one survives.
 TEST(CompileIoFaultTest, FullDiskEndsTheProgramWithTheFault) {
   MemoryHost clean;
   PutGame(clean);
@@ -154,11 +156,12 @@ TEST(CompileIoFaultTest, FullDiskEndsTheProgramWithTheFault) {
     const std::string what = "limit " + std::to_string(limit) + ": ";
     MemoryHost host;
     PutGame(host);
+    host.files().Put("GAME.DAT", kPreviousData);
     host.files().SetDiskLimit(limit);
     CompileGame(host);
     EXPECT_TRUE(EndsInWriteFault(host.console().output())) << what << host.console().output();
     ExpectInputsIntact(host, what);
-    EXPECT_LE(static_cast<long>(host.files().Get("GAME.DAT").size()), limit) << what;
+    ExpectPreviousDataFile(host, what);
   }
   MemoryHost exact;
   PutGame(exact);

@@ -1,8 +1,10 @@
 // A whole compile with each memory-budget check point made to fail in turn: every run reports
 // "?Not enough memory" and either writes a complete data file or ends the program where a
-// compile cannot go on (its start, a new item name page, a spare item record).
+// compile cannot go on (its start, a new item name page, a spare item record), leaving the
+// previous data file as it was.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,21 +22,26 @@ using testing::PutGame;
 using testing::WordAt;
 
 constexpr const char* kNoMemory = "?Not enough memory";
+// The data file of an earlier compile, which a compile that ends early keeps.
+constexpr const char* kPreviousData = "the data file of an earlier compile";
 
-// A compile with the memory budget set up by `arrange`.
+// A compile with the memory budget set up by `arrange`, over a previous data file.
 struct CompileRun {
   std::string output;
   bool dataFileMade = false;
   std::string data;
+  std::set<std::string> names;
 };
 
 template <typename Arrange>
 CompileRun CompileWith(Arrange arrange) {
   MemoryHost host;
   PutGame(host);
+  host.files().Put("GAME.DAT", kPreviousData);
   arrange(host.memory());
   CompileGame(host);
-  return {host.console().output(), host.files().Has("GAME.DAT"), host.files().Get("GAME.DAT")};
+  std::string data = host.files().Get("GAME.DAT");
+  return {host.console().output(), data != kPreviousData, data, host.files().Names()};
 }
 
 long CleanRunChecks() {
@@ -56,30 +63,22 @@ void ExpectSoundOutcome(const CompileRun& run, const std::string& what) {
     EXPECT_EQ(run.output.find("\nErrors:     0\n"), std::string::npos) << what;
     return;
   }
-  // The program ended at the message: nothing follows it, and the data file (if made yet)
-  // still has the header placeholder.
+  // The program ended at the message: nothing follows it, the previous data file is as it
+  // was and the unfinished one is gone.
   std::vector<std::string> lines = testing::WithoutProgress(run.output);
   ASSERT_FALSE(lines.empty()) << what;
   EXPECT_NE(lines.back().find(kNoMemory), std::string::npos) << what << run.output;
-  if (run.dataFileMade) {
-    ASSERT_GE(run.data.size(), 84u) << what;
-    EXPECT_EQ(run.data.substr(0, 84), std::string(84, '\0')) << what;
-  }
+  EXPECT_FALSE(run.dataFileMade) << what;
+  EXPECT_EQ(run.names, (std::set<std::string>{"GAME.DAT", "GAME.FNS", "EXTRA.FNS", "GAME.TXT",
+                                              "MORE.TXT"}))
+      << what;
 }
 
-// A run that ended at a spare item record (its message has the line part) left the Nodes
-// and Words segments of a clean run behind the header placeholder, and nothing more. True
-// when the run was such a one.
-bool ExpectSegmentsBeforeTheItems(const CompileRun& run, const std::string& cleanData,
-                                  const std::string& what) {
+// True when the run ended at a spare item record (its message has the line part).
+bool EndedAtSpareItem(const CompileRun& run) {
   std::vector<std::string> lines = testing::WithoutProgress(run.output);
-  if (lines.empty() || lines.back().find(std::string(kNoMemory) + " at line ") == std::string::npos) {
-    return false;
-  }
-  const long wordsEnd = DecodeDataFileHeader(cleanData).ItemsStart();
-  EXPECT_EQ(static_cast<long>(run.data.size()), wordsEnd) << what;
-  EXPECT_EQ(run.data.substr(84), cleanData.substr(84, wordsEnd - 84)) << what;
-  return true;
+  return !lines.empty() &&
+         lines.back().find(std::string(kNoMemory) + " at line ") != std::string::npos;
 }
 
 TEST(CompileMemoryTest, EveryCheckPointFailingAloneIsReportedAndHandled) {
@@ -100,16 +99,14 @@ TEST(CompileMemoryTest, EveryCheckPointFailingAloneIsReportedAndHandled) {
   for (long n = 1; n <= checks; ++n) {
     CompileRun run = CompileWith([n](MemoryBudget& memory) { memory.FailAt(n); });
     ExpectSoundOutcome(run, "check point " + std::to_string(n) + ": ");
-    if (ExpectSegmentsBeforeTheItems(run, cleanData, "check point " + std::to_string(n) + ": ")) {
-      ++runsEndedAtSpareItems;
-    }
+    if (EndedAtSpareItem(run)) ++runsEndedAtSpareItems;
     if (Ended(run)) ++endedRuns;
     if (!run.dataFileMade) ++runsWithoutDataFile;
   }
   // The program ends at the three records of the start, at each name page and at each spare
   // item record; every other check point lets the compile finish.
   EXPECT_EQ(endedRuns, 3 + pages + testing::kGameSpareItems);
-  EXPECT_EQ(runsWithoutDataFile, 3);
+  EXPECT_EQ(runsWithoutDataFile, endedRuns);
   EXPECT_EQ(runsEndedAtSpareItems, testing::kGameSpareItems);
 }
 

@@ -1,6 +1,6 @@
-// The real program under a file size limit: a data file write past the limit is a failing
-// write like any other, reported as the fatal fault with exit status 0, not the end of the
-// process by the limit's signal.
+// The real program under a file size limit: a write past the limit is a failing write like
+// any other, reported as the fatal fault with exit status 0, not the end of the process by
+// the limit's signal; the file it was to replace survives.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/host.h"
 #include "robustness/write_fault_host.h"
 #include "support/run_zyk.h"
 
@@ -28,9 +30,10 @@ std::string ReadExample(const char* name) {
   return text.str();
 }
 
-// Runs "zyk C CAVE" in `dir` with every file limited to `limit` bytes; returns the output
+// Runs zyk with `args` in `dir` with every file limited to `limit` bytes; returns the output
 // and sets the exit status (128 + the signal when a signal ended it).
-std::string CompileUnderLimit(const TempDir& dir, rlim_t limit, int& status) {
+std::string RunUnderLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
+                          int& status) {
   const std::string outPath = (dir.path() / ".out").string();
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -44,13 +47,14 @@ std::string CompileUnderLimit(const TempDir& dir, rlim_t limit, int& status) {
     ::getrlimit(RLIMIT_FSIZE, &size);
     size.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &size);
-    char binary[] = ZYK_BINARY;
-    char command[] = "C";
-    char game[] = "CAVE";
-    char* argv[] = {binary, command, game, nullptr};
+    std::vector<std::string> argStrings = {ZYK_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
     char path[] = "PATH=/nowhere";
     char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv, envp);
+    ::execve(ZYK_BINARY, argv.data(), envp);
     _exit(127);
   }
   int raw = 0;
@@ -59,16 +63,42 @@ std::string CompileUnderLimit(const TempDir& dir, rlim_t limit, int& status) {
   return dir.Read(".out");
 }
 
-TEST(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFault) {
+struct LimitedRun {
+  const char* name;
+  std::vector<std::string> args;
+  const char* output;  // the file the command replaces
+};
+
+class FileSizeLimitTest : public ::testing::TestWithParam<LimitedRun> {};
+
+// A full disk half-way through the output: the fault is reported, and the previous output
+// file is still there, byte for byte, with no temporary file beside it.
+TEST_P(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFaultAndKeepsThePreviousFile) {
+  const LimitedRun& c = GetParam();
   TempDir dir;
-  for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) dir.Write(name, ReadExample(name));
+  // A message text whose squeezed form, like the data file, passes the limit.
+  std::string text = ReadExample("CAVE.TXT");
+  for (int n = 1000; n < 1400; ++n) text += std::to_string(n) + ",A message of the game, number " +
+                                            std::to_string(n) + ".\r\n";
+  dir.Write("CAVE.FNS", ReadExample("CAVE.FNS"));
+  dir.Write("CAVE.TXT", text);
+  const std::string previous = "the output of an earlier run\r\n";
+  dir.Write(c.output, previous);
   int status = -1;
-  std::string output = CompileUnderLimit(dir, 8192, status);
+  std::string output = RunUnderLimit(dir, c.args, 8192, status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(testing::EndsInFault(output, "Disk write error")) << output;
-  EXPECT_LE(dir.Read("CAVE.DAT").size(), 8192u);
-  for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) EXPECT_EQ(dir.Read(name), ReadExample(name));
+  EXPECT_EQ(dir.Read(c.output), previous);
+  EXPECT_FALSE(dir.Exists(std::string(c.output) + kReplacementSuffix));
+  EXPECT_EQ(dir.Read("CAVE.FNS"), ReadExample("CAVE.FNS"));
+  EXPECT_EQ(dir.Read("CAVE.TXT"), text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CompileAndSqueeze, FileSizeLimitTest,
+    ::testing::Values(LimitedRun{"Compile", {"C", "CAVE"}, "CAVE.DAT"},
+                      LimitedRun{"Squeeze", {"S", "CAVE"}, "CAVE.NEW"}),
+    [](const ::testing::TestParamInfo<LimitedRun>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zyk

@@ -1,6 +1,6 @@
 // The M command when its files fail: each template and each file to be made failing to open,
 // and every write failing in turn. The templates are never changed; the files made before a
-// failure stay, the later ones are not made.
+// failure stay, the one being made and the later ones are not made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,7 +83,8 @@ TEST(SkeletonIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
   WriteFaultHost counting(clean);
   RunShell(counting, {"M", "GAME"});
   const long writes = counting.writes();
-  // Three records of each copy and the record holding the name mark.
+  // Three records of each copy and the record holding the name mark, written into the copy
+  // of the game program before it takes its name.
   ASSERT_EQ(writes, 5 * 3 + 1);
   for (long n = 1; n <= writes; ++n) {
     SCOPED_TRACE("write " + std::to_string(n));
@@ -95,7 +96,8 @@ TEST(SkeletonIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
     EXPECT_TRUE(EndsInFault(host.console().output(), "Disk write error"))
         << host.console().output();
     ExpectTemplatesIntact(host);
-    ExpectFilesMadeBefore(host, std::min<size_t>(static_cast<size_t>((n - 1) / 3 + 1), 5));
+    ExpectFilesMadeBefore(host, std::min<size_t>(static_cast<size_t>((n - 1) / 3), 4));
+    EXPECT_EQ(host.files().Names().size(), 5 + std::min<size_t>(static_cast<size_t>((n - 1) / 3), 4));
   }
 }
 

@@ -32,6 +32,7 @@ class FaultBinaryFile : public BinaryFile {
     if (!host_.PassWrite()) RaiseIoFault(io::kWriteError, where);
     inner_->Write(offset, data, where);
   }
+  void Flush(std::source_location where) override { inner_->Flush(where); }
   void Close(std::source_location where) override { inner_->Close(where); }
 
  private:

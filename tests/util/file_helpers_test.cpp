@@ -55,30 +55,32 @@ TEST(FileHelpersTest, CopyFileCopiesEveryByte) {
   for (int i = 0; i < 300; ++i) content.push_back(static_cast<char>(i));
   host.SetEnvironment({"PATH=/lib"});
   host.files().Put("/lib/T.SRC", content);
-  EXPECT_FALSE(CopyFile(host, "T.SRC", "OUT.FNS"));
+  EXPECT_EQ(CopyFile(host, "T.SRC", "OUT.FNS"), CopyResult::Copied);
   EXPECT_EQ(host.files().Get("OUT.FNS"), content);
-  EXPECT_TRUE(CopyFile(host, "NONE.SRC", "X.FNS"));
+  EXPECT_EQ(CopyFile(host, "NONE.SRC", "X.FNS"), CopyResult::Failed);
   EXPECT_EQ(host.console().output(), "File does not exist - NONE.SRC\n");
   host.files().FailOpen("BAD.FNS");
   host.console().ClearOutput();
-  EXPECT_TRUE(CopyFile(host, "T.SRC", "BAD.FNS"));
+  EXPECT_EQ(CopyFile(host, "T.SRC", "BAD.FNS"), CopyResult::Failed);
   EXPECT_EQ(host.console().output(), "Directory is full - BAD.FNS\n");
 }
 
 TEST(FileHelpersTest, ConfirmOverwrite) {
   MemoryHost host;
-  EXPECT_FALSE(ConfirmOverwrite(host, "NEW.FNS"));
+  EXPECT_EQ(ConfirmOverwrite(host, "NEW.FNS"), Overwrite::Allowed);
   EXPECT_EQ(host.console().output(), "");
   host.files().Put("OLD.FNS", "x");
-  const std::pair<const char*, bool> answers[] = {
-      {"", true}, {"n", true}, {"y", false}, {"Yes", false}, {" y", false}, {"ok", true}};
-  for (const auto& [answer, refused] : answers) {
+  const std::pair<const char*, Overwrite> answers[] = {
+      {"", Overwrite::Refused},   {"n", Overwrite::Refused},  {"y", Overwrite::Allowed},
+      {"Yes", Overwrite::Allowed}, {" y", Overwrite::Allowed}, {"ok", Overwrite::Refused}};
+  for (const auto& [answer, expected] : answers) {
     host.console().AddInput(answer);
-    EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), refused) << answer;
+    EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), expected) << answer;
   }
   EXPECT_NE(host.console().output().find("File OLD.FNS already exists - overwrite <NO> : "),
             std::string::npos);
-  EXPECT_TRUE(ConfirmOverwrite(host, "OLD.FNS"));  // end of input is an empty answer
+  // End of input is an empty answer.
+  EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), Overwrite::Refused);
 }
 
 TEST(ValueChunkListTest, FillsChunksOfEleven) {
