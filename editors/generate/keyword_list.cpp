@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/keyword_tables.h"
+#include "util/keyword_tables.h"
 #include "util/message_format.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "compiler/data_file.h"
 #include "compiler/data_file_format.h"
 #include "compiler/items_section.h"
-#include "compiler/keyword_tables.h"
 #include "compiler/map_section.h"
 #include "compiler/menu_section.h"
 #include "compiler/message_text.h"
@@ -16,6 +15,7 @@
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
+#include "util/keyword_tables.h"
 
 namespace zyk {
 namespace {

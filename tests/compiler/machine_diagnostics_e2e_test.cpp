@@ -3,6 +3,8 @@
 // files of the source and of the message text, while the console stays as it was.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -73,18 +75,8 @@ TEST(MachineDiagnosticsEndToEnd, NameTheFileAndItsOwnLine) {
 // The pattern of the editor extension's problem matcher, as its package.json writes it.
 std::string ProblemMatcherPattern() {
   std::ifstream in(SourceDir() / "editors" / "vscode" / "package.json");
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string json = text.str();
-  const std::string key = "\"regexp\": \"";
-  size_t at = json.find(key);
-  if (at == std::string::npos) return "(no regexp)";
-  std::string pattern;
-  for (size_t i = at + key.size(); i < json.size() && json[i] != '"'; ++i) {
-    if (json[i] == '\\') ++i;  // a JSON escape: the character after it stands for itself
-    pattern += json[i];
-  }
-  return pattern;
+  nlohmann::json extension = nlohmann::json::parse(in);
+  return extension["contributes"]["problemMatchers"][0]["pattern"]["regexp"];
 }
 
 // Every line the compile writes for the editor is read by the problem matcher as a file of

@@ -59,8 +59,8 @@ std::string TakeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
-           const std::vector<std::string>& env, bool errorsApart) {
+ZykRun Run(const char* binary, const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
   auto errPath = dir.path() / ".zyk-stderr";
@@ -84,12 +84,12 @@ ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
+    std::vector<std::string> argStrings = {binary};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    ::execve(binary, argv.data(), envp.data());
     _exit(127);
   }
   ZykRun run;
@@ -106,12 +106,16 @@ ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::
 
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {
-  return Run(dir, args, input, env, false);
+  return Run(ZYK_BINARY, dir, args, input, env, false);
 }
 
 ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
                    const std::string& input, const std::vector<std::string>& env) {
-  return Run(dir, args, input, env, true);
+  return Run(ZYK_BINARY, dir, args, input, env, true);
+}
+
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
+  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
 }
 
 }  // namespace zyk::testing
