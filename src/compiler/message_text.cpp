@@ -16,7 +16,6 @@
 namespace zyk {
 namespace {
 
-
 // The state of one text compile, from the set-up to the written index.
 class MessageTextCompiler {
  public:
