@@ -106,24 +106,38 @@ std::string SourceReader::ReadLiteral(char quote) {
   }
 }
 
+bool SourceReader::SkipComment() {
+  sourceLine_.erase(0, 1);
+  for (;;) {
+    if (!EnsureLine()) return false;
+    size_t mark = sourceLine_.find(kCommentMark);
+    if (mark != std::string::npos) {
+      sourceLine_.erase(0, mark + 1);
+      return true;
+    }
+    sourceLine_.clear();
+  }
+}
+
+bool SourceReader::EndsWord(char c) const {
+  return c == ' ' || c == ';' || c == '=' || c == kCommentMark || (quotedLiterals_ && IsQuote(c));
+}
+
+std::string SourceReader::TakeWord() {
+  size_t end = 0;
+  while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
+  std::string word = sourceLine_.substr(0, end);
+  bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
+  sourceLine_.erase(0, blankDelimiter ? end + 1 : end);
+  return EditString(word, edit::kSourceLine);
+}
+
 std::string SourceReader::NextToken() {
-  bool comment = false;
   for (;;) {
     if (!EnsureLine()) return std::string();
-    if (comment) {
-      size_t mark = sourceLine_.find(kCommentMark);
-      if (mark == std::string::npos) {
-        sourceLine_.clear();
-      } else {
-        sourceLine_.erase(0, mark + 1);
-        comment = false;
-      }
-      continue;
-    }
     char first = sourceLine_[0];
     if (first == kCommentMark) {
-      comment = true;
-      sourceLine_.erase(0, 1);
+      if (!SkipComment()) return std::string();
       continue;
     }
     if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
@@ -131,17 +145,7 @@ std::string SourceReader::NextToken() {
       sourceLine_.erase(0, 1);
       return std::string(1, first);
     }
-    size_t end = 0;
-    while (end < sourceLine_.size()) {
-      char c = sourceLine_[end];
-      if (c == ' ' || c == ';' || c == '=' || c == kCommentMark) break;
-      if (quotedLiterals_ && IsQuote(c)) break;
-      ++end;
-    }
-    std::string word = sourceLine_.substr(0, end);
-    bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
-    sourceLine_.erase(0, blankDelimiter ? end + 1 : end);
-    word = EditString(word, edit::kSourceLine);
+    std::string word = TakeWord();
     if (!word.empty()) return word;
   }
 }
