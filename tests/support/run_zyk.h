@@ -31,12 +31,18 @@ class TempDir {
 };
 
 // Runs zyk with `args` in `dir`, feeding `input` on standard input. `env` entries are
-// NAME=VALUE; PATH is set to `dir`'s own path list unless given.
+// NAME=VALUE; PATH and ZYK_DATA_DIR point nowhere unless given, so that only the files of the
+// test are found.
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
 // The same, with the error stream captured apart from the console output.
 ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
                    const std::string& input = "", const std::vector<std::string>& env = {});
+
+// Runs `program` (an installed zyk, say) the same way.
+ZykRun RunProgram(const std::string& program, const TempDir& dir,
+                  const std::vector<std::string>& args, const std::string& input = "",
+                  const std::vector<std::string>& env = {});
 
 // Runs zykinfo with `args` in `dir`, the error stream captured apart from the output.
 ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
