@@ -13,8 +13,6 @@ bool MemoryConsole::ReadLine(std::string& line) {
 
 namespace {
 
-constexpr size_t kTextLineLimit = 255;
-
 class MemoryTextInput : public TextInput {
  public:
   explicit MemoryTextInput(std::shared_ptr<std::string> data) : data_(std::move(data)) {}
@@ -29,7 +27,6 @@ class MemoryTextInput : public TextInput {
     while (end < d.size() && d[end] != '\n' && d[end] != 26) ++end;
     line.assign(d, pos_, end - pos_);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
     pos_ = (end < d.size() && d[end] == '\n') ? end + 1 : end;
     if (end < d.size() && d[end] == 26) pos_ = d.size();
     return true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "util/edit_string.h"
+#include "util/file_helpers.h"
 
 namespace zyk {
 namespace {
@@ -47,7 +48,6 @@ bool SourceLines::ReadLine(std::string& line) {
     if (main_ == nullptr || main_->AtEnd()) return false;
     main_->ReadLine(line);
   }
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
   position_.CountLine();
   return true;
 }
@@ -55,8 +55,7 @@ bool SourceLines::ReadLine(std::string& line) {
 std::string IncludeFileName(std::string_view text, std::string_view extension) {
   std::string name = EditString(text, edit::kFileName);
   bool device = !name.empty() && name.back() == ':';
-  if (name.find('.') == std::string::npos && !device) name += extension;
-  return name;
+  return device ? name : WithDefaultExtension(name, extension);
 }
 
 bool SourceReader::ReadRawLine(std::string& line) {
@@ -108,8 +107,14 @@ std::string SourceReader::ReadLiteral(char quote) {
 
 std::string SourceReader::NextToken() {
   bool comment = false;
+  // Where the comment began: the line, and the include file's line (-1: the main file).
+  long commentLine = 0;
+  long commentIncludeLine = -1;
   for (;;) {
-    if (!EnsureLine()) return std::string();
+    if (!EnsureLine()) {
+      if (comment) ReportOpenComment(commentLine, commentIncludeLine);
+      return std::string();
+    }
     if (comment) {
       size_t mark = sourceLine_.find(kCommentMark);
       if (mark == std::string::npos) {
@@ -123,6 +128,8 @@ std::string SourceReader::NextToken() {
     char first = sourceLine_[0];
     if (first == kCommentMark) {
       comment = true;
+      commentLine = lines_.position().lineNumber;
+      commentIncludeLine = lines_.includeActive() ? lines_.position().includeLineNumber : -1;
       sourceLine_.erase(0, 1);
       continue;
     }
@@ -144,6 +151,13 @@ std::string SourceReader::NextToken() {
     word = EditString(word, edit::kSourceLine);
     if (!word.empty()) return word;
   }
+}
+
+// A comment still open at the end of the source has swallowed everything after its mark.
+void SourceReader::ReportOpenComment(long line, long includeLine) {
+  std::string suffix = " not closed";
+  if (includeLine >= 0) suffix = " (" + std::to_string(includeLine) + ")" + suffix;
+  diagnostics_.ReportNumber("?Comment begun at line ", line, suffix);
 }
 
 std::string SourceReader::TakeRestOfLine() {

@@ -12,7 +12,7 @@
 namespace zyk {
 
 // The physical lines of a main file and of the one include file that may interrupt it,
-// each cut to 255 characters and counted in the position.
+// each read whole and counted in the position.
 class SourceLines {
  public:
   explicit SourceLines(SourcePosition& position) : position_(position) {}
@@ -79,6 +79,7 @@ class SourceReader {
   // Makes sure `sourceLine_` holds text; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
+  void ReportOpenComment(long line, long includeLine);
 
   Console& console_;
   Diagnostics& diagnostics_;

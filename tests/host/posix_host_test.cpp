@@ -27,8 +27,8 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {"a\n\nb\n", {"a", "", "b"}},
       {"ab\x1A" "cd\nef", {"ab"}},
       {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
-      {std::string(300, 'L') + "\r\nnext", {std::string(255, 'L'), "next"}},
-      {big + "\nend", {std::string(255, 'x'), "end"}},
+      {std::string(300, 'L') + "\r\nnext", {std::string(300, 'L'), "next"}},
+      {big + "\nend", {big, "end"}},
   };
   for (const auto& [content, expected] : cases) {
     dir.Write("t.txt", content);
