@@ -77,9 +77,10 @@ inline void ScriptConsole(MemoryHost& host, std::string_view script) {
   for (const std::string& line : SplitLines(script)) host.console().AddInput(line);
 }
 
-// The lines of a text file as the program reads them: LF or CR LF line ends, a Ctrl-Z ends
-// the file, every line cut to 255 characters.
+// The lines of a text file as the program reads them: a byte-order mark at the start is
+// skipped, LF or CR LF line ends, a Ctrl-Z ends the file, every line cut to 255 characters.
 inline std::vector<std::string> ReadTextLines(std::string_view file) {
+  if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
   size_t stop = file.find('\x1a');
   if (stop != std::string_view::npos) file = file.substr(0, stop);
   std::vector<std::string> lines = SplitLines(file);

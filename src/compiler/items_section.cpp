@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "compiler/item_links.h"
-#include "compiler/keyword_tables.h"
 #include "util/file_helpers.h"
+#include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
 namespace zyk {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "compiler/keyword_tables.h"
 #include "util/diagnostics.h"
 #include "util/file_helpers.h"
+#include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
 namespace zyk {

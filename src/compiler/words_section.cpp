@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "compiler/keyword_tables.h"
+#include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
 namespace zyk {

@@ -74,10 +74,11 @@ class GraphicsCommand {
   }
 
  private:
-  std::string AskLine(const char* prompt, uint16_t options) {
+  std::string AskLine(const char* prompt, uint16_t options,
+                      LineHistory history = LineHistory::kAnswers) {
     console_.Write(prompt);
     std::string line;
-    if (!console_.ReadLine(line)) line.clear();
+    if (!console_.ReadLineWithHistory(line, history)) line.clear();
     if (line.size() > kMaxText) line.resize(kMaxText);
     return EditString(line, options);
   }
@@ -173,7 +174,7 @@ class GraphicsCommand {
 
   void SubShell() {
     for (;;) {
-      std::string answer = AskLine("FGR> ", kAnswer);
+      std::string answer = AskLine("FGR> ", kAnswer, LineHistory::kGraphics);
       if (answer.empty() || answer[0] == 'E') break;
       if (answer[0] == 'H' || answer == "?") {
         WriteHelp();

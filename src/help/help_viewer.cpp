@@ -194,7 +194,7 @@ void HelpViewer::AskTopics(std::string& path, int level, bool& restart) {
     for (int k = 1; k <= level; ++k) prompt += levels_[k].topic + " ";
     console.Write(prompt + "Topic? ");
     std::string answer;
-    if (!console.ReadLine(answer)) answer.clear();
+    if (!console.ReadLineWithHistory(answer, LineHistory::kTopics)) answer.clear();
     pageCounter_ = 0;
     answer = EditString(answer, edit::kHelpInput);
     if (answer.empty()) return;

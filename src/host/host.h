@@ -1,5 +1,5 @@
-// The host interface: console, files, clock, system version, environment and memory budget.
-// Everything outside this layer reaches the operating system only through these classes.
+// The host interface: console, files, clock, system version, environment, data directories and
+// memory budget. Everything outside this layer reaches the operating system only through it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,10 @@ constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
 constexpr int kFileDisappeared = 255;
 }  // namespace io
 
+// The kinds of console answers that a line-editing terminal recalls separately: each prompt
+// offers again only the earlier lines of its own kind.
+enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics };
+
 // The console: buffered output, line input and the single-key wait.
 class Console {
  public:
@@ -49,6 +53,12 @@ class Console {
   // Flushes output, then reads one line (line end removed, at most 126 characters kept).
   // Returns false at the end of console input.
   virtual bool ReadLine(std::string& line) = 0;
+  // Reads a line like ReadLine; where the console edits lines, Up recalls the earlier lines
+  // of `history`. Plain answers (file names, yes or no) are LineHistory::kAnswers.
+  virtual bool ReadLineWithHistory(std::string& line, LineHistory history) {
+    (void)history;
+    return ReadLine(line);
+  }
   // Flushes output; on a terminal waits for one key without echo, otherwise returns at once.
   virtual void WaitForKey() = 0;
   virtual void Flush() = 0;
@@ -67,6 +77,12 @@ class TextInput {
   // Reads the next line, whole, without its line end. Returns false at the end of the file.
   // The commands decide what a long line means to them; none is cut unseen.
   virtual bool ReadLine(std::string& line) = 0;
+  // Reads a line like ReadLine; where the console edits lines, Up recalls the earlier lines
+  // of `history`. Plain answers (file names, yes or no) are LineHistory::kAnswers.
+  virtual bool ReadLineWithHistory(std::string& line, LineHistory history) {
+    (void)history;
+    return ReadLine(line);
+  }
 };
 
 // The suffix of the temporary file a new file is written to, beside the file it replaces.
@@ -156,6 +172,8 @@ class Host {
   virtual char PathListSeparator() const { return ':'; }
   virtual std::string RootDirectory() const { return "/"; }
   virtual char DirectorySeparator() const { return '/'; }
+  // The directories of the installed help files and templates, searched after PATH.
+  virtual std::vector<std::string> DataDirectories() { return {}; }
   // The exit status a console break ends the program with (0 until set).
   virtual void SetBreakStatus(int /*status*/) {}
   MemoryBudget& memory() { return memory_; }

@@ -15,7 +15,9 @@ namespace {
 
 class MemoryTextInput : public TextInput {
  public:
-  explicit MemoryTextInput(std::shared_ptr<std::string> data) : data_(std::move(data)) {}
+  // A UTF-8 byte-order mark, written by some editors, is not part of the first line.
+  explicit MemoryTextInput(std::shared_ptr<std::string> data)
+      : data_(std::move(data)), pos_(data_->starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
 
   bool AtEnd() override { return pos_ >= data_->size() || (*data_)[pos_] == 26; }
 
@@ -34,7 +36,7 @@ class MemoryTextInput : public TextInput {
 
  private:
   std::shared_ptr<std::string> data_;
-  size_t pos_ = 0;
+  size_t pos_;
 };
 
 }  // namespace

@@ -106,10 +106,12 @@ class MemoryHost : public Host {
   DateTime Now() override { return now_; }
   SystemVersion OsVersion() override { return version_; }
   std::vector<std::string> EnvironmentEntries() override { return environment_; }
+  std::vector<std::string> DataDirectories() override { return dataDirectories_; }
 
   void SetNow(const DateTime& now) { now_ = now; }
   void SetVersion(int major, int minor) { version_ = {major, minor}; }
   void SetEnvironment(std::vector<std::string> entries) { environment_ = std::move(entries); }
+  void SetDataDirectories(std::vector<std::string> dirs) { dataDirectories_ = std::move(dirs); }
 
  private:
   MemoryConsole console_;
@@ -117,6 +119,7 @@ class MemoryHost : public Host {
   DateTime now_{1988, 3, 5, 15, 7};
   SystemVersion version_{3, 30};
   std::vector<std::string> environment_;
+  std::vector<std::string> dataDirectories_;
 };
 
 }  // namespace zyk

@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+
+#include "host/line_editor.h"
 
 extern char** environ;
 
@@ -131,9 +134,19 @@ int OpenErrorCode(int err, bool creating) {
   return creating ? io::kDirectoryFull : io::kFileNotFound;
 }
 
+// The file that keeps the command history of a terminal session, or empty without a home.
+std::string CommandHistoryFile() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return {};
+  return std::string(home) + "/.zyk_history";
+}
+
 class PosixConsole : public Console {
  public:
-  PosixConsole() : terminal_(::isatty(0) == 1) {}
+  PosixConsole() : terminal_(::isatty(0) == 1) {
+    // Lines are edited only where both the typing and its echo are on the terminal.
+    if (terminal_ && ::isatty(1) == 1) editor_ = LineEditor::ForTerminal(CommandHistoryFile());
+  }
   ~PosixConsole() override { Flush(); }
 
   void Write(std::string_view text) override {
@@ -161,6 +174,11 @@ class PosixConsole : public Console {
   }
 
   bool ReadLine(std::string& line) override {
+    return ReadLineWithHistory(line, LineHistory::kAnswers);
+  }
+
+  bool ReadLineWithHistory(std::string& line, LineHistory history) override {
+    if (editor_ != nullptr) return ReadEditedLine(line, history);
     Flush();
     line.clear();
     bool any = false;
@@ -198,6 +216,21 @@ class PosixConsole : public Console {
   }
 
  private:
+  // The prompt, the text written since the last line end, is the editor's to show, so that
+  // it can redraw the line.
+  bool ReadEditedLine(std::string& line, LineHistory history) {
+    size_t lineStart = buffer_.rfind('\n');
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    std::string prompt = buffer_.substr(lineStart);
+    buffer_.resize(lineStart);
+    Flush();
+    g_atLineStart = 0;
+    if (!editor_->ReadLine(prompt, history, line)) return false;
+    if (line.size() > kConsoleLineLimit) line.resize(kConsoleLineLimit);
+    g_atLineStart = 1;
+    return true;
+  }
+
   // Reads one key press: its first byte, then the rest of its sequence (an arrow or function
   // key sends several bytes at once, an escape sequence may trail its escape a little).
   static void ReadOneKey() {
@@ -234,6 +267,7 @@ class PosixConsole : public Console {
   }
 
   bool terminal_;
+  std::unique_ptr<LineEditor> editor_;
   std::string buffer_;
   char in_[4096];
   size_t pos_ = 0;
@@ -327,11 +361,19 @@ class PosixTextInput : public TextInput {
     if (n == 0) return false;
     pos_ = 0;
     len_ = static_cast<size_t>(n);
+    if (atStart_) SkipByteOrderMark();
     return true;
+  }
+
+  // A UTF-8 byte-order mark, written by some editors, is not part of the first line.
+  void SkipByteOrderMark() {
+    atStart_ = false;
+    if (len_ >= 3 && std::memcmp(buf_, "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
   }
 
   int fd_;
   bool ended_ = false;
+  bool atStart_ = true;
   char buf_[1 << 16];
   size_t pos_ = 0;
   size_t len_ = 0;
@@ -631,8 +673,31 @@ std::string ResolveHostPath(const std::string& name) {
   return resolved;
 }
 
+namespace {
+
+// The installed data beside the program (prefix/share/zyk for prefix/bin/zyk) and, for a
+// program run from its build directory, the source tree's data.
+std::vector<std::string> DataDirectoriesOfProgram() {
+  std::vector<std::string> dirs;
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return dirs;
+  std::filesystem::path programDir = program.parent_path();
+  dirs.push_back((programDir.parent_path() / "share" / "zyk").string());
+#if defined(ZYK_BUILD_DIR) && defined(ZYK_SOURCE_DATA_DIR)
+  if (std::filesystem::equivalent(programDir, ZYK_BUILD_DIR, error)) {
+    dirs.push_back(ZYK_SOURCE_DATA_DIR);
+  }
+#endif
+  return dirs;
+}
+
+}  // namespace
+
 PosixHost::PosixHost()
-    : console_(std::make_unique<PosixConsole>()), files_(std::make_unique<PosixFileSystem>()) {}
+    : console_(std::make_unique<PosixConsole>()),
+      files_(std::make_unique<PosixFileSystem>()),
+      dataDirectories_(DataDirectoriesOfProgram()) {}
 
 PosixHost::~PosixHost() = default;
 
@@ -661,6 +726,8 @@ SystemVersion PosixHost::OsVersion() {
   if (end != nullptr && *end == '.') v.minor = static_cast<int>(std::strtol(end + 1, nullptr, 10));
   return v;
 }
+
+std::vector<std::string> PosixHost::DataDirectories() { return dataDirectories_; }
 
 std::vector<std::string> PosixHost::EnvironmentEntries() {
   std::vector<std::string> entries;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -23,11 +24,13 @@ class PosixHost : public Host {
   DateTime Now() override;
   SystemVersion OsVersion() override;
   std::vector<std::string> EnvironmentEntries() override;
+  std::vector<std::string> DataDirectories() override;
   void SetBreakStatus(int status) override;
 
  private:
   std::unique_ptr<Console> console_;
   std::unique_ptr<FileSystem> files_;
+  std::vector<std::string> dataDirectories_;
 };
 
 // Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the

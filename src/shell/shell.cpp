@@ -6,6 +6,7 @@
 #include "compiler/compile_command.h"
 #include "graphics/graphics_command.h"
 #include "help/help_command.h"
+#include "shell/program_options.h"
 #include "skeleton/skeleton_command.h"
 #include "squeeze/squeeze_command.h"
 #include "util/edit_string.h"
@@ -16,13 +17,12 @@ namespace zyk {
 namespace {
 
 constexpr size_t kMaxText = 255;
-constexpr const char* kVersion = "V1.0C";
 constexpr const char* kMakersNotice = "FENLO adventure development system - by the ZYK developers";
 
 void PrintBanner(Host& host) {
   Console& console = host.console();
   DateTime now = host.Now();
-  console.WriteLine(std::string("ZYK   ") + " " + kVersion + " " +
+  console.WriteLine(std::string("ZYK   ") + " " + kProgramVersion + " " +
                     SystemVersionString(host.OsVersion()) + " on " + DateString(now) + " at " +
                     TimeString(now));
   console.WriteLine("");
@@ -77,6 +77,7 @@ Outcome RunCommandLine(Host& host, std::string line) {
 
 // Runs the one-shot command or the prompt loop; returns how the one-shot command ran.
 CommandResult RunSession(Host& host, const std::vector<std::string>& parameters) {
+  if (RunProgramOption(host.console(), parameters)) return CommandResult::Clean;
   if (!parameters.empty()) {
     std::string line;
     for (size_t i = 0; i < parameters.size(); ++i) {
@@ -89,7 +90,8 @@ CommandResult RunSession(Host& host, const std::vector<std::string>& parameters)
   for (;;) {
     host.console().Write("ZYK> ");
     std::string line;
-    if (!host.console().ReadLine(line)) break;  // end of input ends the program like E
+    // The end of input ends the program like E.
+    if (!host.console().ReadLineWithHistory(line, LineHistory::kCommands)) break;
     if (RunCommandLine(host, line).end) break;
   }
   return CommandResult::Clean;

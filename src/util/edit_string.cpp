@@ -19,28 +19,35 @@ constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
                                   edit::kRoundToSquare | edit::kRoundToCurly |
                                   edit::kCurlyToRound | edit::kCurlyToSquare;
 
-unsigned char Convert(unsigned char out, unsigned char plain, uint16_t options) {
+bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
+
+// The control characters that kDropControls removes: NUL, LF, FF, CR and DEL.
+bool IsDroppedControl(unsigned char plain) {
+  return plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127;
+}
+
+unsigned char ConvertCase(unsigned char out, unsigned char plain, uint16_t options) {
   using namespace edit;
   if ((options & kUpperCase) && out >= 'a' && out <= 'z') out -= 32;
   if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') out += 32;
-  if ((options & kBracketBits) == 0) return out;
-  if (options & kSquareToRound) {
-    if (plain == '[') out = '(';
-    if (plain == ']') out = ')';
-  }
+  return out;
+}
+
+// `out` with the pair `open`/`close` (matched on the plain character) replaced.
+unsigned char ReplacePair(unsigned char out, unsigned char plain, char open, char close,
+                          char newOpen, char newClose) {
+  if (plain == open) return static_cast<unsigned char>(newOpen);
+  if (plain == close) return static_cast<unsigned char>(newClose);
+  return out;
+}
+
+unsigned char ConvertBrackets(unsigned char out, unsigned char plain, uint16_t options) {
+  using namespace edit;
+  if (options & kSquareToRound) out = ReplacePair(out, plain, '[', ']', '(', ')');
   if ((options & kSquareToCurly) && (plain == '[' || plain == ']')) out += 32;
-  if (options & kRoundToSquare) {
-    if (plain == '(') out = '[';
-    if (plain == ')') out = ']';
-  }
-  if (options & kRoundToCurly) {
-    if (plain == '(') out = '{';
-    if (plain == ')') out = '}';
-  }
-  if (options & kCurlyToRound) {
-    if (plain == '{') out = '(';
-    if (plain == '}') out = ')';
-  }
+  if (options & kRoundToSquare) out = ReplacePair(out, plain, '(', ')', '[', ']');
+  if (options & kRoundToCurly) out = ReplacePair(out, plain, '(', ')', '{', '}');
+  if (options & kCurlyToRound) out = ReplacePair(out, plain, '{', '}', '(', ')');
   if ((options & kCurlyToSquare) && (plain == '{' || plain == '}')) out -= 32;
   return out;
 }
@@ -71,10 +78,7 @@ bool NeedsEditing(std::string_view text, uint16_t options) {
     unsigned char plain = c & 0x7F;
     if ((options & kClearBit7) && c != plain) return true;
     if (blanksMatter && IsBlank(plain)) return true;
-    if ((options & kDropControls) &&
-        (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
-      return true;
-    }
+    if ((options & kDropControls) && IsDroppedControl(plain)) return true;
     if ((options & kUpperCase) && c >= 'a' && c <= 'z') return true;
     if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') return true;
     if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' ||
@@ -85,6 +89,69 @@ bool NeedsEditing(std::string_view text, uint16_t options) {
   return false;
 }
 
+// The running state of one edit, taken character by character.
+class Editor {
+ public:
+  Editor(size_t length, uint16_t options) : options_(options), result_(length, '\0') {}
+
+  void Take(unsigned char c) {
+    unsigned char plain = c & 0x7F;
+    bool blank = IsBlank(plain);
+    unsigned char out = c;
+    bool retained = insideQuotes_ || EditOutsideQuotes(plain, blank, out);
+    if (retained) {
+      result_[length_++] = static_cast<char>(out);
+      if (blank) afterBlank_ = true;
+    }
+    if (!blank) NoteNonBlank(plain);
+  }
+
+  std::string Finish() {
+    if ((options_ & edit::kDropTrailing) && !insideQuotes_) length_ = keptLength_;
+    result_.resize(length_);
+    return std::move(result_);
+  }
+
+ private:
+  // Edits a character outside quotes into `out`; false when it is dropped.
+  bool EditOutsideQuotes(unsigned char plain, bool blank, unsigned char& out) {
+    using namespace edit;
+    if (!blank) atStart_ = false;
+    if (options_ & kClearBit7) out = plain;
+    bool retained = true;
+    if ((options_ & kDropBlanks) && blank) retained = false;
+    if ((options_ & kDropControls) && IsDroppedControl(plain)) retained = false;
+    if ((options_ & kDropLeading) && atStart_) retained = false;
+    if ((options_ & kReduceBlanks) && blank) {
+      if (afterBlank_) retained = false;
+      out = ' ';
+      afterBlank_ = true;
+    }
+    out = ConvertBrackets(ConvertCase(out, plain, options_), plain, options_);
+    return retained;
+  }
+
+  // After a character that is not a blank: quotes open and close, and the text kept so far
+  // survives the dropping of trailing blanks.
+  void NoteNonBlank(unsigned char plain) {
+    afterBlank_ = false;
+    if ((options_ & edit::kProtectQuotes) && IsQuote(plain)) {
+      if (!insideQuotes_) quote_ = plain;
+      if (plain == quote_) insideQuotes_ = !insideQuotes_;
+    }
+    keptLength_ = length_;
+  }
+
+  const uint16_t options_;
+  std::string result_;
+  size_t length_ = 0;
+  size_t keptLength_ = 0;
+  bool insideQuotes_ = false;
+  unsigned char quote_ = 0;
+  bool atStart_ = true;
+  bool afterBlank_ = false;
+};
+
 }  // namespace
 
 std::string EditString(std::string_view text, uint16_t options) {
@@ -94,57 +161,9 @@ std::string EditString(std::string_view text, uint16_t options) {
   if (options == kDropTrailing) return DropTrailingBlanks(text);
   if (options == kDropLeading) return DropLeadingBlanks(text);
   if (!NeedsEditing(text, options)) return std::string(text);
-  const bool clearBit7 = options & kClearBit7;
-  const bool dropBlanks = options & kDropBlanks;
-  const bool dropControls = options & kDropControls;
-  const bool dropLeading = options & kDropLeading;
-  const bool reduceBlanks = options & kReduceBlanks;
-  const bool protectQuotes = options & kProtectQuotes;
-  bool insideQuotes = false;
-  unsigned char quote = 0;
-  bool atStart = true;
-  bool afterBlank = false;
-  size_t keptLength = 0;
-  std::string result(text.size(), '\0');
-  size_t length = 0;
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    unsigned char plain = c & 0x7F;
-    unsigned char out = c;
-    bool retained = true;
-    bool blank = IsBlank(plain);
-    if (!insideQuotes) {
-      if (!blank) atStart = false;
-      if (clearBit7) out = plain;
-      if (dropBlanks && blank) retained = false;
-      if (dropControls &&
-          (plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127)) {
-        retained = false;
-      }
-      if (dropLeading && atStart) retained = false;
-      if (reduceBlanks && blank) {
-        if (afterBlank) retained = false;
-        out = ' ';
-        afterBlank = true;
-      }
-      out = Convert(out, plain, options);
-    }
-    if (retained) {
-      result[length++] = static_cast<char>(out);
-      if (blank) afterBlank = true;
-    }
-    if (!blank) {
-      afterBlank = false;
-      if (protectQuotes && (plain == '"' || plain == '\'')) {
-        if (!insideQuotes) quote = plain;
-        if (plain == quote) insideQuotes = !insideQuotes;
-      }
-      keptLength = length;
-    }
-  }
-  if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
-  result.resize(length);
-  return result;
+  Editor editor(text.size(), options);
+  for (char ch : text) editor.Take(static_cast<unsigned char>(ch));
+  return editor.Finish();
 }
 
 }  // namespace zyk

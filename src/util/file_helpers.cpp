@@ -17,6 +17,12 @@ std::string EnvironmentValue(Host& host, const std::string& name) {
   return std::string();
 }
 
+std::vector<std::string> DataDirectories(Host& host) {
+  std::string chosen = EnvironmentValue(host, "ZYK_DATA_DIR");
+  if (!chosen.empty()) return {chosen};
+  return host.DataDirectories();
+}
+
 namespace {
 
 std::vector<std::string> SearchDirectories(Host& host) {
@@ -29,6 +35,8 @@ std::vector<std::string> SearchDirectories(Host& host) {
     dirs.push_back(path.substr(start, end - start));
     start = end + 1;
   }
+  std::vector<std::string> data = DataDirectories(host);
+  dirs.insert(dirs.end(), data.begin(), data.end());
   return dirs;
 }
 

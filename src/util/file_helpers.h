@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
@@ -16,8 +17,12 @@ namespace zyk {
 // compared on their first 21 characters), or the empty text.
 std::string EnvironmentValue(Host& host, const std::string& name);
 
-// The name prefixed by the first directory (current, root, then each PATH entry) in which
-// it can be opened; the name unchanged when it is found nowhere.
+// The directories of the installed help files and templates: the one named by ZYK_DATA_DIR,
+// otherwise the host's (found from the program's own location).
+std::vector<std::string> DataDirectories(Host& host);
+
+// The name prefixed by the first directory (current, root, each PATH entry, then the data
+// directories) in which it can be opened; the name unchanged when it is found nowhere.
 std::string FindOnPath(Host& host, const std::string& name);
 
 enum class CopyResult { Copied, Failed };

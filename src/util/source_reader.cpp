@@ -105,32 +105,44 @@ std::string SourceReader::ReadLiteral(char quote) {
   }
 }
 
-std::string SourceReader::NextToken() {
-  bool comment = false;
+bool SourceReader::SkipComment() {
   // Where the comment began: the line, and the include file's line (-1: the main file).
-  long commentLine = 0;
-  long commentIncludeLine = -1;
+  long line = lines_.position().lineNumber;
+  long includeLine = lines_.includeActive() ? lines_.position().includeLineNumber : -1;
+  sourceLine_.erase(0, 1);
   for (;;) {
     if (!EnsureLine()) {
-      if (comment) ReportOpenComment(commentLine, commentIncludeLine);
-      return std::string();
+      ReportOpenComment(line, includeLine);
+      return false;
     }
-    if (comment) {
-      size_t mark = sourceLine_.find(kCommentMark);
-      if (mark == std::string::npos) {
-        sourceLine_.clear();
-      } else {
-        sourceLine_.erase(0, mark + 1);
-        comment = false;
-      }
-      continue;
+    size_t mark = sourceLine_.find(kCommentMark);
+    if (mark != std::string::npos) {
+      sourceLine_.erase(0, mark + 1);
+      return true;
     }
+    sourceLine_.clear();
+  }
+}
+
+bool SourceReader::EndsWord(char c) const {
+  return c == ' ' || c == ';' || c == '=' || c == kCommentMark || (quotedLiterals_ && IsQuote(c));
+}
+
+std::string SourceReader::TakeWord() {
+  size_t end = 0;
+  while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
+  std::string word = sourceLine_.substr(0, end);
+  bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
+  sourceLine_.erase(0, blankDelimiter ? end + 1 : end);
+  return EditString(word, edit::kSourceLine);
+}
+
+std::string SourceReader::NextToken() {
+  for (;;) {
+    if (!EnsureLine()) return std::string();
     char first = sourceLine_[0];
     if (first == kCommentMark) {
-      comment = true;
-      commentLine = lines_.position().lineNumber;
-      commentIncludeLine = lines_.includeActive() ? lines_.position().includeLineNumber : -1;
-      sourceLine_.erase(0, 1);
+      if (!SkipComment()) return std::string();
       continue;
     }
     if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
@@ -138,17 +150,7 @@ std::string SourceReader::NextToken() {
       sourceLine_.erase(0, 1);
       return std::string(1, first);
     }
-    size_t end = 0;
-    while (end < sourceLine_.size()) {
-      char c = sourceLine_[end];
-      if (c == ' ' || c == ';' || c == '=' || c == kCommentMark) break;
-      if (quotedLiterals_ && IsQuote(c)) break;
-      ++end;
-    }
-    std::string word = sourceLine_.substr(0, end);
-    bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
-    sourceLine_.erase(0, blankDelimiter ? end + 1 : end);
-    word = EditString(word, edit::kSourceLine);
+    std::string word = TakeWord();
     if (!word.empty()) return word;
   }
 }

@@ -79,6 +79,14 @@ class SourceReader {
   // Makes sure `sourceLine_` holds text; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
+  // Passes over a comment whose opening mark starts the current line; false when the input
+  // ends inside it, which is reported.
+  bool SkipComment();
+  // True for a character that ends a word token.
+  bool EndsWord(char c) const;
+  // Takes the word at the start of the current line and its blank delimiter; the word is
+  // empty when editing leaves nothing of it.
+  std::string TakeWord();
   void ReportOpenComment(long line, long includeLine);
 
   Console& console_;

@@ -39,34 +39,49 @@ std::string RealToString(double value) {
   return s;
 }
 
-std::optional<int16_t> ParseNumber(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && text[0] == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Hexadecimal digits, at least one, up to FFFF.
+std::optional<uint32_t> HexValue(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
   uint32_t value = 0;
-  if (text[0] == '$') {
-    text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    for (char c : text) {
-      int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else return std::nullopt;
-      value = value * 16 + static_cast<uint32_t>(digit);
-      if (value > 0xFFFF) return std::nullopt;
-    }
-  } else {
-    for (char c : text) {
-      if (c < '0' || c > '9') return std::nullopt;
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-      if (value > (negative ? 32768u : 32767u)) return std::nullopt;
-    }
+  for (char c : digits) {
+    int digit = HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<uint32_t>(digit);
+    if (value > 0xFFFF) return std::nullopt;
   }
-  uint16_t bits = static_cast<uint16_t>(value);
+  return value;
+}
+
+// Decimal digits, at least one, up to `limit`.
+std::optional<uint32_t> DecimalValue(std::string_view digits, uint32_t limit) {
+  uint32_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+    if (value > limit) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<int16_t> ParseNumber(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::optional<uint32_t> value = text[0] == '$' ? HexValue(text.substr(1))
+                                                 : DecimalValue(text, negative ? 32768u : 32767u);
+  if (!value) return std::nullopt;
+  uint16_t bits = static_cast<uint16_t>(*value);
   if (negative) bits = static_cast<uint16_t>(0u - bits);
   return static_cast<int16_t>(bits);
 }

@@ -29,6 +29,12 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
       {std::string(300, 'L') + "\r\nnext", {std::string(300, 'L'), "next"}},
       {big + "\nend", {big, "end"}},
+      // A byte-order mark is skipped at the start of the file only.
+      {"\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\x1A" "a", {}},
+      {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+      {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},
   };
   for (const auto& [content, expected] : cases) {
     dir.Write("t.txt", content);

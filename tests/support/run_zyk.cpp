@@ -59,8 +59,8 @@ std::string TakeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
-           const std::vector<std::string>& env, bool errorsApart) {
+ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
   auto outPath = dir.path() / ".zyk-stdout";
   auto errPath = dir.path() / ".zyk-stderr";
@@ -76,20 +76,22 @@ ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out, 2);
-    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere"};
+    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
+                                           "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
     for (const auto& e : env) {
       if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
+      else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
       else envStrings.push_back(e);
     }
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
+    std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   ZykRun run;
@@ -106,12 +108,22 @@ ZykRun Run(const TempDir& dir, const std::vector<std::string>& args, const std::
 
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {
-  return Run(dir, args, input, env, false);
+  return Run(ZYK_BINARY, dir, args, input, env, false);
 }
 
 ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
                    const std::string& input, const std::vector<std::string>& env) {
-  return Run(dir, args, input, env, true);
+  return Run(ZYK_BINARY, dir, args, input, env, true);
+}
+
+ZykRun RunProgram(const std::string& program, const TempDir& dir,
+                  const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env) {
+  return Run(program, dir, args, input, env, false);
+}
+
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
+  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
 }
 
 }  // namespace zyk::testing

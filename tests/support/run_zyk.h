@@ -1,5 +1,5 @@
-// End-to-end harness: runs the built zyk binary in a fresh temporary directory with piped
-// console input and given files, and captures what it prints.
+// End-to-end harness: runs the built zyk (or zykinfo) binary in a fresh temporary directory
+// with piped console input and given files, and captures what it prints.
 #pragma once
 
 #include <filesystem>
@@ -31,12 +31,21 @@ class TempDir {
 };
 
 // Runs zyk with `args` in `dir`, feeding `input` on standard input. `env` entries are
-// NAME=VALUE; PATH is set to `dir`'s own path list unless given.
+// NAME=VALUE; PATH and ZYK_DATA_DIR point nowhere unless given, so that only the files of the
+// test are found.
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
 // The same, with the error stream captured apart from the console output.
 ZykRun RunZykApart(const TempDir& dir, const std::vector<std::string>& args,
                    const std::string& input = "", const std::vector<std::string>& env = {});
+
+// Runs `program` (an installed zyk, say) the same way.
+ZykRun RunProgram(const std::string& program, const TempDir& dir,
+                  const std::vector<std::string>& args, const std::string& input = "",
+                  const std::vector<std::string>& env = {});
+
+// Runs zykinfo with `args` in `dir`, the error stream captured apart from the output.
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
 
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace zyk::testing {
 namespace {
 
@@ -16,9 +18,27 @@ namespace {
 constexpr int kQuietLimitMs = 10000;
 constexpr int kStepMs = 50;
 
+std::vector<std::string> TerminalEnvironment(const TempDir& dir,
+                                             const std::vector<std::string>& env) {
+  std::string base = dir.path().string();
+  std::vector<std::string> entries = {"PATH=" + base + "/nowhere",
+                                      "ZYK_DATA_DIR=" + base + "/nowhere", "HOME=" + base,
+                                      "TERM=dumb", "INPUTRC=/dev/null"};
+  for (const std::string& e : env) {
+    std::string name = e.substr(0, e.find('=') + 1);
+    auto same = [&](const std::string& entry) { return entry.starts_with(name); };
+    auto it = std::find_if(entries.begin(), entries.end(), same);
+    if (it != entries.end()) *it = e;
+    else entries.push_back(e);
+  }
+  return entries;
+}
+
 }  // namespace
 
-TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& args) {
+TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
+  std::vector<std::string> envStrings = TerminalEnvironment(dir, env);
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
   std::string slaveName = ::ptsname(master_);
@@ -32,14 +52,15 @@ TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& arg
     if (tty < 0 || ::chdir(dir.path().c_str()) != 0) _exit(127);
     ::ioctl(tty, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
-    std::string path = "PATH=" + dir.path().string() + "/nowhere";
     std::vector<std::string> argStrings = {ZYK_BINARY};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
-    char* envp[] = {path.data(), nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::execve(ZYK_BINARY, argv.data(), envp.data());
     _exit(127);
   }
 }

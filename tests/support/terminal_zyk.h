@@ -14,8 +14,11 @@ namespace zyk::testing {
 
 class TerminalZyk {
  public:
-  // Starts zyk with `args` in `dir`, its standard streams on a new terminal.
-  TerminalZyk(const TempDir& dir, const std::vector<std::string>& args);
+  // Starts zyk with `args` in `dir`, its standard streams on a new terminal. `env` entries
+  // (NAME=VALUE) add to or replace the defaults: PATH and ZYK_DATA_DIR pointing nowhere, HOME
+  // the directory, a plain terminal type and no line-editing settings of the user's.
+  TerminalZyk(const TempDir& dir, const std::vector<std::string>& args,
+              const std::vector<std::string>& env = {});
   ~TerminalZyk();
   TerminalZyk(const TerminalZyk&) = delete;
   TerminalZyk& operator=(const TerminalZyk&) = delete;

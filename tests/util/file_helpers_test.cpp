@@ -49,6 +49,27 @@ TEST(FileHelpersTest, FindOnPathOrder) {
   EXPECT_EQ(FindOnPath(bare, "R.SRC"), "/R.SRC");
 }
 
+// The installed data directories come last, after every PATH directory; ZYK_DATA_DIR names
+// the one to use instead of the host's.
+TEST(FileHelpersTest, FindOnPathEndsWithTheDataDirectories) {
+  MemoryHost host;
+  host.SetEnvironment({"PATH=/p1"});
+  host.SetDataDirectories({"/data/a", "/data/b/"});
+  host.files().Put("/data/b/T.SRC", "b");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/data/b/T.SRC");
+  host.files().Put("/data/a/T.SRC", "a");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/data/a/T.SRC");
+  host.files().Put("/p1/T.SRC", "p1");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/p1/T.SRC");
+  host.files().Put("/own/U.SRC", "own");
+  host.files().Put("/data/a/U.SRC", "a");
+  host.SetEnvironment({"PATH=/p1", "ZYK_DATA_DIR=/own"});
+  EXPECT_EQ(FindOnPath(host, "U.SRC"), "/own/U.SRC");
+  EXPECT_EQ(FindOnPath(host, "T.SRC"), "/p1/T.SRC");
+  host.SetEnvironment({"ZYK_DATA_DIR="});
+  EXPECT_EQ(FindOnPath(host, "U.SRC"), "/data/a/U.SRC");
+}
+
 TEST(FileHelpersTest, CopyFileCopiesEveryByte) {
   MemoryHost host;
   std::string content;

@@ -1,4 +1,4 @@
-#include "compiler/keyword_tables.h"
+#include "util/keyword_tables.h"
 
 namespace zyk {
 

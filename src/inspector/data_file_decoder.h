@@ -1,0 +1,297 @@
+// The game data file decoder: turns the bytes of a .DAT file into plain structures, finding
+// the segments and records the way the game's runtime does, and notes what it cannot decode.
+#pragma once
+
+// How to use it:
+//
+//   std::string bytes = ...;                      // the whole file (see ReadDataFile)
+//   inspector::GameData game = inspector::DecodeDataFile(bytes);
+//   if (!game.isDataFile) { ... }                 // not a data file at all: see game.faults
+//   for (const inspector::NodeRecord& node : game.nodes) node.Exit(1) ...
+//   const inspector::ItemRecord* item = game.Item(5);      // nullptr when it has no record
+//   const inspector::Message* text = game.FindMessage(12288);
+//
+// Every number is the one the file holds; the decoder never consults the compiler. Reading
+// stops at the end of the file, every chain of records is left to the caller (the records
+// only hold the numbers), and every part that could not be decoded, or whose bytes are not
+// what the layout prescribes, is described in `faults` with its segment and file offset.
+// The structures only grow: new members are added, existing ones keep their names.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace zyk::inspector {
+
+// Record sizes of the segments, in bytes.
+constexpr int kHeaderBytes = 84;
+constexpr int kNodeBytes = 84;
+constexpr int kWordRecordBytes = 256;
+constexpr int kItemBytes = 112;
+constexpr int kNameBlockBytes = 256;
+constexpr int kMenuBytes = 22;
+constexpr int kTextBytes = 82;
+constexpr int kIndexBytes = 6554;
+constexpr int kIndexEntries = 3277;
+constexpr int kTextCapacity = 79;  // text bytes of one TextRecord
+constexpr int kHighestNode = 8191;
+constexpr int kMessageNumbers = 32768;  // message numbers 0..32767
+constexpr int kDirections = 12;    // exits 1..12, named by DirectionNames
+
+// Word numbers of a node record.
+namespace node_word {
+constexpr int kTemperature = 0;
+constexpr int kNRoutine = 1;
+constexpr int kFlags0 = 2;      // NodeFlagNames group 0
+constexpr int kPExitMarks = 3;
+constexpr int kNodePlace = 4;
+constexpr int kChasm = 5;
+constexpr int kFlags1 = 6;      // NodeFlagNames group 1
+constexpr int kSpecialItem = 7;
+constexpr int kHint = 8;
+constexpr int kHintPoints = 9;
+constexpr int kNodeAction = 10;
+constexpr int kNodeRoutine = 11;
+constexpr int kExitMarks = 12;
+constexpr int kFirstItem = 13;
+constexpr int kNodePoints = 14;
+constexpr int kGraph = 15;
+constexpr int kMessage0 = 16;
+constexpr int kMessage1 = 17;
+constexpr int Exit(int d) { return 17 + d; }   // d = 1..12
+constexpr int PExit(int d) { return 29 + d; }  // d = 1..12
+}  // namespace node_word
+
+// Word numbers of an item record that the views and checks read by meaning.
+namespace item_word {
+constexpr int kAttribute3 = 1;   // ItemFlagNames group 4
+constexpr int kAdjective4 = 2;   // ItemFlagNames group 5
+constexpr int kBackLink = 4;
+constexpr int kDescription = 9;
+constexpr int kAttribute1 = 14;  // ItemFlagNames groups 0 and 1
+constexpr int kAttribute2 = 15;  // ItemFlagNames groups 2 and 3
+constexpr int kAttribute5 = 16;  // ItemFlagNames group 6
+constexpr int kItemLink = 19;
+constexpr int kNextPlayer = 27;
+constexpr int kBehind = 33;
+constexpr int kBehindLink = 34;
+constexpr int kContained = 36;
+constexpr int kContainedLink = 37;
+constexpr int kHold = 40;
+constexpr int kHoldLink = 41;
+constexpr int kNameLength = 44;
+constexpr int kLocation = 45;
+constexpr int kNextItem = 46;
+constexpr int kOn = 47;
+constexpr int kOnLink = 48;
+constexpr int kPointer = 49;
+constexpr int kNamePosition = 51;
+constexpr int kAlwaysZero = 52;
+constexpr int kUnder = 53;
+constexpr int kUnderLink = 54;
+constexpr uint16_t kPlayerBit = 1;      // bit 0 of word 16
+constexpr uint16_t kPartialBit = 1024;  // bit 10 of word 15
+}  // namespace item_word
+
+// The five relations, in the order the compiler chains them: relation word, list-head word.
+struct Relation {
+  const char* name;
+  int word;
+  int listHead;
+};
+inline constexpr std::array<Relation, 5> kRelations{{{"HOLD", item_word::kHold, item_word::kHoldLink},
+                                                     {"BEHIND", item_word::kBehind, item_word::kBehindLink},
+                                                     {"CONTAINED", item_word::kContained, item_word::kContainedLink},
+                                                     {"ON", item_word::kOn, item_word::kOnLink},
+                                                     {"UNDER", item_word::kUnder, item_word::kUnderLink}}};
+
+// Word numbers of GameParameters (item record 0).
+namespace parameter_word {
+constexpr int kSwitches = 0;
+constexpr int kTime = 1;
+constexpr int kDay = 2;
+constexpr int kSeason = 3;
+constexpr int kWeather = 4;
+constexpr int kHighestNode = 5;
+constexpr int kHighestItemDefined = 16;
+constexpr int kDeaths = 17;
+constexpr int kItems = 18;
+constexpr int kStatusLine = 19;
+constexpr int kPromptLength = 20;
+constexpr int kPromptFirst = 21;
+constexpr int kPromptLast = 36;
+constexpr int kStack = 37;
+constexpr int kInterval = 38;
+constexpr uint16_t kDecryptBit = 0x8000;   // switch 15
+constexpr uint16_t kStatusLineBit = 16;    // bit 4 of word 19
+}  // namespace parameter_word
+
+// Something the decoder could not read, or found not as the layout prescribes.
+struct DecodeFault {
+  std::string segment;  // "Header", "Nodes", "Words", "Items", "Names", "Menu", "Text", "Index"
+  int64_t offset = 0;   // byte offset in the file
+  std::string text;
+  // "<segment> at offset <offset>: <text>"
+  std::string ToString() const;
+};
+
+// The header record as 42 words, with its ten fields by name.
+struct DataFileHeader {
+  std::array<uint16_t, 42> words{};
+  uint16_t NodesSizeHigh() const { return words[18]; }
+  uint16_t ItemRecordCount() const { return words[19]; }
+  uint16_t WordsSize() const { return words[20]; }
+  uint16_t NamesSize() const { return words[21]; }
+  uint16_t MenuSize() const { return words[22]; }
+  uint16_t ItemsFill() const { return words[23]; }
+  uint16_t IndexSize() const { return words[24]; }
+  uint16_t NodesSizeLow() const { return words[25]; }
+  uint16_t TextSizeLow() const { return words[26]; }
+  uint16_t TextSizeHigh() const { return words[27]; }
+  // Words 0..17 and 28..41 are always 0.
+  static bool IsReserved(int word) { return word < 18 || word > 27; }
+};
+
+// One of the eight parts of the file, where the header puts it.
+struct Segment {
+  std::string name;      // Header, Nodes, Words, Items, Names, Menu, Text, Index
+  int64_t offset = 0;    // first byte
+  int64_t size = 0;      // bytes, zero fill included
+  int recordBytes = 0;   // size of one record
+  int64_t records = 0;   // records decoded (menu entries without the terminator)
+  std::string fields;    // the header field(s) that give the size
+  bool complete = true;  // the whole segment lies inside the file
+};
+
+// A node record, record n of the file.
+struct NodeRecord {
+  int number = 0;
+  std::array<int16_t, 42> words{};
+  // True for the record of a number no MAP statement defined: the default values, no items.
+  bool isDefault = false;
+
+  int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
+  int16_t Exit(int d) const { return Word(node_word::Exit(d)); }
+  int16_t PExit(int d) const { return Word(node_word::PExit(d)); }
+  bool ExitStarred(int d) const;
+  bool PExitStarred(int d) const;
+  // NodeFlags0 (group 0) or NodeFlags1 (group 1).
+  uint16_t Flags(int group) const;
+  int16_t FirstItem() const { return Word(node_word::kFirstItem); }
+  int16_t Message(int k) const { return Word(k == 0 ? node_word::kMessage0 : node_word::kMessage1); }
+};
+
+// One entry of the Words segment.
+struct WordEntry {
+  std::string word;  // 8-bit characters
+  uint16_t value = 0;
+  uint16_t bits = 0;
+  int record = 0;          // Words record (from 0)
+  int64_t offset = 0;      // file offset of the entry's first character
+};
+
+// An item record 1..I with its name from the Names segment.
+struct ItemRecord {
+  int number = 0;
+  std::array<int16_t, 56> words{};
+  std::string name;     // words 44 (length) and 51 (position) applied to the Names segment
+  bool spare = false;   // a record of the spare-item chain: only ITEM_LINK is set
+
+  int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
+  uint8_t LowByte(int n) const { return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) & 0xFF); }
+  uint8_t HighByte(int n) const { return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) >> 8); }
+  bool IsPlayer() const;
+  // True when the record shows beyond doubt that the item is a character: a player, in the
+  // player chain, or with a character-only attribute. The file does not store the kind.
+  bool IsCharacter() const;
+  // The message that DESCRIPTION names (0 when it names none): item descriptions are
+  // numbered in the ".ITEMS" group of the message text, whose message 1 is 12288.
+  int DescriptionMessage() const;
+  int16_t Location() const { return Word(item_word::kLocation); }
+  int16_t Pointer() const { return Word(item_word::kPointer); }
+  int16_t NextItem() const { return Word(item_word::kNextItem); }
+};
+
+// Item record 0 and the scoring values of records -2 and -1.
+struct GameParameters {
+  std::array<int16_t, 56> words{};
+  std::array<int16_t, 30> scoring{};  // SCORING(0)..SCORING(29)
+
+  int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
+  uint16_t Switches() const { return static_cast<uint16_t>(Word(parameter_word::kSwitches)); }
+  bool Decrypt() const { return (Switches() & parameter_word::kDecryptBit) != 0; }
+  bool StatusLine() const;
+  // The prompt characters (length word 20, cut to the 16 words that hold them).
+  std::string Prompt() const;
+};
+
+// A menu entry: seven values, the routine, two values, the flag word.
+struct MenuEntry {
+  std::array<int16_t, 11> values{};
+  uint16_t Flags() const { return static_cast<uint16_t>(values[10]); }
+};
+
+// One record of the Text segment, its text descrambled when the file is scrambled.
+struct TextRecord {
+  int16_t number = 0;
+  std::string text;
+  int64_t offset = 0;  // file offset of the record
+};
+
+// A message: the consecutive text records of one number.
+struct Message {
+  int number = 0;
+  std::vector<std::string> lines;
+  size_t firstRecord = 0;  // position of its first record in GameData::textRecords
+  // The lines joined with "\n".
+  std::string Text() const;
+};
+
+struct GameData {
+  bool isDataFile = false;  // false: the bytes are not a game data file at all
+  int64_t fileSize = 0;
+  DataFileHeader header;
+  std::vector<Segment> segments;  // the eight segments in file order, Header first
+  int64_t nodesEnd = 0;           // where the Words segment starts
+
+  std::vector<NodeRecord> nodes;  // records 1..N in order: nodes[n - 1] is node n
+  std::vector<WordEntry> words;   // in record order
+  int wordRecords = 0;
+  GameParameters parameters;
+  int highestItemNumber = 0;        // I: the Items segment holds records -2..I
+  std::vector<ItemRecord> items;    // every record 1..I that is not all zero, in number order
+  std::string names;                // the Names segment's blocks (the item name area)
+  std::vector<MenuEntry> menu;      // the entries before the terminator
+  bool scrambled = false;           // the DECRYPT switch: the stored text is scrambled
+  std::vector<TextRecord> textRecords;
+  std::vector<Message> messages;    // in file order
+  int64_t firstTextRecord = 0;      // Text start / 82
+  std::vector<uint16_t> messageIndex;  // the 3277 entries, when the file holds them
+
+  std::vector<DecodeFault> faults;
+
+  const NodeRecord* Node(int n) const;
+  const ItemRecord* Item(int n) const;
+  // The first message with this number, or nullptr.
+  const Message* FindMessage(int number) const;
+  const Segment* FindSegment(std::string_view name) const;
+
+  std::vector<int> itemSlots;     // item number -> position in `items`, -1 without a record
+  std::vector<int> messageSlots;  // message number -> its first message in `messages`, or -1
+};
+
+// Decodes any bytes; never reads outside them and always returns.
+GameData DecodeDataFile(std::string_view bytes);
+
+// The name as zyk opens it: ".DAT" added when the file name has no extension.
+std::string DataFileName(const std::string& name);
+
+// Opens the file through `files` (any case on disk, "\" as separator) and reads it whole.
+// False when it cannot be opened or read; `error` then holds the I/O code.
+bool ReadDataFile(FileSystem& files, const std::string& name, std::string& bytes, int& error);
+
+}  // namespace zyk::inspector

@@ -1,0 +1,56 @@
+#include "inspector/item_chains.h"
+
+#include <unordered_set>
+
+namespace zyk::inspector {
+
+Chain WalkChain(const GameData& game, int first, int linkWord) {
+  Chain chain;
+  std::unordered_set<int> visited;
+  int current = first;
+  while (current > 0) {
+    const ItemRecord* item = game.Item(current);
+    if (item == nullptr) {
+      chain.end = ChainEnd::kOffTable;
+      chain.badLink = current;
+      return chain;
+    }
+    if (!visited.insert(current).second) {
+      chain.end = ChainEnd::kLoop;
+      chain.badLink = current;
+      return chain;
+    }
+    chain.items.push_back(current);
+    current = item->Word(linkWord);
+  }
+  return chain;
+}
+
+Chain NodeItems(const GameData& game, const NodeRecord& node) {
+  return WalkChain(game, node.FirstItem(), item_word::kPointer);
+}
+
+Chain RelatedItems(const GameData& game, const ItemRecord& item, size_t relation) {
+  return WalkChain(game, item.Word(kRelations[relation].listHead), item_word::kPointer);
+}
+
+int FirstPlayer(const GameData& game) {
+  std::unordered_set<int> named;
+  for (const ItemRecord& item : game.items) {
+    if (item.IsPlayer()) named.insert(item.Word(item_word::kNextPlayer));
+  }
+  for (const ItemRecord& item : game.items) {
+    if (item.IsPlayer() && named.count(item.number) == 0) return item.number;
+  }
+  // Every player is named by another: the chain is a loop; start it at the lowest.
+  for (const ItemRecord& item : game.items) {
+    if (item.IsPlayer()) return item.number;
+  }
+  return 0;
+}
+
+Chain Players(const GameData& game) {
+  return WalkChain(game, FirstPlayer(game), item_word::kNextPlayer);
+}
+
+}  // namespace zyk::inspector

@@ -1,0 +1,21 @@
+// The --json view: everything the other views show, as one JSON document for scripts and
+// tests. Texts are their 8-bit codes read as Latin-1.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+#include "inspector/data_file_decoder.h"
+
+namespace zyk::inspector {
+
+// The document as text (UTF-8, two-space indentation).
+std::string JsonDocument(const GameData& game);
+
+// Writes the document and a line end.
+void WriteJson(Console& console, const GameData& game);
+
+// The bytes read as Latin-1, in UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
+}  // namespace zyk::inspector

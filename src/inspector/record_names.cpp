@@ -1,0 +1,208 @@
+#include "inspector/record_names.h"
+
+#include <array>
+
+#include "util/keyword_tables.h"
+
+namespace zyk::inspector {
+namespace {
+
+constexpr int kDirectionBase = 8192;  // a direction name used as a value: 8192 + d
+
+// Class bits of the WORDS modifiers 1..14 of WordClassNames, in table order.
+constexpr std::array<uint16_t, 14> kClassBits = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010,
+                                                 0x0040, 0x0080, 0x0100, 0x0200, 0x0400,
+                                                 0x0800, 0x1000, 0x2000, 0x4000};
+constexpr uint16_t kLastReference = 0x8001;
+constexpr uint16_t kRepeat = 0x8002;
+constexpr uint16_t kTerminate = 0xFFFF;
+
+std::string BitName(std::string_view name, int bit) {
+  if (!name.empty()) return std::string(name);
+  return "bit " + std::to_string(bit);
+}
+
+// The name(s) of item word n: both names of a variant word ("DOWN/ATTACK") unless the item
+// is known to be a character.
+std::string WordName(int n, bool character) {
+  using keywords::LongAttributeNames;
+  using keywords::ShortAttributeNames;
+  std::string_view objectName = n <= ShortAttributeNames.last ? ShortAttributeNames.Name(n) : "";
+  std::string_view longName = n >= LongAttributeNames.first ? LongAttributeNames.Name(n) : "";
+  if (n >= 18 && n <= 32) {
+    if (character && !longName.empty()) return std::string(longName);
+    if (!objectName.empty() && !longName.empty()) {
+      return std::string(objectName) + "/" + std::string(longName);
+    }
+  }
+  if (!objectName.empty()) return std::string(objectName);
+  if (!longName.empty()) return std::string(longName);
+  return "word " + std::to_string(n);
+}
+
+// The byte attributes of a character stored in word n (LEVEL, HEAD, body parts, ...).
+void AppendByteAttributes(const ItemRecord& item, int n, std::vector<std::string>& texts) {
+  for (int a = -20; a <= -1; ++a) {
+    int16_t m = keywords::ByteAttributeMap(a);
+    if (m != -n && m != n) continue;
+    uint8_t value = m < 0 ? item.LowByte(n) : item.HighByte(n);
+    if (value == 0) continue;
+    std::string_view name = a <= -18 ? keywords::ShortAttributeNames.Name(a)
+                                     : keywords::BodyPartNames.Name(a);
+    std::string shown = std::to_string(value);
+    if (a > -18 && value <= keywords::BodyPartStateNames.last) {
+      shown = std::string(keywords::BodyPartStateNames.Name(value));
+    }
+    texts.push_back(std::string(name) + "=" + shown);
+  }
+}
+
+bool IsFlagWord(int n, bool character) {
+  if (n == item_word::kAttribute1 || n == item_word::kAttribute2 || n == item_word::kAttribute5) {
+    return true;
+  }
+  return !character && (n == item_word::kAttribute3 || n == item_word::kAdjective4);
+}
+
+void AppendFlags(uint16_t word, int group, std::vector<std::string>& names) {
+  for (int bit = 0; bit < 16; ++bit) {
+    if ((word >> bit & 1) == 0) continue;
+    names.push_back(BitName(keywords::ItemFlagNames.Name(group, bit), bit));
+  }
+}
+
+}  // namespace
+
+std::string DirectionName(int d) {
+  if (d < 1 || d > kDirections) return std::to_string(d);
+  return std::string(keywords::DirectionNames.Name(d));
+}
+
+std::string ExitValueText(int16_t value, bool starred) {
+  std::string text = starred ? "*" : "";
+  if (value > kDirectionBase && value <= kDirectionBase + kDirections) {
+    return text + DirectionName(value - kDirectionBase);
+  }
+  return text + std::to_string(value);
+}
+
+std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
+  std::vector<std::string> names;
+  for (int group = 0; group < 2; ++group) {
+    uint16_t flags = node.Flags(group);
+    for (int bit = 0; bit < 16; ++bit) {
+      if ((flags >> bit & 1) != 0) {
+        names.push_back(BitName(keywords::NodeFlagNames.Name(group, bit), bit));
+      }
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> ItemFlagNames(const ItemRecord& item) {
+  bool character = item.IsCharacter();
+  std::vector<std::string> names;
+  uint16_t attribute1 = static_cast<uint16_t>(item.Word(item_word::kAttribute1));
+  for (int bit = 0; bit < 16; ++bit) {
+    if ((attribute1 >> bit & 1) == 0) continue;
+    std::string_view characterFlag = keywords::ItemFlagNames.Name(0, bit);
+    std::string_view anyFlag = keywords::ItemFlagNames.Name(1, bit);
+    if (!characterFlag.empty() && !anyFlag.empty()) {
+      names.push_back(std::string(characterFlag) + "/" + std::string(anyFlag));
+    } else {
+      names.push_back(BitName(characterFlag.empty() ? anyFlag : characterFlag, bit));
+    }
+  }
+  AppendFlags(static_cast<uint16_t>(item.Word(item_word::kAttribute2)), 3, names);
+  if (!character) {
+    AppendFlags(static_cast<uint16_t>(item.Word(item_word::kAttribute3)), 4, names);
+    AppendFlags(static_cast<uint16_t>(item.Word(item_word::kAdjective4)), 5, names);
+  }
+  AppendFlags(static_cast<uint16_t>(item.Word(item_word::kAttribute5)), 6, names);
+  return names;
+}
+
+std::vector<std::string> ItemAttributeTexts(const ItemRecord& item) {
+  bool character = item.IsCharacter();
+  std::vector<std::string> texts;
+  for (int n = 0; n < 56; ++n) {
+    if (IsFlagWord(n, character) || n == item_word::kNameLength || n == item_word::kNamePosition) {
+      continue;
+    }
+    if (n == item_word::kBackLink && item.Word(n) == item.number) continue;
+    if (character && ((n >= 1 && n <= 9) || n == 20)) {
+      AppendByteAttributes(item, n, texts);
+      continue;
+    }
+    if (item.Word(n) == 0) continue;
+    texts.push_back(WordName(n, character) + "=" + std::to_string(item.Word(n)));
+  }
+  return texts;
+}
+
+std::vector<std::string> WordModifierNames(uint16_t bits) {
+  using keywords::WordClassNames;
+  if (bits == kTerminate) return {std::string(WordClassNames.Name(17))};
+  if (bits == kRepeat) return {std::string(WordClassNames.Name(16))};
+  if (bits == kLastReference) return {std::string(WordClassNames.Name(15))};
+  std::vector<std::string> names;
+  uint16_t known = 0;
+  for (size_t k = 0; k < kClassBits.size(); ++k) {
+    if ((bits & kClassBits[k]) == 0) continue;
+    names.push_back(std::string(WordClassNames.Name(static_cast<int>(k) + 1)));
+    known = static_cast<uint16_t>(known | kClassBits[k]);
+  }
+  for (int bit = 0; bit < 16; ++bit) {
+    if (((bits & ~known) >> bit & 1) != 0) names.push_back("bit " + std::to_string(bit));
+  }
+  return names;
+}
+
+std::vector<std::string> MenuFlagNames(uint16_t flags) {
+  std::vector<std::string> names;
+  for (int bit = 0; bit < 16; ++bit) {
+    if ((flags >> bit & 1) != 0) names.push_back(BitName(keywords::MenuFlagNames.Name(bit), bit));
+  }
+  return names;
+}
+
+std::vector<std::string> ParameterSwitchNames(uint16_t switches) {
+  std::vector<std::string> names;
+  for (int bit = 0; bit < 16; ++bit) {
+    if ((switches >> bit & 1) == 0) continue;
+    std::string_view name = keywords::ParameterSwitchNames.Name(bit);
+    if (name.empty() && bit == 9) name = "WEATHER";  // set when a WEATHER statement was read
+    names.push_back(BitName(name, bit));
+  }
+  return names;
+}
+
+std::string SeasonName(int16_t season) {
+  static constexpr std::array<const char*, 4> kSeasons = {"SUMMER", "FALL", "WINTER", "SPRING"};
+  if (season >= 1 && season <= 4) return kSeasons[static_cast<size_t>(season - 1)];
+  return std::to_string(season);
+}
+
+std::string WeatherName(int16_t weather) {
+  static constexpr std::array<const char*, 3> kWeathers = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};
+  if (weather >= 0 && weather <= 2) return kWeathers[static_cast<size_t>(weather)];
+  return std::to_string(weather);
+}
+
+std::string PlaceName(int16_t place) {
+  if (place >= keywords::PlaceNames.first && place <= keywords::PlaceNames.last) {
+    return std::string(keywords::PlaceNames.Name(place));
+  }
+  return std::to_string(place);
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += ' ';
+    text += name;
+  }
+  return text;
+}
+
+}  // namespace zyk::inspector

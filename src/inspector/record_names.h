@@ -1,0 +1,46 @@
+// The source names of what the decoded records hold: node and item flags, item attributes,
+// word modifiers, menu flags, directions, places and parameter names, from the keyword tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "inspector/data_file_decoder.h"
+
+namespace zyk::inspector {
+
+// "N", "S", ... "EX" for d = 1..12.
+std::string DirectionName(int d);
+
+// An exit or P-exit value as the source writes it: a node number, a direction name for
+// 8193..8204, otherwise the number; a starred one has "*" before it.
+std::string ExitValueText(int16_t value, bool starred);
+
+// The names of the bits set in node flag word `group` (0 or 1); a bit without a name
+// shows as "bit b".
+std::vector<std::string> NodeFlagNames(const NodeRecord& node);
+
+// The item flags set, by their source names (group by group, as the ITEMS section reads
+// them), and the attributes that hold a value other than 0, as "NAME=value".
+std::vector<std::string> ItemFlagNames(const ItemRecord& item);
+std::vector<std::string> ItemAttributeTexts(const ItemRecord& item);
+
+// The modifier names of a word's bits ("NOUN", "VERB", ... or one of the special values).
+std::vector<std::string> WordModifierNames(uint16_t bits);
+
+// The names of the bits of a menu entry's flag word.
+std::vector<std::string> MenuFlagNames(uint16_t flags);
+
+// The names of the parameter switches set in word 0.
+std::vector<std::string> ParameterSwitchNames(uint16_t switches);
+
+// "SUMMER".. for 1..4, "CLEAR_SKY".. for 0..2, the place names for 1..9; else the number.
+std::string SeasonName(int16_t season);
+std::string WeatherName(int16_t weather);
+std::string PlaceName(int16_t place);
+
+// The names joined by single blanks.
+std::string JoinNames(const std::vector<std::string>& names);
+
+}  // namespace zyk::inspector

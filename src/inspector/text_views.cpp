@@ -1,0 +1,326 @@
+#include "inspector/text_views.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "inspector/item_chains.h"
+#include "inspector/record_names.h"
+#include "util/keyword_tables.h"
+
+namespace zyk::inspector {
+namespace {
+
+std::string PadRight(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string Number(int64_t value, size_t width) { return PadLeft(std::to_string(value), width); }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void WriteSegments(Console& console, const GameData& game) {
+  console.WriteLine("Segment     Offset      Size   Records  Given by");
+  for (const Segment& segment : game.segments) {
+    std::string line = PadRight(segment.name, 8) + Number(segment.offset, 10) +
+                       Number(segment.size, 10) + Number(segment.records, 10);
+    if (!segment.fields.empty()) line += "  " + segment.fields;
+    if (!segment.complete) line += "  (passes the end of the file)";
+    console.WriteLine(line);
+  }
+}
+
+void WriteParameters(Console& console, const GameData& game) {
+  const GameParameters& parameters = game.parameters;
+  using namespace parameter_word;
+  console.WriteLine("Parameters:");
+  console.WriteLine("  Prompt:      " + Quoted(parameters.Prompt()));
+  std::string switches = JoinNames(ParameterSwitchNames(parameters.Switches()));
+  console.WriteLine("  Switches:    " + (switches.empty() ? std::string("none") : switches));
+  console.WriteLine(std::string("  Status line: ") + (parameters.StatusLine() ? "yes" : "no"));
+  console.WriteLine("  Season:      " + SeasonName(parameters.Word(kSeason)) +
+                    "    Weather: " + WeatherName(parameters.Word(kWeather)));
+  console.WriteLine("  Time:        " + std::to_string(parameters.Word(kTime)) +
+                    "    Day: " + std::to_string(parameters.Word(kDay)));
+  console.WriteLine("  Deaths:      " + std::to_string(parameters.Word(kDeaths)) +
+                    "    Stack: " + std::to_string(parameters.Word(kStack)) +
+                    "    Interval: " + std::to_string(parameters.Word(kInterval)));
+  console.WriteLine("  Items:       " + std::to_string(parameters.Word(kItems)) +
+                    "    Highest item defined: " +
+                    std::to_string(parameters.Word(kHighestItemDefined)) +
+                    "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
+  std::string scoring;
+  for (size_t k = 0; k < parameters.scoring.size(); ++k) {
+    if (parameters.scoring[k] == 0) continue;
+    scoring += " SCORING(" + std::to_string(k) + ")=" + std::to_string(parameters.scoring[k]);
+  }
+  console.WriteLine("  Scoring:    " + (scoring.empty() ? std::string(" all 0") : scoring));
+}
+
+void WriteCounts(Console& console, const GameData& game) {
+  int spare = 0;
+  for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
+  int numbers = 0;
+  std::set<int> distinct;
+  for (const Message& message : game.messages) distinct.insert(message.number);
+  numbers = static_cast<int>(distinct.size());
+  int64_t nameBytes = 0;
+  for (const ItemRecord& item : game.items) {
+    if (item.spare) continue;
+    nameBytes = std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
+                                                 static_cast<int64_t>(item.name.size()));
+  }
+  console.WriteLine("Counts:");
+  console.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
+  console.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
+                    std::to_string(game.wordRecords) + " records");
+  console.WriteLine("  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
+                    " (records 1 to " + std::to_string(game.highestItemNumber) + ", " +
+                    std::to_string(spare) + " spare)");
+  console.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
+  console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
+  console.WriteLine("  Message records: " + std::to_string(game.textRecords.size()) + ", " +
+                    std::to_string(numbers) + " message numbers");
+}
+
+}  // namespace
+
+std::string FirstLine(const GameData& game, int number) {
+  const Message* message = game.FindMessage(number);
+  if (message == nullptr || message->lines.empty()) return "(no text)";
+  return message->lines.front();
+}
+
+void WriteSummary(Console& console, const GameData& game) {
+  console.WriteLine("File size: " + std::to_string(game.fileSize) + " bytes");
+  console.WriteLine("");
+  WriteSegments(console, game);
+  console.WriteLine("");
+  WriteParameters(console, game);
+  console.WriteLine("");
+  WriteCounts(console, game);
+  console.WriteLine("");
+  console.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
+}
+
+void WriteNodes(Console& console, const GameData& game) {
+  for (const NodeRecord& node : game.nodes) {
+    std::string head = "Node " + std::to_string(node.number);
+    if (node.isDefault) head += " (default record)";
+    console.WriteLine(head);
+    std::string flags = JoinNames(NodeFlagNames(node));
+    if (!flags.empty()) console.WriteLine("  Flags: " + flags);
+    std::string attributes;
+    for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
+      static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
+      int16_t value = node.Word(kWordOf[a]);
+      std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
+      attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
+    }
+    console.WriteLine("  Attributes:" + attributes);
+    std::string exits;
+    std::string pexits;
+    for (int d = 1; d <= kDirections; ++d) {
+      exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
+      if (node.PExit(d) != 0 || node.PExitStarred(d)) {
+        pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
+      }
+    }
+    console.WriteLine("  Exits:" + exits);
+    if (!pexits.empty()) console.WriteLine("  P-exits:" + pexits);
+    Chain items = NodeItems(game, node);
+    if (!items.items.empty() || items.end != ChainEnd::kComplete) {
+      std::string list;
+      for (int n : items.items) {
+        const ItemRecord* item = game.Item(n);
+        list += " #" + std::to_string(n) + " " + (item != nullptr ? item->name : "");
+        list += ",";
+      }
+      if (!list.empty()) list.pop_back();
+      if (items.end == ChainEnd::kLoop) list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
+      if (items.end == ChainEnd::kOffTable) list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
+      console.WriteLine("  Items:" + list);
+    }
+    for (int k = 0; k < 2; ++k) {
+      int16_t number = node.Message(k);
+      if (number == 0) continue;
+      console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
+                        FirstLine(game, number));
+    }
+  }
+}
+
+void WriteWords(Console& console, const GameData& game) {
+  size_t width = 4;
+  for (const WordEntry& entry : game.words) width = std::max(width, entry.word.size());
+  for (const WordEntry& entry : game.words) {
+    std::string line = PadRight(entry.word, width) + Number(entry.value, 7);
+    std::string modifiers = JoinNames(WordModifierNames(entry.bits));
+    if (!modifiers.empty()) line += "  " + modifiers;
+    console.WriteLine(line);
+  }
+}
+
+namespace {
+
+std::string ItemLine(const GameData& game, const ItemRecord& item) {
+  std::string line = "#" + std::to_string(item.number) + " " + item.name;
+  std::string flags = JoinNames(ItemFlagNames(item));
+  if (!flags.empty()) line += "  [" + flags + "]";
+  std::string attributes = JoinNames(ItemAttributeTexts(item));
+  if (!attributes.empty()) line += "  " + attributes;
+  if (int description = item.DescriptionMessage(); description > 0) {
+    line += "  -- " + FirstLine(game, description);
+  }
+  return line;
+}
+
+// Writes an item and, indented under it, the items in each relation to it.
+class ItemTree {
+ public:
+  ItemTree(Console& console, const GameData& game) : console_(console), game_(game) {}
+
+  void Write(int number, const std::string& indent, const std::string& relation) {
+    const ItemRecord* item = game_.Item(number);
+    if (item == nullptr) {
+      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (no record)");
+      return;
+    }
+    if (!shown_.insert(number).second) {
+      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (shown above)");
+      return;
+    }
+    console_.WriteLine(indent + relation + ItemLine(game_, *item));
+    for (size_t r = 0; r < kRelations.size(); ++r) {
+      Chain related = RelatedItems(game_, *item, r);
+      for (int n : related.items) Write(n, indent + "  ", std::string(kRelations[r].name) + ": ");
+      WriteEnd(related, indent + "  ");
+    }
+  }
+
+  void WriteEnd(const Chain& chain, const std::string& indent) {
+    if (chain.end == ChainEnd::kLoop) {
+      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) + ")");
+    } else if (chain.end == ChainEnd::kOffTable) {
+      console_.WriteLine(indent + "(the chain leads to #" + std::to_string(chain.badLink) +
+                         ", which has no record)");
+    }
+  }
+
+  bool Shown(int number) const { return shown_.count(number) != 0; }
+
+ private:
+  Console& console_;
+  const GameData& game_;
+  std::set<int> shown_;
+};
+
+void WriteChainList(Console& console, const GameData& game, const std::string& label,
+                    const Chain& chain) {
+  std::string line = label;
+  for (int n : chain.items) {
+    const ItemRecord* item = game.Item(n);
+    line += " #" + std::to_string(n) + (item != nullptr && !item->name.empty() ? " " + item->name : "");
+  }
+  if (chain.end == ChainEnd::kLoop) line += " (loops back to #" + std::to_string(chain.badLink) + ")";
+  if (chain.end == ChainEnd::kOffTable) line += " (then #" + std::to_string(chain.badLink) + ", no record)";
+  console.WriteLine(line);
+}
+
+}  // namespace
+
+void WriteItems(Console& console, const GameData& game) {
+  ItemTree tree(console, game);
+  console.WriteLine("Items by place:");
+  for (const NodeRecord& node : game.nodes) {
+    Chain items = NodeItems(game, node);
+    if (items.items.empty() && items.end == ChainEnd::kComplete) continue;
+    console.WriteLine("Node " + std::to_string(node.number) + ":");
+    for (int n : items.items) tree.Write(n, "  ", "");
+    tree.WriteEnd(items, "  ");
+  }
+  console.WriteLine("");
+  console.WriteLine("Players:");
+  for (int n : Players(game).items) tree.Write(n, "  ", "");
+  console.WriteLine("");
+  console.WriteLine("Unplaced items:");
+  for (const ItemRecord& item : game.items) {
+    if (item.spare || tree.Shown(item.number)) continue;
+    tree.Write(item.number, "  ", "");
+  }
+  console.WriteLine("");
+  console.WriteLine("Noun chains (NEXT_ITEM):");
+  std::set<int> named;
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() > 0) named.insert(item.NextItem());
+  }
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
+    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
+  }
+  console.WriteLine("");
+  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
+  for (const ItemRecord& item : game.items) {
+    if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
+    std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
+                       std::to_string(item.Word(item_word::kItemLink));
+    line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
+    console.WriteLine(line);
+  }
+  int spare = 0;
+  for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
+  if (spare > 0) {
+    console.WriteLine("");
+    console.WriteLine("Spare item records: " + std::to_string(spare));
+  }
+}
+
+void WriteMenu(Console& console, const GameData& game) {
+  // The value names of a menu entry, in the MENU statement's order.
+  static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3", "VALUE4",
+                                                "VALUE5", "VALUE6", "VALUE7", "ROUTINE",
+                                                "VALUE8", "VALUE9"};
+  // The words of each lexical value, in record order.
+  std::map<int, std::string> wordOf;
+  for (const WordEntry& entry : game.words) {
+    std::string& words = wordOf[entry.value];
+    words += (words.empty() ? "" : "/") + entry.word;
+  }
+  for (size_t k = 0; k < game.menu.size(); ++k) {
+    const MenuEntry& entry = game.menu[k];
+    std::string line = "Entry " + std::to_string(k + 1) + ":";
+    for (size_t v = 0; v < 10; ++v) {
+      line += " " + std::string(kValueNames[v]) + "=" + std::to_string(entry.values[v]);
+      auto word = wordOf.find(entry.values[v]);
+      if (v != 7 && entry.values[v] != 0 && word != wordOf.end()) line += "(" + word->second + ")";
+    }
+    std::string flags = JoinNames(MenuFlagNames(entry.Flags()));
+    line += " FLAGS=" + std::to_string(entry.Flags());
+    if (!flags.empty()) line += "(" + flags + ")";
+    console.WriteLine(line);
+  }
+}
+
+void WriteMessages(Console& console, const GameData& game) {
+  for (const Message& message : game.messages) {
+    for (const std::string& line : message.lines) {
+      console.WriteLine(std::to_string(message.number) + "," + line);
+    }
+  }
+}
+
+bool WriteMessage(Console& console, const GameData& game, int number) {
+  const Message* message = game.FindMessage(number);
+  if (message == nullptr) return false;
+  for (const std::string& line : message->lines) console.WriteLine(line);
+  return true;
+}
+
+}  // namespace zyk::inspector

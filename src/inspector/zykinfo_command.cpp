@@ -1,0 +1,170 @@
+#include "inspector/zykinfo_command.h"
+
+#include <optional>
+
+#include "inspector/consistency_check.h"
+#include "inspector/data_file_decoder.h"
+#include "inspector/json_view.h"
+#include "inspector/text_views.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
+
+#ifndef ZYK_VERSION
+#define ZYK_VERSION "1.0"
+#endif
+
+namespace zyk::inspector {
+namespace {
+
+constexpr const char* kUsage = "Usage: zykinfo [OPTIONS] FILE";
+
+constexpr const char* kHelp[] = {
+    kUsage,
+    "Shows what a game data file (.DAT) holds, read as the game reads it.",
+    "FILE is found whatever the case of its name on disk; \".DAT\" is added when it has no",
+    "extension.  Without an option zykinfo prints a summary of the file.",
+    "",
+    "  --nodes        every node: flags, attributes, exits, items and messages",
+    "  --words        the vocabulary: word, value and modifiers, in record order",
+    "  --items        the items by place, players, unplaced items, noun chains, compounds",
+    "  --menu         every menu entry with its values",
+    "  --messages     every message with its full text",
+    "  --message N    message N only",
+    "  --check        report structural faults and author mistakes; exit status 1 if any",
+    "  --json         everything as one JSON document",
+    "  --help         show this text",
+    "  --version      show the version",
+    "",
+    "Exit status: 0 done, 1 --check found something, 2 bad usage, missing file or not a",
+    "game data file.",
+};
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool nodes = false;
+  bool words = false;
+  bool items = false;
+  bool menu = false;
+  bool messages = false;
+  std::optional<int> message;
+  bool check = false;
+  bool json = false;
+  std::string file;
+
+  bool AnyView() const { return nodes || words || items || menu || messages || message || check || json; }
+};
+
+// Fills `options`; on a fault returns the one-line complaint.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+  for (size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--nodes") {
+      options.nodes = true;
+    } else if (argument == "--words") {
+      options.words = true;
+    } else if (argument == "--items") {
+      options.items = true;
+    } else if (argument == "--menu") {
+      options.menu = true;
+    } else if (argument == "--messages") {
+      options.messages = true;
+    } else if (argument == "--check") {
+      options.check = true;
+    } else if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "--message" || argument.rfind("--message=", 0) == 0) {
+      std::string value;
+      if (argument == "--message") {
+        if (k + 1 == arguments.size()) return "option --message needs a message number";
+        value = arguments[++k];
+      } else {
+        value = argument.substr(10);
+      }
+      std::optional<int16_t> number = ParseNumber(value);
+      if (!number || *number < 0) return "option --message needs a message number 0..32767, not '" + value + "'";
+      options.message = *number;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option '" + argument + "' (try zykinfo --help)";
+    } else if (!options.file.empty()) {
+      return "more than one FILE given: '" + options.file + "' and '" + argument + "'";
+    } else {
+      options.file = argument;
+    }
+  }
+  if (!options.help && !options.version && options.file.empty()) {
+    return std::string("no data file given (") + kUsage + ")";
+  }
+  return std::nullopt;
+}
+
+void ReportFaults(Console& console, const std::string& name, const GameData& game) {
+  for (const DecodeFault& fault : game.faults) {
+    console.WriteErrorLine("zykinfo: " + name + ": " + fault.ToString());
+  }
+}
+
+int RunViews(Host& host, const Options& options, const GameData& game) {
+  Console& console = host.console();
+  if (options.json) {
+    WriteJson(console, game);
+    return kExitClean;
+  }
+  if (!options.AnyView()) WriteSummary(console, game);
+  if (options.nodes) WriteNodes(console, game);
+  if (options.words) WriteWords(console, game);
+  if (options.items) WriteItems(console, game);
+  if (options.menu) WriteMenu(console, game);
+  if (options.messages) WriteMessages(console, game);
+  if (options.message && !WriteMessage(console, game, *options.message)) {
+    console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
+    return kExitUsage;
+  }
+  if (options.check) {
+    std::vector<std::string> findings = CheckDataFile(game);
+    for (const std::string& finding : findings) console.WriteLine(finding);
+    if (!findings.empty()) return kExitFindings;
+  }
+  return kExitClean;
+}
+
+}  // namespace
+
+int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
+  Console& console = host.console();
+  Options options;
+  if (std::optional<std::string> complaint = ParseOptions(arguments, options)) {
+    console.WriteErrorLine("zykinfo: " + *complaint);
+    return kExitUsage;
+  }
+  if (options.help) {
+    for (const char* line : kHelp) console.WriteLine(line);
+    return kExitClean;
+  }
+  if (options.version) {
+    console.WriteLine(std::string("zykinfo ") + ZYK_VERSION);
+    return kExitClean;
+  }
+  std::string name = DataFileName(options.file);
+  std::string bytes;
+  int error = io::kOk;
+  if (!ReadDataFile(host.files(), name, bytes, error)) {
+    console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
+    return kExitUsage;
+  }
+  GameData game = DecodeDataFile(bytes);
+  // --check and --json report the faults themselves.
+  if (!options.check && !options.json) ReportFaults(console, name, game);
+  if (!game.isDataFile) {
+    if (options.check || options.json) ReportFaults(console, name, game);
+    console.WriteErrorLine("zykinfo: " + name + " is not a game data file");
+    return kExitUsage;
+  }
+  return RunViews(host, options, game);
+}
+
+}  // namespace zyk::inspector

@@ -1,0 +1,34 @@
+#include "inspector_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "host/memory_host.h"
+#include "shell/shell.h"
+#include "support/run_zyk.h"
+
+namespace zyk::testing {
+
+std::string CompileDataFile(const std::string& source, const std::string& text) {
+  MemoryHost host;
+  host.files().Put("GAME.FNS", source);
+  host.files().Put("GAME.TXT", text);
+  host.console().AddInput("");
+  host.console().AddInput("");
+  RunShell(host, {"C", "GAME"});
+  return host.files().Get("GAME.DAT");
+}
+
+std::string ReadExample(const std::string& name) {
+  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string ExampleDataFile() {
+  static const std::string data = CompileDataFile(ReadExample("CAVE.FNS"), ReadExample("CAVE.TXT"));
+  return data;
+}
+
+}  // namespace zyk::testing

@@ -1,0 +1,145 @@
+// The zykinfo binary on the example game and on bad command lines and files: what it prints,
+// on which stream, and its exit status.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "inspector_fixture.h"
+#include "support/run_zyk.h"
+
+namespace zyk {
+namespace {
+
+using zyk::testing::ExampleDataFile;
+using zyk::testing::RunZykInfo;
+using zyk::testing::TempDir;
+
+size_t Lines(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += c == '\n' ? 1 : 0;
+  return count;
+}
+
+class ZykInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.Write("cave.dat", ExampleDataFile()); }
+  TempDir dir;
+};
+
+TEST_F(ZykInfoTest, SummaryOfTheExampleGame) {
+  // Any case on disk, ".DAT" added.
+  testing::ZykRun run = RunZykInfo(dir, {"CAVE"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find("File size: " + std::to_string(ExampleDataFile().size()) + " bytes"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("Words          768       576         2  WordsSize"), std::string::npos);
+  EXPECT_NE(run.output.find("Prompt:      \"What now? \""), std::string::npos);
+  EXPECT_NE(run.output.find("Menu entries:    5"), std::string::npos);
+  EXPECT_NE(run.output.find("Text: plain"), std::string::npos);
+}
+
+TEST_F(ZykInfoTest, EveryViewWorksOnTheExampleGame) {
+  struct View {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<View> views = {
+      {{"--nodes", "cave"}, "  Exits: N=0 S=0 E=0 W=4 U=-112 D=*6 NE=-112"},
+      {{"--nodes", "cave"}, "  MESSAGE(0) 6: You are in the treasure vault."},
+      {{"--words", "cave"}, "QUIT          99  TERMINATE"},
+      {{"--items", "cave"}, "    CONTAINED: #5 GOLD COIN"},
+      {{"--menu", "cave"}, "FLAGS=36(SINGLE_DIRECT CHECK_LIGHT)"},
+      {{"--messages", "cave"}, "12292,A short sword with a notched blade."},
+      {{"--message", "1", "cave"}, "and a brook murmurs somewhere to the east."},
+  };
+  for (const View& view : views) {
+    testing::ZykRun run = RunZykInfo(dir, view.args);
+    EXPECT_EQ(run.status, 0) << view.args[0];
+    EXPECT_EQ(run.errors, "") << view.args[0];
+    EXPECT_NE(run.output.find(view.expected), std::string::npos) << view.args[0] << "\n" << run.output;
+  }
+}
+
+TEST_F(ZykInfoTest, CheckFindsNothingInTheExampleGame) {
+  testing::ZykRun run = RunZykInfo(dir, {"--check", "cave"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(ZykInfoTest, JsonHasTheDocumentedKeys) {
+  testing::ZykRun run = RunZykInfo(dir, {"--json", "cave"});
+  ASSERT_EQ(run.status, 0);
+  nlohmann::json document = nlohmann::json::parse(run.output);
+  std::vector<std::string> names;
+  for (const auto& segment : document["segments"]) names.push_back(segment["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Header", "Nodes", "Words", "Items", "Names", "Menu",
+                                             "Text", "Index"}));
+  EXPECT_EQ(document["nodes"][0]["exits"]["N"], 2);
+  EXPECT_EQ(document["nodes"][0]["items"], (std::vector<int>{1, 2}));
+  EXPECT_EQ(document["nodes"][0]["messages"], (std::vector<int>{1, 0}));
+  EXPECT_EQ(document["words"][0]["word"], "NORTH");
+  EXPECT_EQ(document["words"][0]["bits"], 0x0102);
+  EXPECT_EQ(document["items"][1]["name"], "BRASS LAMP");
+  EXPECT_EQ(document["items"][1]["location"], 1);
+  EXPECT_EQ(document["menu"][0].size(), 11u);
+  EXPECT_EQ(document["messages"][0]["text"],
+            "You are in a sunny clearing in a forest. A path leads north up a low hill,\n"
+            "and a brook murmurs somewhere to the east.");
+  EXPECT_TRUE(document["problems"].empty());
+}
+
+TEST_F(ZykInfoTest, HelpAndVersion) {
+  testing::ZykRun help = RunZykInfo(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: zykinfo [OPTIONS] FILE\n", 0), 0u);
+  EXPECT_NE(help.output.find("--check"), std::string::npos);
+  testing::ZykRun version = RunZykInfo(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("zykinfo ", 0), 0u);
+}
+
+TEST_F(ZykInfoTest, BadCommandLinesGiveOneErrorLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {}, {"--bogus", "cave"}, {"--message"}, {"--message", "x", "cave"}, {"cave", "more"},
+      {"missing"}, {"--nodes", "MISSING.DAT"}};
+  for (const auto& args : commandLines) {
+    testing::ZykRun run = RunZykInfo(dir, args);
+    std::string shown = args.empty() ? "(none)" : args[0];
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.output, "") << shown;
+    EXPECT_EQ(Lines(run.errors), 1u) << shown << ": " << run.errors;
+    EXPECT_EQ(run.errors.rfind("zykinfo: ", 0), 0u) << shown;
+  }
+}
+
+TEST_F(ZykInfoTest, FilesThatAreNoDataFileGiveStatusTwo) {
+  dir.Write("EMPTY.DAT", "");
+  dir.Write("TEXT.DAT", "1,This is a message text file, renamed.\r\n2,Another line of it.\r\n");
+  for (const char* name : {"EMPTY", "TEXT"}) {
+    for (const char* option : {"--nodes", "--check", "--json"}) {
+      testing::ZykRun run = RunZykInfo(dir, {option, name});
+      EXPECT_EQ(run.status, 2) << name << " " << option;
+      EXPECT_NE(run.errors.find("is not a game data file"), std::string::npos) << name << " " << option;
+    }
+  }
+}
+
+TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
+  dir.Write("CUT.DAT", ExampleDataFile().substr(0, 4000));
+  testing::ZykRun run = RunZykInfo(dir, {"--nodes", "CUT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Node 6"), std::string::npos);
+  EXPECT_NE(run.errors.find("Text at offset 3526: the segment's 1312 bytes pass the end of the file"),
+            std::string::npos)
+      << run.errors;
+  testing::ZykRun check = RunZykInfo(dir, {"--check", "CUT"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.output.find("pass the end of the file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zyk
