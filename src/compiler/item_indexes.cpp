@@ -4,14 +4,14 @@
 
 namespace zyk {
 
-int NameAreaSearch::Next(int state, uint8_t byte) const {
+int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   for (const auto& [key, target] : states_[static_cast<size_t>(state)].next) {
     if (key == byte) return target;
   }
   return -1;
 }
 
-void NameAreaSearch::SetNext(int state, uint8_t byte, int target) {
+void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
   auto& next = states_[static_cast<size_t>(state)].next;
   for (auto& entry : next) {
     if (entry.first == byte) {
@@ -22,46 +22,50 @@ void NameAreaSearch::SetNext(int state, uint8_t byte, int target) {
   next.emplace_back(byte, target);
 }
 
-void NameAreaSearch::Append(uint8_t byte) {
-  int current = static_cast<int>(states_.size());
-  State added;
-  added.length = states_[static_cast<size_t>(last_)].length + 1;
-  added.firstEnd = added.length - 1;
-  states_.push_back(std::move(added));
-  int p = last_;
-  while (p != -1 && Next(p, byte) == -1) {
-    SetNext(p, byte, current);
-    p = states_[static_cast<size_t>(p)].link;
+void NameSuffixAutomaton::Append(uint8_t byte) {
+  auto at = [this](int state) -> State& { return states_[static_cast<size_t>(state)]; };
+  int added = static_cast<int>(states_.size());
+  State state;
+  state.length = at(last_).length + 1;
+  state.firstEnd = state.length - 1;
+  states_.push_back(std::move(state));
+  // Along the suffix links from the last state: each suffix without a move on `byte` gets one
+  // to the new state.
+  int suffix = last_;
+  while (suffix != -1 && Next(suffix, byte) == -1) {
+    SetNext(suffix, byte, added);
+    suffix = at(suffix).link;
   }
-  if (p == -1) {
-    states_[static_cast<size_t>(current)].link = 0;
+  if (suffix == -1) {
+    at(added).link = 0;
   } else {
-    int q = Next(p, byte);
-    if (states_[static_cast<size_t>(p)].length + 1 == states_[static_cast<size_t>(q)].length) {
-      states_[static_cast<size_t>(current)].link = q;
+    int target = Next(suffix, byte);
+    if (at(suffix).length + 1 == at(target).length) {
+      at(added).link = target;
     } else {
+      // The target also stands for longer texts: a clone takes over the shorter ones.
       int clone = static_cast<int>(states_.size());
-      State copy = states_[static_cast<size_t>(q)];
-      copy.length = states_[static_cast<size_t>(p)].length + 1;
+      State copy = at(target);
+      copy.length = at(suffix).length + 1;
       states_.push_back(std::move(copy));
-      while (p != -1 && Next(p, byte) == q) {
-        SetNext(p, byte, clone);
-        p = states_[static_cast<size_t>(p)].link;
+      while (suffix != -1 && Next(suffix, byte) == target) {
+        SetNext(suffix, byte, clone);
+        suffix = at(suffix).link;
       }
-      states_[static_cast<size_t>(q)].link = clone;
-      states_[static_cast<size_t>(current)].link = clone;
+      at(target).link = clone;
+      at(added).link = clone;
     }
   }
-  last_ = current;
+  last_ = added;
 }
 
-void NameAreaSearch::CatchUp(const ItemNameArea& area) {
+void NameSuffixAutomaton::CatchUp(const ItemNameArea& area) {
   if (area.length < indexed_) Reset();
   if (states_.empty()) states_.emplace_back();
   for (; indexed_ < area.length; ++indexed_) Append(area.At(indexed_));
 }
 
-std::optional<long> NameAreaSearch::Find(const ItemNameArea& area, std::string_view name) {
+std::optional<long> NameSuffixAutomaton::Find(const ItemNameArea& area, std::string_view name) {
   CatchUp(area);
   if (name.empty()) return area.length > 0 ? std::optional<long>(0) : std::nullopt;
   int state = 0;
@@ -72,7 +76,7 @@ std::optional<long> NameAreaSearch::Find(const ItemNameArea& area, std::string_v
   return states_[static_cast<size_t>(state)].firstEnd - static_cast<long>(name.size()) + 1;
 }
 
-void NameAreaSearch::Reset() {
+void NameSuffixAutomaton::Reset() {
   states_.clear();
   last_ = 0;
   indexed_ = 0;

@@ -18,9 +18,9 @@ class ItemNameArea;
 constexpr int kHighestItem = 4096;
 
 // The first occurrence of a text anywhere in the bytes of the name area, as a plain
-// left-to-right search finds it. Built incrementally over the bytes as they are appended
-// (an automaton of all the area's substrings, each state knowing where its text first ends).
-class NameAreaSearch {
+// left-to-right search finds it: a suffix automaton of the area's bytes, extended as bytes
+// are appended, in which each state knows where its text first ends.
+class NameSuffixAutomaton {
  public:
   // The position of the first occurrence of `name` in bytes 0..area.length-1.
   std::optional<long> Find(const ItemNameArea& area, std::string_view name);
@@ -35,6 +35,7 @@ class NameAreaSearch {
   };
   int Next(int state, uint8_t byte) const;
   void SetNext(int state, uint8_t byte, int target);
+  // The classic on-line construction step for one more byte.
   void Append(uint8_t byte);
   void CatchUp(const ItemNameArea& area);
 
@@ -73,7 +74,7 @@ class ItemIndexes {
 
   ChainShortCuts nextItem;
   ChainShortCuts pointer;
-  NameAreaSearch names;
+  NameSuffixAutomaton names;
 
   // Visit marks of the chain walks: an item is visited in the current walk when its mark
   // equals `walkStamp`.

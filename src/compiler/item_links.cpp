@@ -38,16 +38,17 @@ void MarkCircular(ChainShortCuts& cuts, const std::vector<int16_t>& path) {
 void JoinNounChain(CompileState& state, int n, int16_t existingWordValue) {
   ItemTable& items = state.items;
   ItemRecord& item = *items.Find(n);
-  int o = existingWordValue;
-  if (o == n) o = 0;
-  if (!item.IsPlayer() && item.Word(item_word::kBackLink) != n) o = 0;
-  if (o > 0) {
+  // The first item that answers to the noun, whose chain item n joins; 0: none.
+  int firstNamesake = existingWordValue;
+  if (firstNamesake == n) firstNamesake = 0;
+  if (!item.IsPlayer() && item.Word(item_word::kBackLink) != n) firstNamesake = 0;
+  if (firstNamesake > 0) {
     // A part named through "ITEM_LINK" by a non-player does not answer to the noun.
     int whole = items.indexes.LowestNonPlayerLinker(n);
-    if (whole != 0 && whole <= items.highestItemNumber) o = 0;
+    if (whole != 0 && whole <= items.highestItemNumber) firstNamesake = 0;
   }
-  if (item.Word(item_word::kNextItem) != 0 || o <= 0) return;
-  ChainWalk walk = WalkChain(items, ChainWord::NextItem, o, n, true);
+  if (item.Word(item_word::kNextItem) != 0 || firstNamesake <= 0) return;
+  ChainWalk walk = WalkChain(items, ChainWord::NextItem, firstNamesake, n, true);
   if (walk.end == ChainWalk::End::Last) AppendToChain(items, ChainWord::NextItem, walk.last, n);
   if (walk.end == ChainWalk::End::Circular) ReportCircularChain(state, n);
 }

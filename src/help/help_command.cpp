@@ -5,8 +5,7 @@
 namespace zyk {
 
 void RunHelp(Host& host, const std::string& argument) {
-  HelpViewer viewer(host);
-  viewer.ShowHelp("ZYK.HLP", argument);
+  ShowHelpFile(host, "ZYK.HLP", argument);
 }
 
 }  // namespace zyk

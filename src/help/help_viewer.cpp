@@ -1,6 +1,11 @@
 #include "help/help_viewer.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -23,6 +28,100 @@ bool IsChainLine(const std::string& line) { return StartsWith(line, '@'); }
 bool IsPageBreak(const std::string& line) { return StartsWith(line, '\f'); }
 
 constexpr const char* kNestingMessage = "%Nesting exceeds 40 levels";
+
+using HelpText = std::vector<std::string>;
+
+// What a level of the HelpLevelStack keeps.
+struct HelpLevel {
+  std::string file;        // the help file the level reads (full name, never cut)
+  std::string topic;       // the topic name shown in the prompt path
+  std::string returnFile;  // the file holding the level's last chain line
+  size_t returnLines = 0;  // lines of it read up to and including that chain line
+};
+
+// The help file now open and the number of its lines read.
+struct OpenHelpFile {
+  std::string name;
+  std::shared_ptr<const HelpText> text;
+  size_t linesRead = 0;
+};
+
+// The state of one ShowTopic call.
+struct TopicCall {
+  int level = 0;
+  std::string word;
+  std::string rest;
+  bool dumpMode = false;
+  bool subtopics = false;
+  std::set<std::pair<std::string, size_t>> chainsFollowed;
+};
+
+// How a topic's body ends.
+enum class BodyEnd {
+  Shown,    // the call returns: the topic was found
+  Missing,  // the call returns: a topic further down the path was not found
+  Prompt,   // the prompt phase of the level follows
+  Search,   // the search for the topic's header goes on in the file returned to
+};
+
+// How showing a named topic ends: the call returns with the topic found or not, or the
+// prompt phase of the level follows.
+enum class TopicEnd { Found, NotFound, Prompt };
+
+// How the prompt phase of a level ends: the user leaves it, or asks for its introduction
+// and subtopics again ("?").
+enum class PromptEnd { Leave, Restart };
+
+// One viewer run; the state lives as long as ShowHelp runs.
+class HelpViewer {
+ public:
+  static constexpr int kDeepestLevel = 40;
+  static constexpr int kPageLines = 23;
+
+  explicit HelpViewer(Host& host) : host_(host) {}
+
+  void ShowHelp(const std::string& fileName, const std::string& initialPath);
+
+ private:
+  bool ShowTopic(const std::string& path, int level);
+  bool ShowTopicAtLevel(std::string path, int level);
+  // The topic named by the first word of `path` at the call's level.
+  TopicEnd ShowNamedTopic(TopicCall& call, const std::string& path);
+  // Searches the open file for the topic's header; false at the end of the file.
+  bool SearchHeader(TopicCall& call);
+  BodyEnd ShowBody(TopicCall& call);
+  // The end of the open file inside a topic's body.
+  BodyEnd EndOfBody(TopicCall& call);
+  // A listed header met while every topic is shown.
+  void ShowDumpedHeader(TopicCall& call, const std::string& line);
+  // The body has a line of text while the path goes on: its next word is looked up below.
+  BodyEnd DescendRest(TopicCall& call);
+  // Follows a chain line; false when the topic ends here.
+  bool FollowChain(TopicCall& call, const std::string& line);
+  bool Descend(const std::string& path, int level);
+  void ShowIntroduction(int level);
+  // The prompt phase of a level; returns when the user leaves the level or asks for its
+  // introduction again.
+  PromptEnd AskTopics(int level);
+
+  void PrintHelpLine(const std::string& text, int level);
+  void ListSubtopics(int level);
+  void WaitForKey();
+
+  bool Open(const std::string& name, int& error);
+  void Reopen(const std::string& name, size_t linesToSkip = 0);
+  bool ReadLine(std::string& line);
+  void ReturnToChainPoint(int level);
+  std::string ChainFileName(const std::string& line);
+
+  Host& host_;
+  std::vector<HelpLevel> levels_ = std::vector<HelpLevel>(kDeepestLevel + 1);
+  std::map<std::string, std::shared_ptr<const HelpText>> loaded_;
+  OpenHelpFile open_;
+  int pageCounter_ = 0;
+  int dumpLevel_ = -1;  // none
+};
+
 
 }  // namespace
 
@@ -58,29 +157,34 @@ bool HelpViewer::ShowTopicAtLevel(std::string path, int level) {
     if (path.empty()) {
       ShowIntroduction(level);
     } else {
-      size_t blank = path.find(' ');
-      call.word = path.substr(0, blank);
-      call.rest = blank == std::string::npos ? std::string() : path.substr(blank + 1);
-      levels_[level].topic = call.word;
-      call.dumpMode = call.word == "*";
-      if (call.dumpMode && (dumpLevel_ < 0 || dumpLevel_ > level)) dumpLevel_ = level;
-      for (;;) {
-        if (!SearchHeader(call)) {
-          if (call.dumpMode) return true;
-          host_.console().WriteLine("Sorry, no help for " + call.word + " found at this level.");
-          return false;
-        }
-        bool found = true;
-        BodyEnd end = ShowBody(call, found);
-        if (end == BodyEnd::Search) continue;
-        if (end == BodyEnd::Return) return found;
-        break;
-      }
+      TopicEnd end = ShowNamedTopic(call, path);
+      if (end != TopicEnd::Prompt) return end == TopicEnd::Found;
     }
     if (dumpLevel_ >= 0 && dumpLevel_ < level) return true;
-    bool restart = false;
-    AskTopics(path, level, restart);
-    if (!restart) return true;
+    if (AskTopics(level) == PromptEnd::Leave) return true;
+    path.clear();
+  }
+}
+
+TopicEnd HelpViewer::ShowNamedTopic(TopicCall& call, const std::string& path) {
+  size_t blank = path.find(' ');
+  call.word = path.substr(0, blank);
+  call.rest = blank == std::string::npos ? std::string() : path.substr(blank + 1);
+  levels_[call.level].topic = call.word;
+  call.dumpMode = call.word == "*";
+  if (call.dumpMode && (dumpLevel_ < 0 || dumpLevel_ > call.level)) dumpLevel_ = call.level;
+  for (;;) {
+    if (!SearchHeader(call)) {
+      if (call.dumpMode) return TopicEnd::Found;
+      host_.console().WriteLine("Sorry, no help for " + call.word + " found at this level.");
+      return TopicEnd::NotFound;
+    }
+    switch (ShowBody(call)) {
+      case BodyEnd::Search: continue;
+      case BodyEnd::Shown: return TopicEnd::Found;
+      case BodyEnd::Missing: return TopicEnd::NotFound;
+      case BodyEnd::Prompt: return TopicEnd::Prompt;
+    }
   }
 }
 
@@ -99,52 +203,56 @@ bool HelpViewer::SearchHeader(TopicCall& call) {
   return true;
 }
 
-HelpViewer::BodyEnd HelpViewer::ShowBody(TopicCall& call, bool& found) {
-  const int level = call.level;
+BodyEnd HelpViewer::ShowBody(TopicCall& call) {
   std::string line;
   for (;;) {
-    if (!ReadLine(line)) {
-      if (call.dumpMode && call.subtopics) {
-        call.subtopics = false;
-        ReturnToChainPoint(level);
-        return BodyEnd::Search;
-      }
-      return call.dumpMode ? BodyEnd::Return : BodyEnd::Prompt;
-    }
+    if (!ReadLine(line)) return EndOfBody(call);
     if (IsChainLine(line)) {
-      if (!FollowChain(call, line)) return BodyEnd::Return;
+      if (!FollowChain(call, line)) return BodyEnd::Shown;
       continue;
     }
     if (IsListedHeader(line)) {
       if (!call.dumpMode) {
-        if (!call.subtopics && call.word != "?") return BodyEnd::Return;
-        return BodyEnd::Prompt;
+        return !call.subtopics && call.word != "?" ? BodyEnd::Shown : BodyEnd::Prompt;
       }
-      if (call.subtopics) {
-        Reopen(open_.name);
-        ListSubtopics(level);
-        call.subtopics = false;
-        ReturnToChainPoint(level);
-        PrintHelpLine("", level);
-      } else {
-        PrintHelpLine("", level);
-        PrintHelpLine("", level);
-        PrintHelpLine(line.substr(1), level);
-        PrintHelpLine("", level);
-      }
+      ShowDumpedHeader(call, line);
       continue;
     }
     if (IsHiddenHeader(line)) continue;
-    if (!call.rest.empty()) {
-      if (!Descend(call.rest, level)) {
-        found = false;
-        return BodyEnd::Return;
-      }
-      Reopen(levels_[level].file);
-      return call.dumpMode ? BodyEnd::Return : BodyEnd::Prompt;
-    }
-    PrintHelpLine(line, level);
+    if (!call.rest.empty()) return DescendRest(call);
+    PrintHelpLine(line, call.level);
   }
+}
+
+BodyEnd HelpViewer::EndOfBody(TopicCall& call) {
+  if (call.dumpMode && call.subtopics) {
+    call.subtopics = false;
+    ReturnToChainPoint(call.level);
+    return BodyEnd::Search;
+  }
+  return call.dumpMode ? BodyEnd::Shown : BodyEnd::Prompt;
+}
+
+void HelpViewer::ShowDumpedHeader(TopicCall& call, const std::string& line) {
+  const int level = call.level;
+  if (call.subtopics) {
+    Reopen(open_.name);
+    ListSubtopics(level);
+    call.subtopics = false;
+    ReturnToChainPoint(level);
+    PrintHelpLine("", level);
+    return;
+  }
+  PrintHelpLine("", level);
+  PrintHelpLine("", level);
+  PrintHelpLine(line.substr(1), level);
+  PrintHelpLine("", level);
+}
+
+BodyEnd HelpViewer::DescendRest(TopicCall& call) {
+  if (!Descend(call.rest, call.level)) return BodyEnd::Missing;
+  Reopen(levels_[call.level].file);
+  return call.dumpMode ? BodyEnd::Shown : BodyEnd::Prompt;
 }
 
 bool HelpViewer::FollowChain(TopicCall& call, const std::string& line) {
@@ -185,7 +293,7 @@ void HelpViewer::ShowIntroduction(int level) {
   while (ReadLine(line) && !StartsWith(line, '*')) PrintHelpLine(line, level);
 }
 
-void HelpViewer::AskTopics(std::string& path, int level, bool& restart) {
+PromptEnd HelpViewer::AskTopics(int level) {
   Console& console = host_.console();
   Reopen(levels_[level].file);
   ListSubtopics(level);
@@ -197,12 +305,8 @@ void HelpViewer::AskTopics(std::string& path, int level, bool& restart) {
     if (!console.ReadLineWithHistory(answer, LineHistory::kTopics)) answer.clear();
     pageCounter_ = 0;
     answer = EditString(answer, edit::kHelpInput);
-    if (answer.empty()) return;
-    if (answer == "?") {
-      path.clear();
-      restart = true;
-      return;
-    }
+    if (answer.empty()) return PromptEnd::Leave;
+    if (answer == "?") return PromptEnd::Restart;
     if (level >= kDeepestLevel) {
       console.WriteLine(kNestingMessage);
       continue;
@@ -309,6 +413,11 @@ std::string HelpViewer::ChainFileName(const std::string& rest) {
     return name;
   }
   return FindOnPath(host_, name);
+}
+
+void ShowHelpFile(Host& host, const std::string& fileName, const std::string& initialPath) {
+  HelpViewer viewer(host);
+  viewer.ShowHelp(fileName, initialPath);
 }
 
 }  // namespace zyk

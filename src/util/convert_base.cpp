@@ -53,37 +53,61 @@ size_t TakeDecimalDigits(std::string_view text, size_t& pos) {
   return pos - start;
 }
 
-// The text as a decimal number in ordinary notation (optional sign, digits, optional
-// fraction, optional exponent), cut to its whole part. No value when the text is not such
-// a number or its whole part would not fit in a text.
-std::optional<WholeNumber> ReadDecimal(std::string_view text) {
-  size_t pos = 0;
+// A decimal number as written: its sign, its digits with the point left out, how many of
+// them stand before the point, and the exponent.
+struct DecimalNotation {
   bool negative = false;
-  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-  size_t intStart = pos;
-  size_t intLength = TakeDecimalDigits(text, pos);
-  if (intLength == 0) return std::nullopt;
-  std::string mantissa(text.substr(intStart, intLength));
-  if (pos < text.size() && text[pos] == '.') {
-    size_t fracStart = ++pos;
-    size_t fracLength = TakeDecimalDigits(text, pos);
-    if (fracLength == 0) return std::nullopt;
-    mantissa += text.substr(fracStart, fracLength);
-  }
+  std::string mantissa;
+  size_t wholeDigits = 0;
   long exponent = 0;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-    ++pos;
-    bool negativeExponent = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
-      negativeExponent = text[pos++] == '-';
-    if (pos >= text.size() || !IsDecimalDigit(text[pos])) return std::nullopt;
-    for (; pos < text.size() && IsDecimalDigit(text[pos]); ++pos) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[pos] - '0');
-    }
-    if (negativeExponent) exponent = -exponent;
+};
+
+// An optional "-" or "+" at `pos`; true for "-".
+bool TakeSign(std::string_view text, size_t& pos) {
+  if (pos >= text.size() || (text[pos] != '-' && text[pos] != '+')) return false;
+  return text[pos++] == '-';
+}
+
+// An optional exponent at `pos`: "E" or "e", a sign and at least one digit. 0 when there
+// is none; no value when it is malformed.
+std::optional<long> TakeExponent(std::string_view text, size_t& pos) {
+  if (pos >= text.size() || (text[pos] != 'E' && text[pos] != 'e')) return 0L;
+  ++pos;
+  bool negative = TakeSign(text, pos);
+  if (pos >= text.size() || !IsDecimalDigit(text[pos])) return std::nullopt;
+  long exponent = 0;
+  for (; pos < text.size() && IsDecimalDigit(text[pos]); ++pos) {
+    if (exponent < 100000) exponent = exponent * 10 + (text[pos] - '0');
   }
-  if (pos != text.size()) return std::nullopt;
-  long point = static_cast<long>(intLength) + exponent;
+  return negative ? -exponent : exponent;
+}
+
+// The whole text in ordinary notation (optional sign, digits, optional fraction, optional
+// exponent); no value when it is not such a number.
+std::optional<DecimalNotation> ScanDecimal(std::string_view text) {
+  DecimalNotation notation;
+  size_t pos = 0;
+  notation.negative = TakeSign(text, pos);
+  size_t wholeStart = pos;
+  notation.wholeDigits = TakeDecimalDigits(text, pos);
+  if (notation.wholeDigits == 0) return std::nullopt;
+  notation.mantissa = text.substr(wholeStart, notation.wholeDigits);
+  if (pos < text.size() && text[pos] == '.') {
+    size_t fractionStart = ++pos;
+    size_t fractionDigits = TakeDecimalDigits(text, pos);
+    if (fractionDigits == 0) return std::nullopt;
+    notation.mantissa += text.substr(fractionStart, fractionDigits);
+  }
+  std::optional<long> exponent = TakeExponent(text, pos);
+  if (!exponent || pos != text.size()) return std::nullopt;
+  notation.exponent = *exponent;
+  return notation;
+}
+
+// The number cut to its whole part; no value when that would not fit in a text.
+std::optional<WholeNumber> WholePart(DecimalNotation notation) {
+  long point = static_cast<long>(notation.wholeDigits) + notation.exponent;
+  std::string& mantissa = notation.mantissa;
   WholeNumber number;
   if (point > 0) {
     if (point > static_cast<long>(mantissa.size())) {
@@ -92,9 +116,17 @@ std::optional<WholeNumber> ReadDecimal(std::string_view text) {
     }
     number.digits = WithoutLeadingZeros(mantissa.substr(0, static_cast<size_t>(point)));
   }
-  number.negative = negative && !number.digits.empty();
+  number.negative = notation.negative && !number.digits.empty();
   if (number.negative && number.digits.size() >= kMaxText) return std::nullopt;  // no room for "-"
   return number;
+}
+
+// The text as a decimal number in ordinary notation, cut to its whole part. No value when
+// the text is not such a number or its whole part would not fit in a text.
+std::optional<WholeNumber> ReadDecimal(std::string_view text) {
+  std::optional<DecimalNotation> notation = ScanDecimal(text);
+  if (!notation) return std::nullopt;
+  return WholePart(std::move(*notation));
 }
 
 // The value of the text in a base other than 10, read from its last digit to its first

@@ -141,7 +141,7 @@ TEST(ItemsSection, NameSearchFindsTheFirstOccurrenceAsAPlainSearchDoes) {
   std::mt19937 random(7);
   for (int round = 0; round < 40; ++round) {
     ItemNameArea area;
-    NameAreaSearch search;
+    NameSuffixAutomaton search;
     std::string plain;
     for (int name = 0; name < 60; ++name) {
       // Small alphabets make many partial matches and repeats.
