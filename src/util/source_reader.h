@@ -76,15 +76,17 @@ class SourceReader {
  private:
   // Reads one physical line and shows its number. False at the end of input.
   bool ReadRawLine(std::string& line);
-  // Makes sure `sourceLine_` holds text; false at the end of input.
+  // Makes sure `sourceLine_` holds text from `at_` on; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
-  // Passes over a comment whose opening mark starts the current line; false when the input
+  // Removes the part of `sourceLine_` already turned into tokens.
+  void DropReadPart();
+  // Passes over a comment whose opening mark is the next character; false when the input
   // ends inside it.
   bool SkipComment();
   // True for a character that ends a word token.
   bool EndsWord(char c) const;
-  // Takes the word at the start of the current line and its blank delimiter; the word is
+  // Takes the word at the read position and its blank delimiter; the word is
   // empty when editing leaves nothing of it.
   std::string TakeWord();
 
@@ -92,7 +94,11 @@ class SourceReader {
   Diagnostics& diagnostics_;
   SourceLines lines_;
   bool quotedLiterals_ = false;
+  // The edited current line; tokens are read from position `at_` on.
   std::string sourceLine_;
+  size_t at_ = 0;
+  bool lineHasQuotes_ = false;  // `sourceLine_` may hold a quote
+  std::string rawLine_;         // the line as read, kept to reuse its buffer
 };
 
 }  // namespace zyk

@@ -91,6 +91,22 @@ TEST(KeywordTablesTest, GroupedTablesSearchGroupThenBit) {
   for (int b = 0; b < 16; ++b) EXPECT_EQ(ItemFlagNames.Name(2, b), "");
 }
 
+// Every name of a grouped table is found at its first (group, bit) in search order.
+TEST(KeywordTablesTest, GroupedTablesFindEveryNameAtItsFirstPlace) {
+  for (const GroupedKeywordTable* table : {&ItemFlagNames, &NodeFlagNames}) {
+    for (int group = 0; group < table->groups; ++group) {
+      for (int bit = 0; bit < 16; ++bit) {
+        std::string_view name = table->Name(group, bit);
+        if (name.empty()) continue;
+        auto found = table->Find(name);
+        ASSERT_TRUE(found) << name;
+        EXPECT_LE(*found, std::make_pair(group, bit)) << name;
+        EXPECT_EQ(table->Name(found->first, found->second), name);
+      }
+    }
+  }
+}
+
 TEST(KeywordTablesTest, SubrangeSearchAndByteAttributes) {
   EXPECT_EQ(DirectionNames.Find("SW", 1, kLastBlockDirection), 10);
   EXPECT_FALSE(DirectionNames.Find("EN", 1, kLastBlockDirection));
