@@ -15,6 +15,7 @@
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
+#include "util/keyword_tables.h"
 
 namespace zyk {
 namespace {
@@ -114,22 +115,17 @@ StatementEnd IncludeStatement(CompileState& state) {
   return StatementEnd::Done;
 }
 
+// DEFINE and a section name; ITEMS and WORDS take a ";", MAP, PARAMETERS and MENU none.
 StatementEnd DefineStatement(CompileState& state) {
-  const std::string& section = state.NextToken();
-  if (section == "ITEMS" || section == "WORDS") {
-    state.EnterSection(section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words);
-    ExpectSemicolon(state);
-    return StatementEnd::Done;
-  }
-  if (section == "MAP") {
-    state.EnterSection(DefinitionState::Map);
-  } else if (section == "PARAMETERS") {
-    state.EnterSection(DefinitionState::Parameters);
-  } else if (section == "MENU") {
-    state.EnterSection(DefinitionState::Menu);
-  } else {
+  std::optional<int> section = keywords::SectionNames.Find(state.NextToken());
+  if (!section) {
     state.diagnostics.Report("?Illegal definition");
     return StatementEnd::Skip;
+  }
+  auto entered = static_cast<DefinitionState>(*section);
+  state.EnterSection(entered);
+  if (entered == DefinitionState::Items || entered == DefinitionState::Words) {
+    ExpectSemicolon(state);
   }
   return StatementEnd::Done;
 }
@@ -137,8 +133,8 @@ StatementEnd DefineStatement(CompileState& state) {
 // One statement whose first token is in `state.currentToken`.
 StatementEnd CompileStatement(CompileState& state) {
   const std::string& token = state.currentToken;
-  if (token == "INCLUDE") return IncludeStatement(state);
-  if (token == "DEFINE") return DefineStatement(state);
+  if (token == keywords::kInclude) return IncludeStatement(state);
+  if (token == keywords::kDefine) return DefineStatement(state);
   switch (state.definitionState()) {
     case DefinitionState::Words: return CompileWordStatement(state);
     case DefinitionState::Items: return CompileItemStatement(state);
