@@ -23,9 +23,17 @@ bool ItemRecord::IsPlayer() const {
 
 std::string ItemRecord::Bytes() const {
   std::string bytes;
-  bytes.reserve(kBytes);
-  for (int16_t word : words) AppendWord(bytes, static_cast<uint16_t>(word));
+  AppendBytesTo(bytes);
   return bytes;
+}
+
+void ItemRecord::AppendBytesTo(std::string& bytes) const {
+  size_t at = bytes.size();
+  bytes.resize(at + kBytes);
+  for (int16_t word : words) {
+    PutWord(bytes, at, static_cast<uint16_t>(word));
+    at += 2;
+  }
 }
 
 void ItemNameArea::AddPage(long page) {

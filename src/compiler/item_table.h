@@ -26,6 +26,7 @@ struct ItemRecord {
   bool IsPlayer() const;
   // The record as it is written to the data file.
   std::string Bytes() const;
+  void AppendBytesTo(std::string& bytes) const;
 };
 
 // Word numbers of the item record that the compiler itself reads or fills.

@@ -9,9 +9,17 @@ void NodeRecord::OrBits(int n, uint16_t bits) {
 
 std::string NodeRecord::Bytes() const {
   std::string bytes;
-  bytes.reserve(kBytes);
-  for (int16_t word : words) AppendWord(bytes, static_cast<uint16_t>(word));
+  AppendBytesTo(bytes);
   return bytes;
+}
+
+void NodeRecord::AppendBytesTo(std::string& bytes) const {
+  size_t at = bytes.size();
+  bytes.resize(at + kBytes);
+  for (int16_t word : words) {
+    PutWord(bytes, at, static_cast<uint16_t>(word));
+    at += 2;
+  }
 }
 
 NodeRecord NodeRecord::FromBytes(std::string_view bytes) {

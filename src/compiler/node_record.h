@@ -21,6 +21,7 @@ struct NodeRecord {
   void SetWord(int n, int16_t value) { words[static_cast<size_t>(n)] = value; }
   void OrBits(int n, uint16_t bits);
   std::string Bytes() const;
+  void AppendBytesTo(std::string& bytes) const;
   // The record from its bytes (missing bytes read as 0).
   static NodeRecord FromBytes(std::string_view bytes);
   // The record a node gets before its statement's values are applied.

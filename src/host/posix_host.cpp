@@ -26,7 +26,6 @@ namespace zyk {
 namespace {
 
 constexpr size_t kConsoleLineLimit = 126;
-constexpr size_t kTextLineLimit = 255;
 constexpr size_t kFlushThreshold = 1 << 16;
 // How long the key wait lets the rest of an escape sequence trail its first byte.
 constexpr int kSequenceWaitMs = 30;
@@ -325,8 +324,6 @@ class PosixTextInput : public TextInput {
   bool ReadLine(std::string& line) override {
     line.clear();
     if (AtEnd()) return false;
-    // One byte more than a line keeps, so that a CR after 255 characters is recognised.
-    constexpr size_t kKept = kTextLineLimit + 1;
     for (;;) {
       if (pos_ == len_ && !Fill()) {
         ended_ = true;
@@ -338,7 +335,7 @@ class PosixTextInput : public TextInput {
       size_t segment = newline != nullptr ? static_cast<size_t>(newline - start) : available;
       const char* ctrlZ = static_cast<const char*>(std::memchr(start, 26, segment));
       if (ctrlZ != nullptr) segment = static_cast<size_t>(ctrlZ - start);
-      if (line.size() < kKept) line.append(start, std::min(segment, kKept - line.size()));
+      line.append(start, segment);
       pos_ += segment;
       if (ctrlZ != nullptr) {
         ended_ = true;
@@ -351,7 +348,6 @@ class PosixTextInput : public TextInput {
     }
     // A CR that ends the line belongs to the line end, not to the line.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
     return true;
   }
 

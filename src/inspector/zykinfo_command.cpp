@@ -5,6 +5,7 @@
 #include "inspector/consistency_check.h"
 #include "inspector/data_file_decoder.h"
 #include "inspector/json_view.h"
+#include "inspector/map_options.h"
 #include "inspector/text_views.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
@@ -32,6 +33,12 @@ constexpr const char* kHelp[] = {
     "  --message N    message N only",
     "  --check        report structural faults and author mistakes; exit status 1 if any",
     "  --json         everything as one JSON document",
+    "  --map FILE     draw the map of the nodes and exits as an SVG picture",
+    "  --dot FILE     write the map as a Graphviz graph, laid out (neato -n2 draws it)",
+    "  --html FILE    write the game index page: summary, map, rooms, things, vocabulary,",
+    "                 menu, messages and problems, linked, in one HTML file",
+    "  --around N     with --map, --dot or --html: draw only the nodes near node N,",
+    "  --depth K      those within K exits of it (default 2)",
     "  --help         show this text",
     "  --version      show the version",
     "",
@@ -50,9 +57,12 @@ struct Options {
   std::optional<int> message;
   bool check = false;
   bool json = false;
+  MapRequest map;  // --map, --dot, --html, --around, --depth
   std::string file;
 
-  bool AnyView() const { return nodes || words || items || menu || messages || message || check || json; }
+  bool AnyView() const {
+    return nodes || words || items || menu || messages || message || check || json || map.Any();
+  }
 };
 
 // Fills `options`; on a fault returns the one-line complaint.
@@ -88,6 +98,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
       std::optional<int16_t> number = ParseNumber(value);
       if (!number || *number < 0) return "option --message needs a message number 0..32767, not '" + value + "'";
       options.message = *number;
+    } else if (std::optional<std::string> complaint; TakeMapOption(arguments, k, options.map, complaint)) {
+      if (complaint) return complaint;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "' (try zykinfo --help)";
     } else if (!options.file.empty()) {
@@ -99,7 +111,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
   if (!options.help && !options.version && options.file.empty()) {
     return std::string("no data file given (") + kUsage + ")";
   }
-  return std::nullopt;
+  return CheckMapRequest(options.map);
 }
 
 void ReportFaults(Console& console, const std::string& name, const GameData& game) {
@@ -110,6 +122,11 @@ void ReportFaults(Console& console, const std::string& name, const GameData& gam
 
 int RunViews(Host& host, const Options& options, const GameData& game) {
   Console& console = host.console();
+  if (options.map.Any()) {
+    if (int status = WriteMapFiles(host, game, DataFileName(options.file), options.map); status != kExitClean) {
+      return status;
+    }
+  }
   if (options.json) {
     WriteJson(console, game);
     return kExitClean;

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"HelpOfCompile", {"C", "?"}, "", kAsked, 0},
         StatusCase{"IllegalCommand", {"X"}, "", kAsked, 0},
         StatusCase{"Interactive", {}, "C BAD\n\n\n", kAsked, 0}),
-    [](const ::testing::TestParamInfo<StatusCase>& tested) { return tested.param.name; });
+    [](const ::testing::TestParamInfo<StatusCase>& run) { return run.param.name; });
 
 // A fatal fault ends a one-shot run that asked for it with status 2.
 TEST(ExitStatusTest, FatalFaultGivesTwo) {

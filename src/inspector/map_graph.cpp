@@ -1,0 +1,124 @@
+#include "inspector/map_graph.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "inspector/data_file_decoder.h"
+
+namespace zyk::inspector {
+namespace {
+
+struct DirectionInfo {
+  int opposite;
+  int dx;
+  int dy;
+};
+
+// Index = direction number; entry 0 stands for "no direction".
+constexpr DirectionInfo kDirectionTable[kDirections + 1] = {
+    {0, 0, 0},    {2, 0, -1},  {1, 0, 1},   {4, 1, 0},  {3, -1, 0},
+    {6, 0, 0},   {5, 0, 0},   {10, 1, -1}, {9, -1, -1}, {8, 1, 1},
+    {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
+};
+
+const DirectionInfo& InfoOf(int direction) {
+  if (direction < 1 || direction > kDirections) return kDirectionTable[0];
+  return kDirectionTable[direction];
+}
+
+bool Contains(const std::vector<int>& sorted, int number) {
+  return std::binary_search(sorted.begin(), sorted.end(), number);
+}
+
+// Room indexes within `depth` steps of `centre`, ascending.
+std::vector<int> RoomsWithin(const MapGraph& graph, int centre, int depth) {
+  std::vector<std::vector<int>> neighbours(graph.rooms.size());
+  for (const MapExit& exit : graph.exits) {
+    int from = graph.RoomIndex(exit.from);
+    int to = graph.RoomIndex(exit.to);
+    if (from < 0 || to < 0) continue;
+    neighbours[static_cast<size_t>(from)].push_back(to);
+    neighbours[static_cast<size_t>(to)].push_back(from);
+  }
+  std::vector<int> distance(graph.rooms.size(), -1);
+  std::deque<int> queue;
+  int start = graph.RoomIndex(centre);
+  distance[static_cast<size_t>(start)] = 0;
+  queue.push_back(start);
+  std::vector<int> reached;
+  while (!queue.empty()) {
+    int room = queue.front();
+    queue.pop_front();
+    reached.push_back(room);
+    int next = distance[static_cast<size_t>(room)] + 1;
+    if (next > depth) continue;
+    for (int other : neighbours[static_cast<size_t>(room)]) {
+      if (distance[static_cast<size_t>(other)] >= 0) continue;
+      distance[static_cast<size_t>(other)] = next;
+      queue.push_back(other);
+    }
+  }
+  std::sort(reached.begin(), reached.end());
+  return reached;
+}
+
+}  // namespace
+
+int OppositeDirection(int direction) { return InfoOf(direction).opposite; }
+bool IsCompassDirection(int direction) {
+  const DirectionInfo& info = InfoOf(direction);
+  return info.dx != 0 || info.dy != 0;
+}
+int StepX(int direction) { return InfoOf(direction).dx; }
+int StepY(int direction) { return InfoOf(direction).dy; }
+
+std::string FirstWords(std::string_view text, size_t limit) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return "";
+  text.remove_prefix(begin);
+  size_t end = text.find_last_not_of(' ');
+  text = text.substr(0, end + 1);
+  if (text.size() <= limit) return std::string(text);
+  size_t cut = text.rfind(' ', limit);
+  if (cut == std::string_view::npos || cut == 0) return std::string(text.substr(0, limit));
+  std::string_view words = text.substr(0, cut);
+  return std::string(words.substr(0, words.find_last_not_of(' ') + 1));
+}
+
+int MapGraph::RoomIndex(int number) const {
+  auto at = std::lower_bound(rooms.begin(), rooms.end(), number,
+                             [](const MapRoom& room, int n) { return room.number < n; });
+  if (at == rooms.end() || at->number != number) return -1;
+  return static_cast<int>(at - rooms.begin());
+}
+
+Target MapGraph::TargetOf(int number) const {
+  if (RoomIndex(number) >= 0) return Target::kRoom;
+  if (Contains(offstage, number)) return Target::kOffstage;
+  return Target::kMissing;
+}
+
+MapGraph AroundRoom(const MapGraph& graph, int centre, int depth) {
+  MapGraph subset;
+  if (graph.RoomIndex(centre) < 0) return subset;
+  for (int index : RoomsWithin(graph, centre, std::max(depth, 0))) {
+    subset.rooms.push_back(graph.rooms[static_cast<size_t>(index)]);
+  }
+  std::vector<int> offstage = graph.offstage;
+  for (const MapExit& exit : graph.exits) {
+    if (subset.RoomIndex(exit.from) < 0) continue;
+    subset.exits.push_back(exit);
+    if (graph.RoomIndex(exit.to) >= 0 && subset.RoomIndex(exit.to) < 0) {
+      offstage.push_back(exit.to);
+    }
+  }
+  std::sort(offstage.begin(), offstage.end());
+  offstage.erase(std::unique(offstage.begin(), offstage.end()), offstage.end());
+  subset.offstage = offstage;
+  for (int start : graph.starts) {
+    if (subset.RoomIndex(start) >= 0) subset.starts.push_back(start);
+  }
+  return subset;
+}
+
+}  // namespace zyk::inspector

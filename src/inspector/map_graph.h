@@ -1,0 +1,63 @@
+// MapGraph: the rooms and exits a map picture shows, taken from a decoded data file, and the
+// subset of it around one node that --around and --depth ask for.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspector/data_file_decoder.h"
+
+namespace zyk::inspector {
+
+// Directions are numbered 1..12 as the node records number them (DirectionName gives the
+// names N S E W U D NE NW SE SW EN EX).
+// The direction that leads back: N and S, E and W, U and D, NE and SW, NW and SE, EN and EX.
+int OppositeDirection(int direction);
+// True for the eight directions of the compass (a grid step); false for U, D, EN and EX.
+bool IsCompassDirection(int direction);
+// The grid step of a compass direction (y grows towards the south); 0, 0 for the others.
+int StepX(int direction);
+int StepY(int direction);
+
+struct MapRoom {
+  int number = 0;
+  std::string title;               // the first words of its first message (8-bit text)
+  std::vector<std::string> flags;  // node flag names, in bit order
+  int itemCount = 0;               // items that start at the node
+  bool light = false;              // the LIGHT flag
+};
+
+struct MapExit {
+  int from = 0;        // room number
+  int to = 0;          // node number 1..8191 the exit leads to
+  int direction = 0;   // 1..12
+  bool pExit = false;  // an exit of the P table
+  bool starred = false;
+};
+
+// The first words of `text` that fit in `limit` characters (a first word longer than that is
+// cut); blanks at either end are dropped.
+std::string FirstWords(std::string_view text, size_t limit);
+
+// What kind of place an exit's number names when it is not a room of the graph.
+enum class Target { kRoom, kMissing, kOffstage };
+
+struct MapGraph {
+  std::vector<MapRoom> rooms;     // ascending number, each number once
+  std::vector<MapExit> exits;     // from rooms of the graph, in room then table order
+  std::vector<int> starts;        // the players' starting nodes, in player order
+  std::vector<int> offstage;      // ascending: nodes that exist but are left out of the picture
+
+  // The index of room `number` in `rooms`, or -1.
+  int RoomIndex(int number) const;
+  Target TargetOf(int number) const;
+};
+
+// The rooms within `depth` exits of room `centre` (exits followed either way, P-exits
+// included), the exits among them, and the exits that leave them, whose rooms become
+// offstage. An empty graph when `centre` is no room.
+MapGraph AroundRoom(const MapGraph& graph, int centre, int depth);
+
+}  // namespace zyk::inspector

@@ -1,0 +1,46 @@
+// MapLayout: where each room of a MapGraph sits on the compass grid and how each exit is
+// drawn; the layout walks the exits from the players' starting nodes.
+#pragma once
+
+#include <vector>
+
+#include "inspector/map_graph.h"
+
+namespace zyk::inspector {
+
+// A grid cell; x grows to the east, y to the south.
+struct Cell {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class ExitShape {
+  kStraight,  // a compass exit to the neighbouring cell in its direction
+  kBent,      // a compass exit whose room sits elsewhere
+  kShort,     // U, D, EN, EX, a P-exit or an exit back to its own room: a labelled arrow
+  kStub,      // to a node that is not drawn: a labelled stub
+  kHidden,    // the way back of a two-way exit, drawn by its partner
+};
+
+struct ExitPlan {
+  ExitShape shape = ExitShape::kShort;
+  int partner = -1;  // the exit index of the other half of a two-way pair, or -1
+};
+
+struct MapLayout {
+  std::vector<Cell> cells;       // per room index, on the whole picture's grid
+  std::vector<int> part;         // per room index: the separate part of the map, from 0
+  std::vector<ExitPlan> exits;   // per exit index
+  // Per room index: the exit whose walk placed the room (-1 for the first room of a
+  // part), and whether the room got the cell that exit asked for.
+  std::vector<int> placedBy;
+  std::vector<bool> atAskedCell;
+  int columns = 0;  // the grid's size in cells
+  int rows = 0;
+};
+
+// Lays out the graph: the same graph always gives the same layout.
+MapLayout LayOutMap(const MapGraph& graph);
+
+}  // namespace zyk::inspector

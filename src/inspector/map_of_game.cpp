@@ -1,0 +1,62 @@
+#include "inspector/map_of_game.h"
+
+#include <algorithm>
+
+#include "inspector/item_chains.h"
+#include "inspector/record_names.h"
+
+namespace zyk::inspector {
+namespace {
+
+constexpr uint16_t kLightBit = 1;  // NodeFlags0 bit 0
+
+bool IsNodeNumber(int value) { return value >= 1 && value <= kHighestNode; }
+
+void AddExits(const NodeRecord& node, MapGraph& graph) {
+  for (bool pExit : {false, true}) {
+    for (int d = 1; d <= kDirections; ++d) {
+      int value = pExit ? node.PExit(d) : node.Exit(d);
+      if (!IsNodeNumber(value)) continue;
+      bool starred = pExit ? node.PExitStarred(d) : node.ExitStarred(d);
+      graph.exits.push_back(MapExit{node.number, value, d, pExit, starred});
+    }
+  }
+}
+
+}  // namespace
+
+std::string NodeTitle(const GameData& game, const NodeRecord& node) {
+  for (int k = 0; k < 2; ++k) {
+    const Message* message = game.FindMessage(node.Message(k));
+    if (node.Message(k) != 0 && message != nullptr && !message->lines.empty()) {
+      return message->lines.front();
+    }
+  }
+  return "";
+}
+
+MapGraph MapOfGame(const GameData& game) {
+  MapGraph graph;
+  for (const NodeRecord& node : game.nodes) {
+    if (node.isDefault) continue;
+    MapRoom room;
+    room.number = node.number;
+    room.title = NodeTitle(game, node);
+    room.flags = NodeFlagNames(node);
+    room.itemCount = static_cast<int>(NodeItems(game, node).items.size());
+    room.light = (node.Flags(0) & kLightBit) != 0;
+    graph.rooms.push_back(std::move(room));
+    AddExits(node, graph);
+  }
+  for (int player : Players(game).items) {
+    const ItemRecord* item = game.Item(player);
+    if (item == nullptr || !IsNodeNumber(item->Location())) continue;
+    int start = item->Location();
+    if (std::find(graph.starts.begin(), graph.starts.end(), start) == graph.starts.end()) {
+      graph.starts.push_back(start);
+    }
+  }
+  return graph;
+}
+
+}  // namespace zyk::inspector

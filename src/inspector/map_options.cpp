@@ -1,0 +1,127 @@
+#include "inspector/map_options.h"
+
+#include "inspector/dot_map.h"
+#include "inspector/html_index.h"
+#include "inspector/map_layout.h"
+#include "inspector/map_of_game.h"
+#include "inspector/svg_map.h"
+#include "util/file_helpers.h"
+
+namespace zyk::inspector {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitBad = 2;
+
+// A whole decimal number within [low, high], or nothing.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// The option's value: the next argument, or the text after "=".
+std::optional<std::string> ValueOf(const std::vector<std::string>& arguments, size_t& k,
+                                   const std::string& option) {
+  const std::string& argument = arguments[k];
+  if (argument.size() > option.size()) return argument.substr(option.size() + 1);
+  if (k + 1 == arguments.size()) return std::nullopt;
+  return arguments[++k];
+}
+
+bool Matches(const std::string& argument, const std::string& option) {
+  return argument == option || argument.rfind(option + "=", 0) == 0;
+}
+
+// Writes `text` as the file `name`, which must not be the data file being read.
+bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
+                    const std::string& text) {
+  if (host.files().SameFile(name, dataName)) {
+    host.console().WriteErrorLine("zykinfo: " + name + " is the data file itself; it is left alone");
+    return false;
+  }
+  int error = io::kOk;
+  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
+  if (file == nullptr) {
+    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
+    return false;
+  }
+  file->Write(0, text);
+  file->Close();
+  return true;
+}
+
+}  // namespace
+
+bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
+                   std::optional<std::string>& complaint) {
+  const std::string& argument = arguments[k];
+  for (auto [option, file] : {std::pair{"--map", &request.svgFile}, std::pair{"--dot", &request.dotFile},
+                              std::pair{"--html", &request.htmlFile}}) {
+    if (!Matches(argument, option)) continue;
+    std::optional<std::string> value = ValueOf(arguments, k, option);
+    if (!value || value->empty()) {
+      complaint = std::string("option ") + option + " needs a file name";
+    } else {
+      *file = *value;
+    }
+    return true;
+  }
+  if (Matches(argument, "--around") || Matches(argument, "--depth")) {
+    bool around = Matches(argument, "--around");
+    std::string option = around ? "--around" : "--depth";
+    std::optional<std::string> value = ValueOf(arguments, k, option);
+    std::optional<int> number =
+        value ? WholeNumber(*value, around ? 1 : 0, around ? kHighestNode : 32767) : std::nullopt;
+    if (!number) {
+      complaint = "option " + option + (around ? " needs a node number 1..8191" : " needs a number of exits") +
+                  (value ? ", not '" + *value + "'" : std::string());
+    } else if (around) {
+      request.around = number;
+    } else {
+      request.depth = *number;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> CheckMapRequest(const MapRequest& request) {
+  if (request.around && !request.Any()) {
+    return std::string("option --around needs --map, --dot or --html");
+  }
+  return std::nullopt;
+}
+
+int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
+                  const MapRequest& request) {
+  MapGraph graph = MapOfGame(game);
+  if (request.around) {
+    if (graph.RoomIndex(*request.around) < 0) {
+      host.console().WriteErrorLine("zykinfo: node " + std::to_string(*request.around) +
+                                    " is not on the map of " + dataName);
+      return kExitBad;
+    }
+    graph = AroundRoom(graph, *request.around, request.depth);
+  }
+  MapLayout layout = LayOutMap(graph);
+  if (!request.svgFile.empty() &&
+      !WriteWholeFile(host, request.svgFile, dataName, SvgMap(graph, layout, SvgOptions{}))) {
+    return kExitBad;
+  }
+  if (!request.dotFile.empty() && !WriteWholeFile(host, request.dotFile, dataName, DotMap(graph, layout))) {
+    return kExitBad;
+  }
+  if (!request.htmlFile.empty() &&
+      !WriteWholeFile(host, request.htmlFile, dataName, IndexPage(dataName, game, graph, layout))) {
+    return kExitBad;
+  }
+  return kExitDone;
+}
+
+}  // namespace zyk::inspector

@@ -1,0 +1,17 @@
+// Markup text: the game's 8-bit texts (Latin-1 codes) as XML and HTML hold them, that is as
+// UTF-8 with the markup characters escaped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zyk::inspector {
+
+// Appends `latin1` to `out` as UTF-8 with &, <, >, " and ' escaped; control codes, which
+// XML cannot hold, become U+FFFD.
+void AppendMarkupText(std::string& out, std::string_view latin1);
+std::string MarkupText(std::string_view latin1);
+// Appends one 8-bit code as UTF-8, a control code as U+FFFD.
+void AppendUtf8(std::string& out, char latin1);
+
+}  // namespace zyk::inspector
