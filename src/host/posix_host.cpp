@@ -196,10 +196,11 @@ class PosixConsole : public Console {
   }
 
   void WaitForKey() override {
-    Flush();
-    if (!terminal_) return;
     termios found;
-    if (::tcgetattr(0, &found) != 0) return;
+    if (!terminal_ || ::tcgetattr(0, &found) != 0) {
+      Flush();
+      return;
+    }
     termios raw = found;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
@@ -210,6 +211,8 @@ class PosixConsole : public Console {
       g_terminalChanged = 1;
     }
     ::tcsetattr(0, TCSANOW, &raw);
+    // The pause shows once single keys are taken, so that none typed at once is echoed.
+    Flush();
     ReadOneKey();
     ::tcsetattr(0, TCSANOW, &found);
     g_terminalChanged = 0;
