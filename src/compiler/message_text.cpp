@@ -191,10 +191,13 @@ void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
   record.assign(kTextRecordSize, '\0');
   PutWord(record, 0, static_cast<uint16_t>(number));
   record[2] = static_cast<char>(length);
-  for (size_t i = 0; i < length; ++i) {
-    unsigned byte = static_cast<unsigned char>(text[i]);
-    if (decrypt_) byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
-    record[3 + i] = static_cast<char>(byte & 0xFF);
+  record.replace(3, length, text);
+  if (decrypt_) {
+    for (size_t i = 0; i < length; ++i) {
+      unsigned byte = static_cast<unsigned char>(text[i]);
+      byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
+      record[3 + i] = static_cast<char>(byte & 0xFF);
+    }
   }
   dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);
   ++recordCount_;
