@@ -15,8 +15,6 @@
 namespace zyk {
 namespace {
 
-constexpr std::string_view kIncludeMark = ".INCLUDE";
-
 // The state of one text compile, from the set-up to the written index.
 class MessageTextCompiler {
  public:

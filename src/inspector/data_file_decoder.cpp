@@ -455,6 +455,11 @@ class Decoder {
     game_.messageSlots.assign(kMessageNumbers, -1);
     int64_t end = Clip(segment.offset + segment.size);
     int last = -1;
+    if (end > segment.offset) {
+      size_t records = static_cast<size_t>((end - segment.offset) / kTextBytes);
+      game_.textRecords.reserve(records);
+      game_.messages.reserve(records);
+    }
     for (int64_t at = segment.offset; at + kTextBytes <= end; at += kTextBytes) {
       TextRecord record = ReadTextRecord(at);
       if (record.number < 0) {

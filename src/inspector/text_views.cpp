@@ -188,6 +188,11 @@ class ItemTree {
   ItemTree(Console& console, const GameData& game) : console_(console), game_(game) {}
 
   void Write(int number, const std::string& indent, const std::string& relation) {
+    constexpr size_t kDeepest = 2 * 32;  // indentation of 32 levels
+    if (indent.size() > kDeepest) {
+      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (nested too deep to show)");
+      return;
+    }
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr) {
       console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (no record)");

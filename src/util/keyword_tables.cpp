@@ -107,6 +107,13 @@ constexpr std::string_view kPlaces[] = {"DEEP_UNDERGROUND", "UNDERGROUND", "LAND
                                         "DEEP_UNDERWATER",  "UNDERWATER",  "WATER_SURFACE",
                                         "AIRBOURNE",        "IN_SPACE",    "ANY"};
 
+// Indexes 0..5, as DefinitionState numbers them; 4 is no section.
+constexpr std::string_view kSections[] = {"ITEMS", "MENU", "MAP", "PARAMETERS", "", "WORDS"};
+
+constexpr std::string_view kSeasons[] = {"SUMMER", "FALL", "WINTER", "SPRING"};
+constexpr std::string_view kWeathers[] = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};
+constexpr std::string_view kDispositions[] = {"BAD", "NEUTRAL", "GOOD"};
+
 // Indexes -20..-1.
 constexpr int16_t kByteAttributeMap[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
                                          -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
@@ -147,6 +154,10 @@ constexpr KeywordIndex kNodeAttributeIndex = IndexOf(kNodeAttributes);
 constexpr KeywordIndex kDirectionIndex = IndexOf(kDirections);
 constexpr KeywordIndex kMenuFlagIndex = IndexOf(kMenuFlags);
 constexpr KeywordIndex kPlaceIndex = IndexOf(kPlaces);
+constexpr KeywordIndex kSectionIndex = IndexOf(kSections);
+constexpr KeywordIndex kSeasonIndex = IndexOf(kSeasons);
+constexpr KeywordIndex kWeatherIndex = IndexOf(kWeathers);
+constexpr KeywordIndex kDispositionIndex = IndexOf(kDispositions);
 
 static_assert(Count(kBodyPartStates) == 7);
 static_assert(Count(kBodyParts) == 17);
@@ -159,6 +170,10 @@ static_assert(Count(kNodeAttributes) == 13);
 static_assert(Count(kDirections) == 12);
 static_assert(Count(kMenuFlags) == 16);
 static_assert(Count(kPlaces) == 9);
+static_assert(Count(kSections) == 6);
+static_assert(Count(kSeasons) == 4);
+static_assert(Count(kWeathers) == 3);
+static_assert(Count(kDispositions) == 3);
 
 }  // namespace
 
@@ -175,6 +190,10 @@ const KeywordTable NodeAttributeNames{1, 13, 12, kNodeAttributes, &kNodeAttribut
 const KeywordTable DirectionNames{1, 12, 2, kDirections, &kDirectionIndex};
 const KeywordTable MenuFlagNames{0, 15, 19, kMenuFlags, &kMenuFlagIndex};
 const KeywordTable PlaceNames{1, 9, 16, kPlaces, &kPlaceIndex};
+const KeywordTable SectionNames{0, 5, 10, kSections, &kSectionIndex};
+const KeywordTable SeasonNames{1, 4, 6, kSeasons, &kSeasonIndex};
+const KeywordTable WeatherNames{0, 2, 13, kWeathers, &kWeatherIndex};
+const KeywordTable DispositionNames{1, 3, 7, kDispositions, &kDispositionIndex};
 
 int16_t ByteAttributeMap(int attribute) {
   if (attribute < -20 || attribute > -1) return 0;

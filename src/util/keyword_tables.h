@@ -93,6 +93,19 @@ extern const KeywordTable NodeAttributeNames;    // 1..13
 extern const KeywordTable DirectionNames;        // 1..12
 extern const KeywordTable MenuFlagNames;         // 0..15
 extern const KeywordTable PlaceNames;            // 1..9
+extern const KeywordTable SectionNames;          // 0..5, the DefinitionState of each
+extern const KeywordTable SeasonNames;           // 1..4
+extern const KeywordTable WeatherNames;          // 0..2
+extern const KeywordTable DispositionNames;      // 1..3
+
+// The statement words that stand outside the tables.
+constexpr std::string_view kInclude = "INCLUDE";
+constexpr std::string_view kDefine = "DEFINE";
+constexpr std::string_view kPrompt = "PROMPT";
+constexpr std::string_view kStatusLine = "STATUS_LINE";
+constexpr std::string_view kNodePoints = "NODE_POINTS";
+constexpr std::string_view kScoringPrefix = "SCORING(";  // then the number and ")"
+constexpr std::string_view kLastReference = "LAST_REFERENCE";  // the other name of LAST_OBJECT
 
 // Where byte attribute a (-20..-1) is stored: m < 0 the low byte of word -m, m > 0 the
 // high byte of word m.

@@ -27,6 +27,10 @@ const NamedTable kTables[] = {
     {"DirectionNames", &DirectionNames, 1, 12, 2},
     {"MenuFlagNames", &MenuFlagNames, 0, 15, 19},
     {"PlaceNames", &PlaceNames, 1, 9, 16},
+    {"SectionNames", &SectionNames, 0, 5, 10},
+    {"SeasonNames", &SeasonNames, 1, 4, 6},
+    {"WeatherNames", &WeatherNames, 0, 2, 13},
+    {"DispositionNames", &DispositionNames, 1, 3, 7},
 };
 
 TEST(KeywordTablesTest, RangesCapacitiesAndUniqueNames) {
@@ -61,6 +65,10 @@ TEST(KeywordTablesTest, EntriesAtTheirMeaningfulIndexes) {
       {&ParameterValueNames, 19, "STACK"},   {&NodeAttributeNames, 12, "NROUTINE"},
       {&DirectionNames, 12, "EX"},           {&MenuFlagNames, 14, "NO_INDIRECT_PLAYER"},
       {&PlaceNames, 9, "ANY"},
+      {&SectionNames, 0, "ITEMS"},           {&SectionNames, 3, "PARAMETERS"},
+      {&SectionNames, 5, "WORDS"},           {&SeasonNames, 1, "SUMMER"},
+      {&SeasonNames, 4, "SPRING"},           {&WeatherNames, 0, "CLEAR_SKY"},
+      {&DispositionNames, 3, "GOOD"},        {&DispositionNames, 1, "BAD"},
   };
   for (const auto& [table, index, name] : cases) EXPECT_EQ(table->Find(name), index) << name;
 }
