@@ -47,15 +47,7 @@ std::string RunUnderLimit(const TempDir& dir, const std::vector<std::string>& ar
     ::getrlimit(RLIMIT_FSIZE, &size);
     size.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &size);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
+    testing::ExecProgram(ZYK_BINARY, args, {"PATH=/nowhere"});
   }
   int raw = 0;
   ::waitpid(pid, &raw, 0);

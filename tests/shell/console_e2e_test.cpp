@@ -40,15 +40,7 @@ void RunWithClosedStream(const TempDir& dir, const std::vector<std::string>& arg
     ::close(in);
     ::close(out);
     ::close(closed);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
+    testing::ExecProgram(ZYK_BINARY, args, {"PATH=/nowhere"});
   }
   ::waitpid(pid, nullptr, 0);
   std::filesystem::remove(dir.path() / ".in");

@@ -48,6 +48,21 @@ bool TempDir::Exists(const std::string& name) const {
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
+void ExecProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env) {
+  std::vector<std::string> envStrings = env;
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
 namespace {
 
 std::string TakeFile(const std::filesystem::path& path) {
@@ -83,16 +98,7 @@ ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std
       else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
       else envStrings.push_back(e);
     }
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {program};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
+    ExecProgram(program, args, envStrings);
   }
   ZykRun run;
   int status = 0;

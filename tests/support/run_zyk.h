@@ -47,6 +47,11 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
 // Runs zykinfo with `args` in `dir`, the error stream captured apart from the output.
 ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
 
+// In a forked child: replaces the process by `program` with `args` and exactly the
+// environment `env` (NAME=VALUE entries); ends the child with status 127 when that fails.
+[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env);
+
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();
 
