@@ -122,6 +122,19 @@ TEST(TerminalEndToEnd, ConsoleBreakAtAKeyWaitRestoresTheTerminal) {
   EXPECT_EQ(after.c_cc[VMIN], zyk.InitialMode().c_cc[VMIN]);
 }
 
+// The same at the "ZYK> " prompt, where the line editor has the terminal.
+TEST(TerminalEndToEnd, ConsoleBreakAtThePromptRestoresTheTerminal) {
+  TempDir dir;
+  TerminalZyk zyk(dir, {});
+  ASSERT_TRUE(zyk.WaitFor("ZYK> ")) << zyk.output();
+  zyk.Type("?\r");
+  ASSERT_TRUE(zyk.WaitFor("ZYK> ", 2)) << zyk.output();
+  zyk.Type("\x03");
+  EXPECT_EQ(zyk.Wait(), 0);
+  EXPECT_NE(zyk.output().find("^C"), std::string::npos) << zyk.output();
+  EXPECT_EQ(zyk.Mode().c_lflag, zyk.InitialMode().c_lflag);
+}
+
 // An arrow key sends three bytes at once; it continues one page, not three.
 TEST(TerminalEndToEnd, OneKeyPressContinuesOnePage) {
   TempDir dir;
