@@ -29,20 +29,14 @@ constexpr const char* kText = "1,The lamp\r\n1,is lit.\r\n2,Nothing happens.\r\n
 void RunWithClosedStream(const TempDir& dir, const std::vector<std::string>& args, int closed,
                          const std::string& input) {
   dir.Write(".in", input);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int in = ::open(".in", O_RDONLY);
-    int out = ::open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::close(in);
-    ::close(out);
-    ::close(closed);
-    testing::ExecProgram(ZYK_BINARY, args, {"PATH=/nowhere"});
-  }
-  ::waitpid(pid, nullptr, 0);
+  testing::ChildSetup setup;
+  setup.input = ::open((dir.path() / ".in").c_str(), O_RDONLY);
+  setup.output = ::open((dir.path() / ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  setup.beforeExec = [closed] { ::close(closed); };
+  pid_t pid = testing::StartZyk(dir, args, {}, setup);
+  ::close(setup.input);
+  ::close(setup.output);
+  testing::WaitForZyk(pid);
   std::filesystem::remove(dir.path() / ".in");
   std::filesystem::remove(dir.path() / ".out");
 }

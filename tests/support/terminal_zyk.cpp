@@ -52,7 +52,16 @@ TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& arg
     if (tty < 0 || ::chdir(dir.path().c_str()) != 0) _exit(127);
     ::ioctl(tty, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
-    ExecProgram(ZYK_BINARY, args, envStrings);
+    std::vector<std::string> argStrings = {ZYK_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    _exit(127);
   }
 }
 
