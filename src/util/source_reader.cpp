@@ -16,11 +16,11 @@ constexpr size_t kMaxJoinedLiteral = 128;
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
+// Written without an early exit, so that the compiler can take many bytes at a time.
 bool HasQuote(std::string_view text) {
-  for (char c : text) {
-    if (IsQuote(static_cast<char>(c & 0x7F))) return true;
-  }
-  return false;
+  bool quote = false;
+  for (char c : text) quote |= IsQuote(static_cast<char>(c & 0x7F));
+  return quote;
 }
 
 }  // namespace

@@ -62,5 +62,23 @@ TEST(EditStringTest, NulBytesAreOrdinaryCharactersUnlessDropped) {
   EXPECT_EQ(EditString(text, 0x0004), "ab");
 }
 
+// The line edits (source, command and help lines) take a faster way through the text; a
+// bracket option, which changes nothing in texts without brackets, sends the same texts the
+// general way. Both must agree on every mix of blanks, tabs, quotes, controls, case and bit 7.
+TEST(EditStringTest, LineEditsAgreeWithTheGeneralEdit) {
+  const std::string alphabet = std::string("aZ \t\"'@;=\r\n\x7f\x01") + '\0' + "\xa0\xa2\xa7\xe1\x89";
+  uint32_t seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (uint16_t options : {edit::kSourceLine, edit::kCommandLine, edit::kHelpInput,
+                           uint16_t(edit::kReduceBlanks), uint16_t(edit::kDropControls | edit::kDropTrailing)}) {
+    for (int n = 0; n < 3000; ++n) {
+      std::string text;
+      for (uint32_t length = next() % 12; length > 0; --length) text += alphabet[next() % alphabet.size()];
+      EXPECT_EQ(EditString(text, options), EditString(text, options | edit::kSquareToRound))
+          << "options " << options << " text " << ::testing::PrintToString(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zyk
