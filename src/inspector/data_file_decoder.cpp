@@ -226,7 +226,7 @@ class Decoder {
       return;
     }
     game_.highestItemNumber = static_cast<int>(count - 3);
-    game_.itemSlots.assign(static_cast<size_t>(game_.highestItemNumber + 1), -1);
+    game_.itemSlots.assign(static_cast<size_t>(game_.highestItemNumber) + 1, -1);
     int64_t start = segment.offset;
     if (start + 3 * kItemBytes <= FileSize()) {
       DecodeParameters(start);

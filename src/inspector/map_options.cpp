@@ -58,6 +58,30 @@ bool WriteWholeFile(Host& host, const std::string& name, const std::string& data
 
 }  // namespace
 
+namespace {
+
+// "--around N" or "--depth N" at arguments[k]: the node to draw around or the number of exits
+// to go out from it.
+void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
+                       std::optional<std::string>& complaint) {
+  const std::string& argument = arguments[k];
+  bool around = Matches(argument, "--around");
+  std::string option = around ? "--around" : "--depth";
+  std::optional<std::string> value = ValueOf(arguments, k, option);
+  std::optional<int> number =
+      value ? WholeNumber(*value, around ? 1 : 0, around ? kHighestNode : 32767) : std::nullopt;
+  if (!number) {
+    complaint = "option " + option + (around ? " needs a node number 1..8191" : " needs a number of exits") +
+                (value ? ", not '" + *value + "'" : std::string());
+  } else if (around) {
+    request.around = number;
+  } else {
+    request.depth = *number;
+  }
+}
+
+}  // namespace
+
 bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
                    std::optional<std::string>& complaint) {
   const std::string& argument = arguments[k];
@@ -73,19 +97,7 @@ bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequ
     return true;
   }
   if (Matches(argument, "--around") || Matches(argument, "--depth")) {
-    bool around = Matches(argument, "--around");
-    std::string option = around ? "--around" : "--depth";
-    std::optional<std::string> value = ValueOf(arguments, k, option);
-    std::optional<int> number =
-        value ? WholeNumber(*value, around ? 1 : 0, around ? kHighestNode : 32767) : std::nullopt;
-    if (!number) {
-      complaint = "option " + option + (around ? " needs a node number 1..8191" : " needs a number of exits") +
-                  (value ? ", not '" + *value + "'" : std::string());
-    } else if (around) {
-      request.around = number;
-    } else {
-      request.depth = *number;
-    }
+    TakeAroundOrDepth(arguments, k, request, complaint);
     return true;
   }
   return false;

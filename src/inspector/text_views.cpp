@@ -111,6 +111,56 @@ void WriteSummary(Console& console, const GameData& game) {
   console.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
 }
 
+namespace {
+
+void WriteNodeAttributes(Console& console, const NodeRecord& node) {
+  std::string attributes;
+  for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
+    static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
+    int16_t value = node.Word(kWordOf[a]);
+    std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
+    attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
+  }
+  console.WriteLine("  Attributes:" + attributes);
+}
+
+void WriteNodeExits(Console& console, const NodeRecord& node) {
+  std::string exits;
+  std::string pexits;
+  for (int d = 1; d <= kDirections; ++d) {
+    exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
+    pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
+  }
+  console.WriteLine("  Exits:" + exits);
+  console.WriteLine("  P-exits:" + pexits);
+}
+
+void WriteNodeItems(Console& console, const GameData& game, const NodeRecord& node) {
+  Chain items = NodeItems(game, node);
+  if (items.items.empty() && items.end == ChainEnd::kComplete) return;
+  std::string list;
+  for (int n : items.items) {
+    const ItemRecord* item = game.Item(n);
+    list += " #" + std::to_string(n) + " " + (item != nullptr ? item->name : "");
+    list += ",";
+  }
+  if (!list.empty()) list.pop_back();
+  if (items.end == ChainEnd::kLoop) list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
+  if (items.end == ChainEnd::kOffTable) list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
+  console.WriteLine("  Items:" + list);
+}
+
+void WriteNodeMessages(Console& console, const GameData& game, const NodeRecord& node) {
+  for (int k = 0; k < 2; ++k) {
+    int16_t number = node.Message(k);
+    if (number == 0) continue;
+    console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
+                      FirstLine(game, number));
+  }
+}
+
+}  // namespace
+
 void WriteNodes(Console& console, const GameData& game) {
   for (const NodeRecord& node : game.nodes) {
     std::string head = "Node " + std::to_string(node.number);
@@ -118,41 +168,10 @@ void WriteNodes(Console& console, const GameData& game) {
     console.WriteLine(head);
     std::string flags = JoinNames(NodeFlagNames(node));
     if (!flags.empty()) console.WriteLine("  Flags: " + flags);
-    std::string attributes;
-    for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
-      static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-      int16_t value = node.Word(kWordOf[a]);
-      std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
-      attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
-    }
-    console.WriteLine("  Attributes:" + attributes);
-    std::string exits;
-    std::string pexits;
-    for (int d = 1; d <= kDirections; ++d) {
-      exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
-      pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
-    }
-    console.WriteLine("  Exits:" + exits);
-    console.WriteLine("  P-exits:" + pexits);
-    Chain items = NodeItems(game, node);
-    if (!items.items.empty() || items.end != ChainEnd::kComplete) {
-      std::string list;
-      for (int n : items.items) {
-        const ItemRecord* item = game.Item(n);
-        list += " #" + std::to_string(n) + " " + (item != nullptr ? item->name : "");
-        list += ",";
-      }
-      if (!list.empty()) list.pop_back();
-      if (items.end == ChainEnd::kLoop) list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
-      if (items.end == ChainEnd::kOffTable) list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
-      console.WriteLine("  Items:" + list);
-    }
-    for (int k = 0; k < 2; ++k) {
-      int16_t number = node.Message(k);
-      if (number == 0) continue;
-      console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
-                        FirstLine(game, number));
-    }
+    WriteNodeAttributes(console, node);
+    WriteNodeExits(console, node);
+    WriteNodeItems(console, game, node);
+    WriteNodeMessages(console, game, node);
   }
 }
 
@@ -238,6 +257,29 @@ void WriteChainList(Console& console, const GameData& game, const std::string& l
   console.WriteLine(line);
 }
 
+void WriteNounChains(Console& console, const GameData& game) {
+  console.WriteLine("Noun chains (NEXT_ITEM):");
+  std::set<int> named;
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() > 0) named.insert(item.NextItem());
+  }
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
+    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
+  }
+}
+
+void WriteCompounds(Console& console, const GameData& game) {
+  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
+  for (const ItemRecord& item : game.items) {
+    if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
+    std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
+                       std::to_string(item.Word(item_word::kItemLink));
+    line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
+    console.WriteLine(line);
+  }
+}
+
 }  // namespace
 
 void WriteItems(Console& console, const GameData& game) {
@@ -260,24 +302,9 @@ void WriteItems(Console& console, const GameData& game) {
     tree.Write(item.number, "  ", "");
   }
   console.WriteLine("");
-  console.WriteLine("Noun chains (NEXT_ITEM):");
-  std::set<int> named;
-  for (const ItemRecord& item : game.items) {
-    if (item.NextItem() > 0) named.insert(item.NextItem());
-  }
-  for (const ItemRecord& item : game.items) {
-    if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
-    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
-  }
+  WriteNounChains(console, game);
   console.WriteLine("");
-  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
-  for (const ItemRecord& item : game.items) {
-    if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
-    std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
-                       std::to_string(item.Word(item_word::kItemLink));
-    line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
-    console.WriteLine(line);
-  }
+  WriteCompounds(console, game);
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   if (spare > 0) {

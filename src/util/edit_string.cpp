@@ -36,10 +36,10 @@ unsigned char ConvertCase(unsigned char out, unsigned char plain, uint16_t optio
 }
 
 // `out` with the pair `open`/`close` (matched on the plain character) replaced.
-unsigned char ReplacePair(unsigned char out, unsigned char plain, char open, char close,
-                          char newOpen, char newClose) {
-  if (plain == open) return static_cast<unsigned char>(newOpen);
-  if (plain == close) return static_cast<unsigned char>(newClose);
+unsigned char ReplacePair(unsigned char out, unsigned char plain, unsigned char open,
+                          unsigned char close, unsigned char newOpen, unsigned char newClose) {
+  if (plain == open) return newOpen;
+  if (plain == close) return newClose;
   return out;
 }
 
@@ -177,6 +177,9 @@ constexpr std::array<bool, 256> OrdinaryLineBytes() {
 constexpr std::array<bool, 256> kOrdinaryLineByte = OrdinaryLineBytes();
 
 // What the Editor makes of the text under line-edit options, with the options tested once.
+// One tight loop on purpose: the Editor above is its readable twin, and the fuzz target and
+// the tests hold the two to the same results.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::string EditLine(std::string_view text, uint16_t options) {
   using namespace edit;
   const bool dropControls = options & kDropControls;

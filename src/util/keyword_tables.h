@@ -59,7 +59,7 @@ struct KeywordTable {
   const std::string_view* names;
   const KeywordIndex* index;
 
-  std::string_view Name(int index) const { return names[index - first]; }
+  std::string_view Name(int entry) const { return names[entry - first]; }
   // The index of the entry equal to `token`, compared in ascending index order over
   // `from`..`to` (clipped to the table); no equal entry gives nothing.
   std::optional<int> Find(std::string_view token, int from, int to) const;

@@ -233,7 +233,7 @@ TEST(SqueezeTest, ConsoleOutputHasNoProgressDisplay) {
 TEST(SqueezeTest, PendingTextGrowsPastTheLineLimit) {
   // 79 characters pending, then a continuation of 200: every word must reach the output.
   std::string first, second;
-  for (int i = 0; first.size() < 79; ++i) first += std::string(1, 'a' + i % 26) + " ";
+  for (int i = 0; first.size() < 79; ++i) first += std::string(1, static_cast<char>('a' + i % 26)) + " ";
   first.resize(79);
   first.back() = 'q';
   for (int i = 0; second.size() < 200; ++i) second += "word" + std::to_string(i) + " ";
