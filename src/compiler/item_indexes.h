@@ -29,10 +29,10 @@ class NameSuffixAutomaton {
 
  private:
   struct State {
-    int length = 0;       // longest text of the state
-    int link = -1;        // suffix link
-    int firstEnd = -1;    // position of the last byte of the text's first occurrence
-    int firstMove = -1;   // the state's first move in `moves_`; -1: none
+    int length = 0;      // longest text of the state
+    int link = -1;       // suffix link
+    int firstEnd = -1;   // position of the last byte of the text's first occurrence
+    int firstMove = -1;  // the state's first move in `moves_`; -1: none
   };
   struct Move {
     int target;

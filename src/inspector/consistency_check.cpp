@@ -37,7 +37,9 @@ class Checker {
   }
 
  private:
-  void Add(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
+  void Add(const std::string& where, const std::string& what) {
+    findings_.push_back(where + ": " + what);
+  }
 
   // A broken chain; the items it did reach count as chained all the same.
   void NoteChain(const std::string& where, const std::string& chain, const Chain& walked) {
@@ -52,7 +54,8 @@ class Checker {
 
   void CheckNodeChains() {
     for (const NodeRecord& node : game_.nodes) {
-      NoteChain(NodeWhere(node.number), "its item chain (FirstItem, POINTER)", NodeItems(game_, node));
+      NoteChain(NodeWhere(node.number), "its item chain (FirstItem, POINTER)",
+                NodeItems(game_, node));
     }
   }
 
@@ -73,7 +76,8 @@ class Checker {
     std::set<int> inChain(players.items.begin(), players.items.end());
     for (const ItemRecord& item : game_.items) {
       if (item.IsPlayer() && inChain.count(item.number) == 0) {
-        Add(ItemWhere(game_, item.number), "a player that the player chain (NEXT_PLAYER) does not reach");
+        Add(ItemWhere(game_, item.number),
+            "a player that the player chain (NEXT_PLAYER) does not reach");
       }
     }
   }
@@ -92,8 +96,8 @@ class Checker {
         Add(ItemWhere(game_, item.number), "its " + name + " chain loops: it comes back to item #" +
                                                std::to_string(chain.badLink));
       } else if (chain.end == ChainEnd::kOffTable) {
-        Add(ItemWhere(game_, chain.items.back()), name + " " + std::to_string(chain.badLink) +
-                                                      " names an item without a record");
+        Add(ItemWhere(game_, chain.items.back()),
+            name + " " + std::to_string(chain.badLink) + " names an item without a record");
       }
     };
     for (const ItemRecord& item : game_.items) {
@@ -111,14 +115,14 @@ class Checker {
       if (item.spare || item.IsCharacter()) continue;
       int link = item.Word(item_word::kItemLink);
       if (link > 0 && game_.Item(link) == nullptr) {
-        Add(ItemWhere(game_, item.number), "ITEM_LINK " + std::to_string(link) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "ITEM_LINK " + std::to_string(link) + " names an item without a record");
       }
       if (link > 0) chained_.insert(link);
       int root = item.Word(item_word::kBackLink);
       if (root != item.number && root > 0 && game_.Item(root) == nullptr) {
-        Add(ItemWhere(game_, item.number), "BACK_LINK " + std::to_string(root) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "BACK_LINK " + std::to_string(root) + " names an item without a record");
       }
     }
   }
@@ -153,9 +157,9 @@ class Checker {
     for (const ItemRecord& item : game_.items) {
       int number = item.DescriptionMessage();
       if (number > 0 && game_.FindMessage(number) == nullptr) {
-        Add(ItemWhere(game_, item.number), "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
-                                               " names message " + std::to_string(number) +
-                                               ", which has no text");
+        Add(ItemWhere(game_, item.number),
+            "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
+                " names message " + std::to_string(number) + ", which has no text");
       }
     }
   }
@@ -172,7 +176,8 @@ class Checker {
       }
     }
     if (queue.empty()) {
-      if (!game_.nodes.empty()) Add("players", "no player stands at a node: the game has no starting node");
+      if (!game_.nodes.empty())
+        Add("players", "no player stands at a node: the game has no starting node");
       return;
     }
     while (!queue.empty()) {

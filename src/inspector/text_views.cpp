@@ -52,10 +52,10 @@ void WriteParameters(Console& console, const GameData& game) {
   console.WriteLine("  Deaths:      " + std::to_string(parameters.Word(kDeaths)) +
                     "    Stack: " + std::to_string(parameters.Word(kStack)) +
                     "    Interval: " + std::to_string(parameters.Word(kInterval)));
-  console.WriteLine("  Items:       " + std::to_string(parameters.Word(kItems)) +
-                    "    Highest item defined: " +
-                    std::to_string(parameters.Word(kHighestItemDefined)) +
-                    "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
+  console.WriteLine(
+      "  Items:       " + std::to_string(parameters.Word(kItems)) +
+      "    Highest item defined: " + std::to_string(parameters.Word(kHighestItemDefined)) +
+      "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
   // The scoring table, ten values to a line.
   for (size_t first = 0; first < parameters.scoring.size(); first += 10) {
     std::string line = first == 0 ? "  Scoring:     " : "               ";
@@ -75,16 +75,18 @@ void WriteCounts(Console& console, const GameData& game) {
   int64_t nameBytes = 0;
   for (const ItemRecord& item : game.items) {
     if (item.spare) continue;
-    nameBytes = std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
-                                                 static_cast<int64_t>(item.name.size()));
+    nameBytes =
+        std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
+                                         static_cast<int64_t>(item.name.size()));
   }
   console.WriteLine("Counts:");
   console.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
   console.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
                     std::to_string(game.wordRecords) + " records");
-  console.WriteLine("  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
-                    " (records 1 to " + std::to_string(game.highestItemNumber) + ", " +
-                    std::to_string(spare) + " spare)");
+  console.WriteLine(
+      "  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
+      " (records 1 to " + std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) +
+      " spare)");
   console.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
   console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
   console.WriteLine("  Message records: " + std::to_string(game.textRecords.size()) + ", " +
@@ -145,8 +147,10 @@ void WriteNodeItems(Console& console, const GameData& game, const NodeRecord& no
     list += ",";
   }
   if (!list.empty()) list.pop_back();
-  if (items.end == ChainEnd::kLoop) list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
-  if (items.end == ChainEnd::kOffTable) list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
+  if (items.end == ChainEnd::kLoop)
+    list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
+  if (items.end == ChainEnd::kOffTable)
+    list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
   console.WriteLine("  Items:" + list);
 }
 
@@ -208,7 +212,8 @@ class ItemTree {
   void Write(int number, const std::string& indent, const std::string& relation) {
     constexpr size_t kDeepest = 2 * 32;  // indentation of 32 levels
     if (indent.size() > kDeepest) {
-      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (nested too deep to show)");
+      console_.WriteLine(indent + relation + "#" + std::to_string(number) +
+                         " (nested too deep to show)");
       return;
     }
     const ItemRecord* item = game_.Item(number);
@@ -230,7 +235,8 @@ class ItemTree {
 
   void WriteEnd(const Chain& chain, const std::string& indent) {
     if (chain.end == ChainEnd::kLoop) {
-      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) + ")");
+      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) +
+                         ")");
     } else if (chain.end == ChainEnd::kOffTable) {
       console_.WriteLine(indent + "(the chain leads to #" + std::to_string(chain.badLink) +
                          ", which has no record)");
@@ -250,10 +256,13 @@ void WriteChainList(Console& console, const GameData& game, const std::string& l
   std::string line = label;
   for (int n : chain.items) {
     const ItemRecord* item = game.Item(n);
-    line += " #" + std::to_string(n) + (item != nullptr && !item->name.empty() ? " " + item->name : "");
+    line +=
+        " #" + std::to_string(n) + (item != nullptr && !item->name.empty() ? " " + item->name : "");
   }
-  if (chain.end == ChainEnd::kLoop) line += " (loops back to #" + std::to_string(chain.badLink) + ")";
-  if (chain.end == ChainEnd::kOffTable) line += " (then #" + std::to_string(chain.badLink) + ", no record)";
+  if (chain.end == ChainEnd::kLoop)
+    line += " (loops back to #" + std::to_string(chain.badLink) + ")";
+  if (chain.end == ChainEnd::kOffTable)
+    line += " (then #" + std::to_string(chain.badLink) + ", no record)";
   console.WriteLine(line);
 }
 
@@ -315,9 +324,8 @@ void WriteItems(Console& console, const GameData& game) {
 
 void WriteMenu(Console& console, const GameData& game) {
   // The value names of a menu entry, in the MENU statement's order.
-  static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3", "VALUE4",
-                                                "VALUE5", "VALUE6", "VALUE7", "ROUTINE",
-                                                "VALUE8", "VALUE9"};
+  static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3",  "VALUE4", "VALUE5",
+                                                "VALUE6", "VALUE7", "ROUTINE", "VALUE8", "VALUE9"};
   // The words of each lexical value, in record order.
   std::map<int, std::string> wordOf;
   for (const WordEntry& entry : game.words) {

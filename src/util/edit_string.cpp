@@ -18,8 +18,8 @@ uint16_t RemoveOverriddenBits(uint16_t options) {
 }
 
 constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
-                                  edit::kRoundToSquare | edit::kRoundToCurly |
-                                  edit::kCurlyToRound | edit::kCurlyToSquare;
+                                  edit::kRoundToSquare | edit::kRoundToCurly | edit::kCurlyToRound |
+                                  edit::kCurlyToSquare;
 
 constexpr bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
 
@@ -73,8 +73,7 @@ std::string DropLeadingBlanks(std::string_view text) {
 // would, quotes protect nothing either and the text comes back as it is.
 bool NeedsEditing(std::string_view text, uint16_t options) {
   using namespace edit;
-  const bool blanksMatter =
-      options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
+  const bool blanksMatter = options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     unsigned char plain = c & 0x7F;
@@ -83,8 +82,8 @@ bool NeedsEditing(std::string_view text, uint16_t options) {
     if ((options & kDropControls) && IsDroppedControl(plain)) return true;
     if ((options & kUpperCase) && c >= 'a' && c <= 'z') return true;
     if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') return true;
-    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' ||
-                                     plain == ')' || plain == '{' || plain == '}')) {
+    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' || plain == ')' ||
+                                     plain == '{' || plain == '}')) {
       return true;
     }
   }
@@ -169,8 +168,8 @@ constexpr std::array<bool, 256> OrdinaryLineBytes() {
   std::array<bool, 256> ordinary{};
   for (size_t c = 0; c < ordinary.size(); ++c) {
     unsigned char plain = static_cast<unsigned char>(c & 0x7F);
-    ordinary[c] = !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) &&
-                  !(c >= 'a' && c <= 'z');
+    ordinary[c] =
+        !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) && !(c >= 'a' && c <= 'z');
   }
   return ordinary;
 }
