@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
 
-bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
-
 std::string Ask(Console& console, const std::string& prompt) {
   console.Write(prompt);
   std::string answer;
@@ -54,25 +52,21 @@ SourceChoice ChooseSource(Host& host, const std::string& argument) {
     console.WriteLine("/N = Do not display warning messages");
     return choice;
   }
-  if (!HasDot(name)) name += ".FNS";
-  choice.name = name;
+  choice.name = WithDefaultExtension(name, ".FNS");
   return choice;
 }
 
 std::string TextSourceName(Console& console, const std::string& base) {
   std::string answer = Ask(console, "Text source file <" + base + ".TXT> : ");
   if (answer.empty()) return base + ".TXT";
-  if (!HasDot(answer)) answer += ".TXT";
-  return answer;
+  return WithDefaultExtension(answer, ".TXT");
 }
 
 std::string ObjectName(Console& console, const std::string& base) {
   std::string answer = EditString(Ask(console, "Object file <" + base + ".DAT> : "),
                                   edit::kFileName);
   if (answer.empty()) return base;
-  size_t dot = answer.find('.');
-  if (dot != std::string::npos) answer.resize(dot);
-  return answer;
+  return BaseName(answer);
 }
 
 bool NamesSameFile(Host& host, const std::string& a, const std::string& b) {
@@ -219,7 +213,7 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
     return CommandResult::Errors;
   }
-  names.base = names.source.substr(0, names.source.find('.'));
+  names.base = BaseName(names.source);
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {

@@ -28,12 +28,13 @@ std::string ItemRecord::Bytes() const {
 }
 
 void ItemRecord::AppendBytesTo(std::string& bytes) const {
-  size_t at = bytes.size();
-  bytes.resize(at + kBytes);
-  for (int16_t word : words) {
-    PutWord(bytes, at, static_cast<uint16_t>(word));
-    at += 2;
+  char record[kBytes];
+  for (size_t n = 0; n < words.size(); ++n) {
+    uint16_t word = static_cast<uint16_t>(words[n]);
+    record[2 * n] = static_cast<char>(word & 0xFF);
+    record[2 * n + 1] = static_cast<char>(word >> 8);
   }
+  bytes.append(record, kBytes);
 }
 
 void ItemNameArea::AddPage(long page) {

@@ -1,9 +1,11 @@
 #include "util/edit_string.h"
 
+#include <array>
+
 namespace zyk {
 namespace {
 
-bool IsBlank(unsigned char plain) { return plain == ' ' || plain == '\t'; }
+constexpr bool IsBlank(unsigned char plain) { return plain == ' ' || plain == '\t'; }
 
 // When both bits of a contradicting pair are given, the second one is ignored.
 uint16_t RemoveOverriddenBits(uint16_t options) {
@@ -19,10 +21,10 @@ constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
                                   edit::kRoundToSquare | edit::kRoundToCurly |
                                   edit::kCurlyToRound | edit::kCurlyToSquare;
 
-bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
+constexpr bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
 
 // The control characters that kDropControls removes: NUL, LF, FF, CR and DEL.
-bool IsDroppedControl(unsigned char plain) {
+constexpr bool IsDroppedControl(unsigned char plain) {
   return plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127;
 }
 
@@ -161,6 +163,19 @@ bool IsLineEdit(uint16_t options) {
   return (options & ~kLineBits) == 0;
 }
 
+// The bytes the line edit takes as they are outside quotes whatever its options: no blank,
+// quote, dropped control or lower-case letter.
+constexpr std::array<bool, 256> OrdinaryLineBytes() {
+  std::array<bool, 256> ordinary{};
+  for (size_t c = 0; c < ordinary.size(); ++c) {
+    unsigned char plain = static_cast<unsigned char>(c & 0x7F);
+    ordinary[c] = !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) &&
+                  !(c >= 'a' && c <= 'z');
+  }
+  return ordinary;
+}
+constexpr std::array<bool, 256> kOrdinaryLineByte = OrdinaryLineBytes();
+
 // What the Editor makes of the text under line-edit options, with the options tested once.
 std::string EditLine(std::string_view text, uint16_t options) {
   using namespace edit;
@@ -179,6 +194,13 @@ std::string EditLine(std::string_view text, uint16_t options) {
   bool afterBlank = false;
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
+    if (kOrdinaryLineByte[c] && !insideQuotes) {
+      out[length++] = ch;
+      atStart = false;
+      afterBlank = false;
+      keptLength = length;
+      continue;
+    }
     unsigned char plain = c & 0x7F;
     if (IsBlank(plain)) {
       if (insideQuotes) {

@@ -13,7 +13,7 @@ namespace zyk {
 // A hash index over the names of a table: each name with the position (0 = the table's first
 // entry) of its first occurrence; empty names are left out. Built when the program is compiled.
 struct KeywordIndex {
-  static constexpr size_t kSlots = 128;
+  static constexpr size_t kSlots = 256;
   struct Slot {
     std::string_view name;
     int entry;  // the position + 1; 0: an empty slot
@@ -39,10 +39,14 @@ struct KeywordIndex {
   }
 
  private:
+  // The length and three of the characters tell the names of a table well enough apart.
   static constexpr size_t First(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    return hash % kSlots;
+    auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(name[i])); };
+    size_t size = name.size();
+    if (size == 0) return 0;
+    uint32_t hash = static_cast<uint32_t>(size * 0x01000193u ^ at(0) * 0x9E3779B1u ^
+                                          at(size / 2) * 0x85EBCA77u ^ at(size - 1) * 0xC2B2AE3Du);
+    return (hash ^ (hash >> 15)) % kSlots;
   }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/edit_string.h"
+#include "util/file_helpers.h"
 #include "util/text_utils.h"
 
 namespace zyk {
@@ -15,11 +16,11 @@ constexpr size_t kMaxJoinedLiteral = 128;
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
+// Written without an early exit, so that the compiler can take many bytes at a time.
 bool HasQuote(std::string_view text) {
-  for (char c : text) {
-    if (IsQuote(static_cast<char>(c & 0x7F))) return true;
-  }
-  return false;
+  bool quote = false;
+  for (char c : text) quote |= IsQuote(static_cast<char>(c & 0x7F));
+  return quote;
 }
 
 }  // namespace
@@ -56,7 +57,6 @@ bool SourceLines::ReadLine(std::string& line) {
     if (main_ == nullptr || main_->AtEnd()) return false;
     main_->ReadLine(line);
   }
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
   position_.CountLine();
   return true;
 }
@@ -64,8 +64,7 @@ bool SourceLines::ReadLine(std::string& line) {
 std::string IncludeFileName(std::string_view text, std::string_view extension) {
   std::string name = EditString(text, edit::kFileName);
   bool device = !name.empty() && name.back() == ':';
-  if (name.find('.') == std::string::npos && !device) name += extension;
-  return name;
+  return device ? name : WithDefaultExtension(name, extension);
 }
 
 bool SourceReader::ReadRawLine(std::string& line) {
@@ -123,9 +122,15 @@ std::string SourceReader::ReadLiteral(char quote) {
 }
 
 bool SourceReader::SkipComment() {
+  // Where the comment began: the line, and the include file's line (-1: the main file).
+  long line = lines_.position().lineNumber;
+  long includeLine = lines_.includeActive() ? lines_.position().includeLineNumber : -1;
   ++at_;
   for (;;) {
-    if (!EnsureLine()) return false;
+    if (!EnsureLine()) {
+      ReportOpenComment(line, includeLine);
+      return false;
+    }
     size_t mark = sourceLine_.find(kCommentMark, at_);
     if (mark != std::string::npos) {
       at_ = mark + 1;
@@ -167,6 +172,13 @@ std::string SourceReader::NextToken() {
     std::string word = TakeWord();
     if (!word.empty()) return word;
   }
+}
+
+// A comment still open at the end of the source has swallowed everything after its mark.
+void SourceReader::ReportOpenComment(long line, long includeLine) {
+  std::string suffix = " not closed";
+  if (includeLine >= 0) suffix = " (" + std::to_string(includeLine) + ")" + suffix;
+  diagnostics_.ReportNumber("?Comment begun at line ", line, suffix);
 }
 
 std::string SourceReader::TakeRestOfLine() {

@@ -12,7 +12,7 @@
 namespace zyk {
 
 // The physical lines of a main file and of the one include file that may interrupt it,
-// each cut to 255 characters and counted in the position.
+// each read whole and counted in the position.
 class SourceLines {
  public:
   explicit SourceLines(SourcePosition& position) : position_(position) {}
@@ -82,13 +82,14 @@ class SourceReader {
   // Removes the part of `sourceLine_` already turned into tokens.
   void DropReadPart();
   // Passes over a comment whose opening mark is the next character; false when the input
-  // ends inside it.
+  // ends inside it, which is reported.
   bool SkipComment();
   // True for a character that ends a word token.
   bool EndsWord(char c) const;
   // Takes the word at the read position and its blank delimiter; the word is
   // empty when editing leaves nothing of it.
   std::string TakeWord();
+  void ReportOpenComment(long line, long includeLine);
 
   Console& console_;
   Diagnostics& diagnostics_;

@@ -31,22 +31,7 @@ constexpr const char* kPrevious = "the output of an earlier run\r\n";
 // Starts zyk with `args` in `dir`, its console on the null device (every prompt answered
 // by the end of input, so the defaults are taken).
 pid_t Start(const TempDir& dir, const std::vector<std::string>& args) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
-  }
-  return pid;
+  return testing::StartZyk(dir, args);
 }
 
 // Runs to the end; the time it took.
@@ -63,6 +48,9 @@ struct Interrupted {
   std::vector<std::string> args;
   const char* output;  // the file the command replaces
 };
+
+// CTest lists the case by its name.
+void PrintTo(const Interrupted& c, std::ostream* os) { *os << c.name; }
 
 class InterruptedReplacementTest : public ::testing::TestWithParam<Interrupted> {};
 
@@ -115,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     CompileAndSqueeze, InterruptedReplacementTest,
     ::testing::Values(Interrupted{"Compile", {"C", "GAME"}, "GAME.DAT"},
                       Interrupted{"Squeeze", {"S", "GAME"}, "GAME.NEW"}),
-    [](const ::testing::TestParamInfo<Interrupted>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Interrupted>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace zyk

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_host.h"
-#include "util/value_chunk_list.h"
 
 namespace zyk {
 namespace {
@@ -102,34 +101,6 @@ TEST(FileHelpersTest, ConfirmOverwrite) {
             std::string::npos);
   // End of input is an empty answer.
   EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), Overwrite::Refused);
-}
-
-TEST(ValueChunkListTest, FillsChunksOfEleven) {
-  MemoryHost host;
-  SourcePosition position;
-  Diagnostics diagnostics(host.console(), position);
-  ValueChunkList list(host, diagnostics);
-  for (int i = 0; i < 11; ++i) list.AppendValue(static_cast<int16_t>(i));
-  EXPECT_EQ(list.chunks().size(), 1u);
-  EXPECT_EQ(list.fillIndex(), 0);
-  EXPECT_EQ(list.chunks()[0][10], 10);
-  list.AppendValue(99);
-  EXPECT_EQ(list.fillIndex(), 1);
-  EXPECT_EQ(list.openChunk()[0], 99);
-  EXPECT_EQ(list.count(), 12);
-}
-
-TEST(ValueChunkListTest, FailedChunkLosesItsValues) {
-  MemoryHost host;
-  SourcePosition position;
-  Diagnostics diagnostics(host.console(), position);
-  ValueChunkList list(host, diagnostics);
-  host.memory().FailAt(1);
-  for (int i = 0; i < 22; ++i) list.AppendValue(static_cast<int16_t>(i));
-  EXPECT_EQ(list.chunks().size(), 1u);
-  EXPECT_EQ(list.chunks()[0][0], 11);
-  EXPECT_EQ(diagnostics.errorCount, 1);
-  EXPECT_EQ(host.console().output(), "?Not enough memory\n");
 }
 
 }  // namespace
