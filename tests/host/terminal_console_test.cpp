@@ -53,8 +53,7 @@ TEST_F(TerminalConsoleTest, UpAndEnterRunsTheCommandAgain) {
 TEST_F(TerminalConsoleTest, EditingKeys) {
   TempDir dir;
   TerminalZyk session(dir, {});
-  EXPECT_EQ(TypeAtPrompts(session, {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r", "M\tABC\r"}),
-            0);
+  EXPECT_EQ(TypeAtPrompts(session, {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r", "M\tABC\r"}), 0);
   EXPECT_EQ(session.Count(kListed), 3) << session.output();
   EXPECT_EQ(session.Count("?Illegal command"), 0) << session.output();
   EXPECT_EQ(session.Count(kNoTemplate), 1) << session.output();
