@@ -48,9 +48,9 @@ TEST(RecordNamesTest, FlagsPlacesAndSwitches) {
 TEST(RecordNamesTest, ItemFlagsAndAttributesFollowWhatTheRecordShows) {
   ItemRecord lamp;
   lamp.number = 2;
-  lamp.words[item_word::kAttribute2] = 1 << 3;   // CAN_LIT
-  lamp.words[item_word::kAttribute3] = 1;        // ALIVE: an object's flag word
-  lamp.words[item_word::kBackLink] = 2;          // its own number: not shown
+  lamp.words[item_word::kAttribute2] = 1 << 3;  // CAN_LIT
+  lamp.words[item_word::kAttribute3] = 1;       // ALIVE: an object's flag word
+  lamp.words[item_word::kBackLink] = 2;         // its own number: not shown
   lamp.words[55] = 3;
   EXPECT_EQ(JoinNames(ItemFlagNames(lamp)), "CAN_LIT ALIVE");
   EXPECT_EQ(JoinNames(ItemAttributeTexts(lamp)), "WEIGHT=3");
@@ -60,9 +60,9 @@ TEST(RecordNamesTest, ItemFlagsAndAttributesFollowWhatTheRecordShows) {
 
   ItemRecord player;
   player.number = 1;
-  player.words[item_word::kAttribute5] = 1;                  // PLAYER: a character
-  player.words[item_word::kAttribute3] = 1 | (6 << 8);       // LEVEL 1, HEAD OK
-  player.words[18] = 4;                                      // ATTACK, not DOWN
+  player.words[item_word::kAttribute5] = 1;             // PLAYER: a character
+  player.words[item_word::kAttribute3] = 1 | (6 << 8);  // LEVEL 1, HEAD OK
+  player.words[18] = 4;                                 // ATTACK, not DOWN
   EXPECT_EQ(JoinNames(ItemFlagNames(player)), "PLAYER");
   EXPECT_EQ(JoinNames(ItemAttributeTexts(player)), "LEVEL=1 HEAD=OK ATTACK=4");
 }
