@@ -167,7 +167,7 @@ struct MenuEntry {
 // One record of the Text segment, its text descrambled when the file is scrambled.
 struct TextRecord {
   int16_t number = 0;
-  std::string text;
+  std::string text;    // empty when the decode was told not to keep record texts
   int64_t offset = 0;  // file offset of the record
 };
 
@@ -213,8 +213,14 @@ struct GameData {
   std::vector<int> messageSlots;  // message number -> its first message in `messages`, or -1
 };
 
+// What a decode keeps beyond what every caller needs.
+struct DecodeOptions {
+  // Each TextRecord's own copy of its text; the messages hold the texts in any case.
+  bool recordTexts = true;
+};
+
 // Decodes any bytes; never reads outside them and always returns.
-GameData DecodeDataFile(std::string_view bytes);
+GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options = {});
 
 // The name as zyk opens it: ".DAT" added when the file name has no extension.
 std::string DataFileName(const std::string& name);

@@ -69,9 +69,7 @@ void WriteCounts(Console& console, const GameData& game) {
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   int numbers = 0;
-  std::set<int> distinct;
-  for (const Message& message : game.messages) distinct.insert(message.number);
-  numbers = static_cast<int>(distinct.size());
+  for (int slot : game.messageSlots) numbers += slot >= 0 ? 1 : 0;
   int64_t nameBytes = 0;
   for (const ItemRecord& item : game.items) {
     if (item.spare) continue;
