@@ -4,7 +4,7 @@
 // gives segment starts on their record sizes; the message records are in order, and no
 // source file changes. A compile may end the program only after "?Not enough memory", and
 // only when the memory budget was made to fail; it may end in a fatal fault only when the
-// disk is full.
+// disk is full, and then leaves no data file behind.
 //
 // Input: byte 0 = switches (bit 0: check point n fails, bit 1: every check point from n on
 // fails, bit 2: /N), bytes 1..2 = n, byte 3 = bytes the disk takes in units of 256 (0: no limit), then
@@ -143,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& output = host.console().output();
   for (const auto& [name, content] : files) {
     Require(host.files().Get(name) == content, "a source file changed");
+  }
+  // A compile that does not finish leaves neither a data file nor its temporary file.
+  if (faulted || ended) {
+    Require(host.files().Names().size() == files.size(), "a file left behind by an early end");
   }
   if (faulted) return 0;
   if (ended) {

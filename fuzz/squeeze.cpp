@@ -1,7 +1,7 @@
 // Fuzz target: the S command, through the shell, on a message text file FENLO.TXT. The
 // squeezed lines must hold every non-blank character of the message lines, under the same
 // message numbers, in order, with the directive lines copied unchanged; the input file is
-// never written, and a full disk ends the program with the fatal fault.
+// never written, and a full disk ends the program with the fatal fault and no output file.
 //
 // Input: byte 0 = mode (bits 0-1 the output answer: default, CON:, the input's own name or
 // OUT; bit 2 a disk limit of byte 1 * 8 bytes), byte 1, then the content of FENLO.TXT.
@@ -143,13 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (answer == "con:") {
     squeezed = fuzz::SqueezedConsoleLines(console);
   } else {
-    Require(host.files().Has(outputName) && host.files().Names().size() == 2,
-            "not exactly the output file written");
     if (console.find("Disk write error at address ") != std::string::npos) {
       Require(diskLimited, "disk write error without a disk limit");
       Require(console.find("Errors: ") == std::string::npos, "summary after the fatal fault");
+      Require(host.files().Names().size() == 1, "a file left behind by the fatal fault");
       return 0;
     }
+    Require(host.files().Has(outputName) && host.files().Names().size() == 2,
+            "not exactly the output file written");
     Require(fuzz::SplitWrittenLines(host.files().Get(outputName), squeezed),
             "output line without CR LF");
   }

@@ -15,13 +15,12 @@
 #include "compiler/words_section.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
+#include "util/keyword_tables.h"
 
 namespace zyk {
 namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
-
-bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
 
 std::string Ask(Console& console, const std::string& prompt) {
   console.Write(prompt);
@@ -53,25 +52,21 @@ SourceChoice ChooseSource(Host& host, const std::string& argument) {
     console.WriteLine("/N = Do not display warning messages");
     return choice;
   }
-  if (!HasDot(name)) name += ".FNS";
-  choice.name = name;
+  choice.name = WithDefaultExtension(name, ".FNS");
   return choice;
 }
 
 std::string TextSourceName(Console& console, const std::string& base) {
   std::string answer = Ask(console, "Text source file <" + base + ".TXT> : ");
   if (answer.empty()) return base + ".TXT";
-  if (!HasDot(answer)) answer += ".TXT";
-  return answer;
+  return WithDefaultExtension(answer, ".TXT");
 }
 
 std::string ObjectName(Console& console, const std::string& base) {
   std::string answer = EditString(Ask(console, "Object file <" + base + ".DAT> : "),
                                   edit::kFileName);
   if (answer.empty()) return base;
-  size_t dot = answer.find('.');
-  if (dot != std::string::npos) answer.resize(dot);
-  return answer;
+  return BaseName(answer);
 }
 
 bool NamesSameFile(Host& host, const std::string& a, const std::string& b) {
@@ -114,22 +109,17 @@ StatementEnd IncludeStatement(CompileState& state) {
   return StatementEnd::Done;
 }
 
+// DEFINE and a section name; ITEMS and WORDS take a ";", MAP, PARAMETERS and MENU none.
 StatementEnd DefineStatement(CompileState& state) {
-  const std::string& section = state.NextToken();
-  if (section == "ITEMS" || section == "WORDS") {
-    state.EnterSection(section == "ITEMS" ? DefinitionState::Items : DefinitionState::Words);
-    ExpectSemicolon(state);
-    return StatementEnd::Done;
-  }
-  if (section == "MAP") {
-    state.EnterSection(DefinitionState::Map);
-  } else if (section == "PARAMETERS") {
-    state.EnterSection(DefinitionState::Parameters);
-  } else if (section == "MENU") {
-    state.EnterSection(DefinitionState::Menu);
-  } else {
+  std::optional<int> section = keywords::SectionNames.Find(state.NextToken());
+  if (!section) {
     state.diagnostics.Report("?Illegal definition");
     return StatementEnd::Skip;
+  }
+  auto entered = static_cast<DefinitionState>(*section);
+  state.EnterSection(entered);
+  if (entered == DefinitionState::Items || entered == DefinitionState::Words) {
+    ExpectSemicolon(state);
   }
   return StatementEnd::Done;
 }
@@ -137,8 +127,8 @@ StatementEnd DefineStatement(CompileState& state) {
 // One statement whose first token is in `state.currentToken`.
 StatementEnd CompileStatement(CompileState& state) {
   const std::string& token = state.currentToken;
-  if (token == "INCLUDE") return IncludeStatement(state);
-  if (token == "DEFINE") return DefineStatement(state);
+  if (token == keywords::kInclude) return IncludeStatement(state);
+  if (token == keywords::kDefine) return DefineStatement(state);
   switch (state.definitionState()) {
     case DefinitionState::Words: return CompileWordStatement(state);
     case DefinitionState::Items: return CompileItemStatement(state);
@@ -223,7 +213,7 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
     return CommandResult::Errors;
   }
-  names.base = names.source.substr(0, names.source.find('.'));
+  names.base = BaseName(names.source);
   names.textSource = TextSourceName(console, names.base);
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {

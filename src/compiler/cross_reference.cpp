@@ -28,16 +28,18 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
     state.diagnostics.ReportNumbers("?Item #", i, " illegally references item #", attachedTo);
     return;
   }
-  if (head == 0) {
+  // Short cuts may lead past an item only when nothing points to it.
+  bool shortCuts = head != i && !items.indexes.PointedTo(i);
+  ChainWalk walk = head == 0 ? ChainWalk{} : WalkChain(items, ChainWord::Pointer, head, i, shortCuts);
+  if (head == 0 || EndsWithoutItem(walk)) {
+    // No list yet, or a head that names no record: the item heads the list.
     named.SetWord(relation + 1, static_cast<int16_t>(i));
     status |= item_status::kChained;
     return;
   }
-  // Short cuts may lead past an item only when nothing points to it.
-  bool shortCuts = head != i && !items.indexes.PointedTo(i);
-  ChainWalk walk = WalkChain(items, ChainWord::Pointer, head, i, shortCuts);
   switch (walk.end) {
     case ChainWalk::End::Last:
+    case ChainWalk::End::Missing:
       AppendToChain(items, ChainWord::Pointer, walk.last, i);
       status |= item_status::kChained;
       break;
@@ -47,8 +49,7 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
     case ChainWalk::End::Circular:
       ReportCircularChain(state, i);
       break;
-    case ChainWalk::End::Ended:
-    case ChainWalk::End::Missing: break;
+    case ChainWalk::End::Ended: break;
   }
 }
 

@@ -88,11 +88,11 @@ void WriteItems(CompileState& state) {
   for (int k = ItemTable::kLowest; k <= items.highestItemNumber; ++k) {
     const ItemRecord* record = items.Find(k);
     if (record != nullptr) {
-      bytes += record->Bytes();
+      record->AppendBytesTo(bytes);
     } else if (k > ItemTable::kHighest && k >= spare && k < items.highestItemNumber) {
       ItemRecord link;
       link.SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
-      bytes += link.Bytes();
+      link.AppendBytesTo(bytes);
     } else {
       bytes.append(ItemRecord::kBytes, '\0');
     }

@@ -5,21 +5,45 @@
 namespace zyk {
 
 int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
-  for (const auto& [key, target] : states_[static_cast<size_t>(state)].next) {
-    if (key == byte) return target;
+  if (state == 0) return startMoves_[byte];
+  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
+       m = moves_[static_cast<size_t>(m)].nextMove) {
+    if (moves_[static_cast<size_t>(m)].byte == byte) return moves_[static_cast<size_t>(m)].target;
   }
   return -1;
 }
 
 void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
-  auto& next = states_[static_cast<size_t>(state)].next;
-  for (auto& entry : next) {
-    if (entry.first == byte) {
-      entry.second = target;
+  if (state == 0) {
+    startMoves_[byte] = target;
+    return;
+  }
+  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
+       m = moves_[static_cast<size_t>(m)].nextMove) {
+    if (moves_[static_cast<size_t>(m)].byte == byte) {
+      moves_[static_cast<size_t>(m)].target = target;
       return;
     }
   }
-  next.emplace_back(byte, target);
+  int& first = states_[static_cast<size_t>(state)].firstMove;
+  moves_.push_back(Move{target, first, byte});
+  first = static_cast<int>(moves_.size()) - 1;
+}
+
+int NameSuffixAutomaton::CloneState(int state, int length) {
+  int clone = static_cast<int>(states_.size());
+  State copy = states_[static_cast<size_t>(state)];
+  copy.length = length;
+  copy.firstMove = -1;
+  states_.push_back(copy);
+  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
+       m = moves_[static_cast<size_t>(m)].nextMove) {
+    Move move = moves_[static_cast<size_t>(m)];
+    int& first = states_[static_cast<size_t>(clone)].firstMove;
+    moves_.push_back(Move{move.target, first, move.byte});
+    first = static_cast<int>(moves_.size()) - 1;
+  }
+  return clone;
 }
 
 void NameSuffixAutomaton::Append(uint8_t byte) {
@@ -44,10 +68,7 @@ void NameSuffixAutomaton::Append(uint8_t byte) {
       at(added).link = target;
     } else {
       // The target also stands for longer texts: a clone takes over the shorter ones.
-      int clone = static_cast<int>(states_.size());
-      State copy = at(target);
-      copy.length = at(suffix).length + 1;
-      states_.push_back(std::move(copy));
+      int clone = CloneState(target, at(suffix).length + 1);
       while (suffix != -1 && Next(suffix, byte) == target) {
         SetNext(suffix, byte, clone);
         suffix = at(suffix).link;
@@ -61,7 +82,10 @@ void NameSuffixAutomaton::Append(uint8_t byte) {
 
 void NameSuffixAutomaton::CatchUp(const ItemNameArea& area) {
   if (area.length < indexed_) Reset();
-  if (states_.empty()) states_.emplace_back();
+  if (states_.empty()) {
+    states_.emplace_back();
+    startMoves_.fill(-1);
+  }
   for (; indexed_ < area.length; ++indexed_) Append(area.At(indexed_));
 }
 
@@ -78,6 +102,7 @@ std::optional<long> NameSuffixAutomaton::Find(const ItemNameArea& area, std::str
 
 void NameSuffixAutomaton::Reset() {
   states_.clear();
+  moves_.clear();
   last_ = 0;
   indexed_ = 0;
 }

@@ -19,7 +19,8 @@ constexpr int kHighestItem = 4096;
 
 // The first occurrence of a text anywhere in the bytes of the name area, as a plain
 // left-to-right search finds it: a suffix automaton of the area's bytes, extended as bytes
-// are appended, in which each state knows where its text first ends.
+// are appended, in which each state knows where its text first ends. The moves of all states
+// are lists in one store; those of the start state, which has the most, are a table.
 class NameSuffixAutomaton {
  public:
   // The position of the first occurrence of `name` in bytes 0..area.length-1.
@@ -31,15 +32,24 @@ class NameSuffixAutomaton {
     int length = 0;       // longest text of the state
     int link = -1;        // suffix link
     int firstEnd = -1;    // position of the last byte of the text's first occurrence
-    std::vector<std::pair<uint8_t, int>> next;
+    int firstMove = -1;   // the state's first move in `moves_`; -1: none
+  };
+  struct Move {
+    int target;
+    int nextMove;  // the same state's next move; -1: none
+    uint8_t byte;
   };
   int Next(int state, uint8_t byte) const;
   void SetNext(int state, uint8_t byte, int target);
+  // A new state with the link, first end and moves of `state` and the given length.
+  int CloneState(int state, int length);
   // The classic on-line construction step for one more byte.
   void Append(uint8_t byte);
   void CatchUp(const ItemNameArea& area);
 
   std::vector<State> states_;
+  std::vector<Move> moves_;
+  std::array<int, 256> startMoves_{};  // the start state's move on each byte; -1: none
   int last_ = 0;
   long indexed_ = 0;  // bytes of the area taken in so far
 };

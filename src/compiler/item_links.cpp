@@ -68,12 +68,19 @@ void JoinNodeChain(CompileState& state, int n) {
   if (first > 0) {
     // The item is new, so no short cut leads past it: the walk may use them.
     ChainWalk walk = WalkChain(items, ChainWord::Pointer, first, n, true);
-    if (walk.end == ChainWalk::End::Last) AppendToChain(items, ChainWord::Pointer, walk.last, n);
     if (walk.end == ChainWalk::End::Circular) ReportCircularChain(state, n);
-  } else if (first == 0) {
-    node.SetWord(node_word::kFirstItem, static_cast<int16_t>(n));
-    WriteNodeRecord(*state.dataFile, location, node);
+    if (!EndsWithoutItem(walk)) {
+      if (walk.end == ChainWalk::End::Last || walk.end == ChainWalk::End::Missing) {
+        AppendToChain(items, ChainWord::Pointer, walk.last, n);
+      }
+      return;
+    }
+  } else if (first < 0) {
+    return;
   }
+  // No item yet, or a first item that names no record: the item heads the chain.
+  node.SetWord(node_word::kFirstItem, static_cast<int16_t>(n));
+  WriteNodeRecord(*state.dataFile, location, node);
 }
 
 // Players, chained through "NEXT_PLAYER" in source order.
@@ -126,8 +133,9 @@ ChainWalk WalkChain(ItemTable& items, ChainWord word, int start, int self, bool 
   for (;;) {
     ItemRecord* record = ChainRecord(items, current);
     if (record == nullptr) {
+      // The chain is to go on from the last item reached, which may be given a new link.
       walk.end = ChainWalk::End::Missing;
-      ShortenPath(cuts, path, current);
+      ShortenPath(cuts, path, walk.last);
       return walk;
     }
     size_t slot = static_cast<size_t>(current);
@@ -168,6 +176,10 @@ void AppendToChain(ItemTable& items, ChainWord word, int last, int self) {
   record.SetWord(wordNumber, static_cast<int16_t>(self));
   if (word == ChainWord::Pointer) items.indexes.NotePointerChange(before, record.Word(wordNumber));
   ShortCutsOf(items, word).jump[static_cast<size_t>(last)] = static_cast<int16_t>(self);
+}
+
+bool EndsWithoutItem(const ChainWalk& walk) {
+  return walk.end == ChainWalk::End::Missing && walk.last == 0;
 }
 
 void ReportCircularChain(CompileState& state, int n) {

@@ -20,7 +20,8 @@ struct ChainWalk {
   enum class End {
     Last,         // at `last`, whose link word ends the chain: the place to append
     Ended,        // at `last`, whose "NEXT_ITEM" is negative: nothing can be appended
-    Missing,      // at a number without a record, which is not followed
+    Missing,      // at a number without a record, which is not followed; `last` (if any) is
+                  // the item whose link word names it
     Circular,     // back at an item already visited: the chain runs in a circle
     ReachedSelf,  // at the item about to join, which is on the chain already
   };
@@ -36,7 +37,13 @@ struct ChainWalk {
 // the chain; without, it steps item by item.
 ChainWalk WalkChain(ItemTable& items, ChainWord word, int start, int self, bool shortCuts);
 
-// Appends item `self` after `last`, the end of a chain found by WalkChain.
+// True when the walk met a number without a record at once, so no item of the chain was
+// reached: the item about to join then heads the chain.
+bool EndsWithoutItem(const ChainWalk& walk);
+
+// Appends item `self` after `last`, the end of a chain found by WalkChain, or after the last
+// item reached before a number without a record (its link is then replaced, so that no
+// placed item is left out of its chain).
 void AppendToChain(ItemTable& items, ChainWord word, int last, int self);
 
 // The error given when an item cannot join a chain that runs in a circle.

@@ -23,9 +23,18 @@ bool ItemRecord::IsPlayer() const {
 
 std::string ItemRecord::Bytes() const {
   std::string bytes;
-  bytes.reserve(kBytes);
-  for (int16_t word : words) AppendWord(bytes, static_cast<uint16_t>(word));
+  AppendBytesTo(bytes);
   return bytes;
+}
+
+void ItemRecord::AppendBytesTo(std::string& bytes) const {
+  char record[kBytes];
+  for (size_t n = 0; n < words.size(); ++n) {
+    uint16_t word = static_cast<uint16_t>(words[n]);
+    record[2 * n] = static_cast<char>(word & 0xFF);
+    record[2 * n + 1] = static_cast<char>(word >> 8);
+  }
+  bytes.append(record, kBytes);
 }
 
 void ItemNameArea::AddPage(long page) {

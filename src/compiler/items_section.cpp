@@ -118,12 +118,14 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
       }
       return static_cast<int16_t>(*direction);
     }
-    case ValueKind::Disposition:
-      if (value == "GOOD") return 3;
-      if (value == "NEUTRAL") return 2;
-      if (value == "BAD") return 1;
-      diagnostics.Report("?Illegal disposition", value);
-      return std::nullopt;
+    case ValueKind::Disposition: {
+      auto disposition = keywords::DispositionNames.Find(value);
+      if (!disposition) {
+        diagnostics.Report("?Illegal disposition", value);
+        return std::nullopt;
+      }
+      return static_cast<int16_t>(*disposition);
+    }
     case ValueKind::Place: {
       auto place = keywords::PlaceNames.Find(value);
       if (!place) {

@@ -1,7 +1,6 @@
 #include "compiler/message_text.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "compiler/data_file_format.h"
@@ -15,8 +14,6 @@
 
 namespace zyk {
 namespace {
-
-constexpr std::string_view kIncludeMark = ".INCLUDE";
 
 // The state of one text compile, from the set-up to the written index.
 class MessageTextCompiler {
@@ -38,6 +35,8 @@ class MessageTextCompiler {
 
  private:
   bool ReadNextLine(std::string& line);
+  // The progress display: the line number of the text source.
+  std::string ProgressText() const;
   void ShowProgress();
   void HandleLine(const std::string& line);
   void HandleInclude(const std::string& line);
@@ -62,6 +61,7 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
+  std::string record_;  // the text record being built, its buffer reused
   std::vector<std::string> includes_;
 };
 
@@ -74,10 +74,7 @@ MessageTextResult MessageTextCompiler::Run() {
   std::string line;
   while (ReadNextLine(line)) HandleLine(line);
   lines_.Close();
-  char total[32];
-  std::snprintf(total, sizeof total, "\r%cT%6ld lines", lines_.progressPrefix(),
-                position_.lineNumber);
-  console_.WriteLine(total);
+  console_.WriteLine(ProgressText() + " lines");
   result.recordCount = recordCount_;
   result.includes = std::move(includes_);
   result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
@@ -92,12 +89,15 @@ bool MessageTextCompiler::ReadNextLine(std::string& line) {
   return true;
 }
 
-void MessageTextCompiler::ShowProgress() {
-  char progress[32];
-  std::snprintf(progress, sizeof progress, "\r%cT%6ld", lines_.progressPrefix(),
-                position_.lineNumber);
-  console_.Write(progress);
+std::string MessageTextCompiler::ProgressText() const {
+  std::string progress = "\r";
+  progress += lines_.progressPrefix();
+  progress += 'T';
+  AppendRightAligned(progress, position_.lineNumber, 6);
+  return progress;
 }
+
+void MessageTextCompiler::ShowProgress() { console_.Write(ProgressText()); }
 
 void MessageTextCompiler::HandleLine(const std::string& line) {
   if (line.empty()) {
@@ -185,13 +185,17 @@ void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
 
 void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
   size_t length = text.size();
-  std::string record(kTextRecordSize, '\0');
+  std::string& record = record_;
+  record.assign(kTextRecordSize, '\0');
   PutWord(record, 0, static_cast<uint16_t>(number));
   record[2] = static_cast<char>(length);
-  for (size_t i = 0; i < length; ++i) {
-    unsigned byte = static_cast<unsigned char>(text[i]);
-    if (decrypt_) byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
-    record[3 + i] = static_cast<char>(byte & 0xFF);
+  record.replace(3, length, text);
+  if (decrypt_) {
+    for (size_t i = 0; i < length; ++i) {
+      unsigned byte = static_cast<unsigned char>(text[i]);
+      byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
+      record[3 + i] = static_cast<char>(byte & 0xFF);
+    }
   }
   dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);
   ++recordCount_;

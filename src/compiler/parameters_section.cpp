@@ -14,18 +14,7 @@ constexpr int kSeason = 3;
 constexpr int kWeather = 4;
 constexpr int kItems = 18;
 constexpr int kLastScoring = 29;
-constexpr std::string_view kScoringPrefix = "SCORING(";
-
-constexpr std::string_view kSeasons[] = {"SUMMER", "FALL", "WINTER", "SPRING"};      // 1..4
-constexpr std::string_view kWeathers[] = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};  // 0..2
-
-template <size_t N>
-std::optional<int> IndexIn(const std::string_view (&names)[N], const std::string& token) {
-  for (size_t i = 0; i < N; ++i) {
-    if (names[i] == token) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
+using keywords::kScoringPrefix;
 
 bool IsScoringName(const std::string& token) {
   return token.size() >= 9 && token.rfind(kScoringPrefix, 0) == 0 && token.back() == ')';
@@ -64,17 +53,17 @@ StatementEnd PromptStatement(CompileState& state) {
 }
 
 void StoreSeason(CompileState& state, const std::string& value) {
-  std::optional<int> season = IndexIn(kSeasons, value);
+  std::optional<int> season = keywords::SeasonNames.Find(value);
   if (!season) {
     state.diagnostics.Report("?Expected season specification");
     return;
   }
   state.items.gameParameters().SetWord(parameter_word::kSeason,
-                                       static_cast<int16_t>(*season + 1));
+                                       static_cast<int16_t>(*season));
 }
 
 void StoreWeather(CompileState& state, const std::string& value) {
-  std::optional<int> weather = IndexIn(kWeathers, value);
+  std::optional<int> weather = keywords::WeatherNames.Find(value);
   if (!weather) {
     state.diagnostics.Report("?Expected weather specification");
     return;
@@ -107,7 +96,7 @@ StatementEnd ValueStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   std::string name = state.currentToken;
   std::optional<int> numbered = keywords::ParameterValueNames.Find(name);
-  if (!numbered && name != "NODE_POINTS" && !IsScoringName(name)) {
+  if (!numbered && name != keywords::kNodePoints && !IsScoringName(name)) {
     diagnostics.Report("?Illegal parameter name");
     return StatementEnd::Skip;
   }
@@ -130,7 +119,7 @@ StatementEnd ValueStatement(CompileState& state) {
     diagnostics.Report("?Illegal value");
     return StatementEnd::Done;
   }
-  if (name == "NODE_POINTS") {
+  if (name == keywords::kNodePoints) {
     state.nodes.defaultNodePoints = *number;
   } else if (numbered) {
     StoreNumbered(state, *numbered, *number);
@@ -153,8 +142,8 @@ StatementEnd CompileParameterStatement(CompileState& state) {
     state.items.gameParameters().OrBits(parameter_word::kSwitches, BitMask(*bit));
     return CloseStatement(state);
   }
-  if (name == "PROMPT") return PromptStatement(state);
-  if (name == "STATUS_LINE") {
+  if (name == keywords::kPrompt) return PromptStatement(state);
+  if (name == keywords::kStatusLine) {
     state.items.gameParameters().OrBits(parameter_word::kStatusLine, kStatusLineBit);
     return CloseStatement(state);
   }

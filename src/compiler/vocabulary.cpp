@@ -56,7 +56,7 @@ bool Vocabulary::SearchRecords(std::string_view word, Entry& entry) const {
 int16_t Vocabulary::LookupWord(std::string_view word, uint16_t* bits) const {
   Entry entry{};
   bool found;
-  if (recordsAmbiguous_ || HasMarkBytes(word)) {
+  if (HasMarkBytes(word)) {
     found = SearchRecords(word, entry);
   } else {
     auto it = index_.find(std::string(word));
@@ -82,6 +82,11 @@ void Vocabulary::AppendEntry(std::string_view word, int16_t value, uint16_t bits
 }
 
 int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bits) {
+  // The record marks inside a word would make the game read its entry from the wrong bytes.
+  if (HasMarkBytes(word)) {
+    diagnostics_.Report("?Illegal character in word", word);
+    return 0;
+  }
   uint16_t existingBits = 0;
   int16_t existing = LookupWord(word, &existingBits);
   if (existing != kNotFound) return existing <= 4096 ? existing : 0;
@@ -97,7 +102,6 @@ int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bi
     StartRecord(pool_);
   }
   AppendEntry(word, value, bits);
-  if (HasMarkBytes(word)) recordsAmbiguous_ = true;
   index_.emplace(std::string(word), Entry{value, bits});
   return 0;
 }

@@ -50,7 +50,8 @@ class Vocabulary {
   // The lexical value of the word, or -1; `bits` receives its modifier bits when found.
   int16_t LookupWord(std::string_view word, uint16_t* bits = nullptr) const;
   // Adds the word unless it is present and returns ExistingWordValue: the value of the
-  // entry already present when it is 4096 or less, otherwise 0.
+  // entry already present when it is 4096 or less, otherwise 0. A word holding a record
+  // mark byte (254 or 255) is refused with "?Illegal character in word" and not stored.
   int16_t DefineWord(std::string_view word, int16_t value, uint16_t bits);
 
   // The current record (WordPool) and the full records before it, oldest first.
@@ -75,10 +76,9 @@ class Vocabulary {
   WordPoolRecord pool_{};
   std::vector<WordPoolRecord> older_;
   long wordCount_ = 0;
-  // Every stored word by its text. A word holding the bytes 254 or 255 can make the record
-  // search find keys inside other entries; once one is stored, lookups search the records.
+  // Every stored word by its text. No stored word holds the bytes 254 or 255, so only a
+  // word looked up with them can find a key across entries; such lookups search the records.
   std::unordered_map<std::string, Entry> index_;
-  bool recordsAmbiguous_ = false;
 };
 
 }  // namespace zyk

@@ -23,7 +23,7 @@ constexpr int kTerminate = 17;
 // The modifier's class number (its index in WordClassNames); the last-reference modifier
 // answers to both of its names.
 std::optional<int> ModifierClass(const std::string& token) {
-  if (token == "LAST_REFERENCE") return kLastObject;
+  if (token == keywords::kLastReference) return kLastObject;
   return keywords::WordClassNames.Find(token);
 }
 

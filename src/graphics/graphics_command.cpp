@@ -68,7 +68,7 @@ class GraphicsCommand {
     std::string name = EditString(argument.substr(0, kMaxText), edit::kFileName);
     if (name.empty()) name = AskLine("Grahics image filename: ", edit::kFileName);
     if (name.empty()) return;
-    if (name.find('.') == std::string::npos) name += ".IMG";
+    name = WithDefaultExtension(name, ".IMG");
     if (!OpenOrCreate(name)) return;
     SubShell();
   }

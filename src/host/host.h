@@ -74,8 +74,8 @@ class TextInput {
   virtual ~TextInput() = default;
   // True when no further line can be read (end of data or a Ctrl-Z).
   virtual bool AtEnd() = 0;
-  // Reads the next line without its line end, cut to 255 characters (the rest of the
-  // line is skipped). Returns false at the end of the file.
+  // Reads the next line, whole, without its line end. Returns false at the end of the file.
+  // The commands decide what a long line means to them; none is cut unseen.
   virtual bool ReadLine(std::string& line) = 0;
   // Reads a line like ReadLine; where the console edits lines, Up recalls the earlier lines
   // of `history`. Plain answers (file names, yes or no) are LineHistory::kAnswers.

@@ -13,8 +13,6 @@ bool MemoryConsole::ReadLine(std::string& line) {
 
 namespace {
 
-constexpr size_t kTextLineLimit = 255;
-
 class MemoryTextInput : public TextInput {
  public:
   // A UTF-8 byte-order mark, written by some editors, is not part of the first line.
@@ -31,7 +29,6 @@ class MemoryTextInput : public TextInput {
     while (end < d.size() && d[end] != '\n' && d[end] != 26) ++end;
     line.assign(d, pos_, end - pos_);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
     pos_ = (end < d.size() && d[end] == '\n') ? end + 1 : end;
     if (end < d.size() && d[end] == 26) pos_ = d.size();
     return true;

@@ -26,7 +26,6 @@ namespace zyk {
 namespace {
 
 constexpr size_t kConsoleLineLimit = 126;
-constexpr size_t kTextLineLimit = 255;
 constexpr size_t kFlushThreshold = 1 << 16;
 // How long the key wait lets the rest of an escape sequence trail its first byte.
 constexpr int kSequenceWaitMs = 30;
@@ -197,10 +196,11 @@ class PosixConsole : public Console {
   }
 
   void WaitForKey() override {
-    Flush();
-    if (!terminal_) return;
     termios found;
-    if (::tcgetattr(0, &found) != 0) return;
+    if (!terminal_ || ::tcgetattr(0, &found) != 0) {
+      Flush();
+      return;
+    }
     termios raw = found;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
@@ -211,6 +211,8 @@ class PosixConsole : public Console {
       g_terminalChanged = 1;
     }
     ::tcsetattr(0, TCSANOW, &raw);
+    // The pause shows once single keys are taken, so that none typed at once is echoed.
+    Flush();
     ReadOneKey();
     ::tcsetattr(0, TCSANOW, &found);
     g_terminalChanged = 0;
@@ -325,8 +327,6 @@ class PosixTextInput : public TextInput {
   bool ReadLine(std::string& line) override {
     line.clear();
     if (AtEnd()) return false;
-    // One byte more than a line keeps, so that a CR after 255 characters is recognised.
-    constexpr size_t kKept = kTextLineLimit + 1;
     for (;;) {
       if (pos_ == len_ && !Fill()) {
         ended_ = true;
@@ -338,7 +338,7 @@ class PosixTextInput : public TextInput {
       size_t segment = newline != nullptr ? static_cast<size_t>(newline - start) : available;
       const char* ctrlZ = static_cast<const char*>(std::memchr(start, 26, segment));
       if (ctrlZ != nullptr) segment = static_cast<size_t>(ctrlZ - start);
-      if (line.size() < kKept) line.append(start, std::min(segment, kKept - line.size()));
+      line.append(start, segment);
       pos_ += segment;
       if (ctrlZ != nullptr) {
         ended_ = true;
@@ -351,7 +351,6 @@ class PosixTextInput : public TextInput {
     }
     // A CR that ends the line belongs to the line end, not to the line.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kTextLineLimit) line.resize(kTextLineLimit);
     return true;
   }
 

@@ -70,7 +70,8 @@ class FaultLog {
 // The decoding of one file: the bytes, the result and the fault log.
 class Decoder {
  public:
-  Decoder(std::string_view bytes, GameData& game) : bytes_(bytes), game_(game), log_(game.faults) {
+  Decoder(std::string_view bytes, const DecodeOptions& options, GameData& game)
+      : bytes_(bytes), options_(options), game_(game), log_(game.faults) {
     game_.fileSize = static_cast<int64_t>(bytes.size());
   }
 
@@ -227,6 +228,7 @@ class Decoder {
     }
     game_.highestItemNumber = static_cast<int>(count - 3);
     game_.itemSlots.assign(static_cast<size_t>(game_.highestItemNumber + 1), -1);
+    game_.items.reserve(static_cast<size_t>(game_.highestItemNumber));
     int64_t start = segment.offset;
     if (start + 3 * kItemBytes <= FileSize()) {
       DecodeParameters(start);
@@ -313,6 +315,7 @@ class Decoder {
                 std::to_string(count) + " node records, more than 8191");
       count = kHighestNode;
     }
+    game_.nodes.reserve(static_cast<size_t>(count));
     for (int n = 1; n <= count; ++n) {
       int64_t at = int64_t{kNodeBytes} * n;
       if (at + kNodeBytes > FileSize()) {
@@ -356,6 +359,9 @@ class Decoder {
   void DecodeWords() {
     Segment& segment = SegmentNamed("Words");
     int64_t records = segment.size / kWordRecordBytes;
+    constexpr size_t kShortestEntry = 7;  // a one-letter word, its marks, value and bits
+    game_.words.reserve(static_cast<size_t>(std::max<int64_t>(
+        0, std::min(segment.size, FileSize() - segment.offset)) / kShortestEntry / 2));
     for (int64_t r = 0; r < records; ++r) {
       int64_t at = segment.offset + r * kWordRecordBytes;
       if (at + kWordRecordBytes > FileSize()) break;
@@ -455,6 +461,11 @@ class Decoder {
     game_.messageSlots.assign(kMessageNumbers, -1);
     int64_t end = Clip(segment.offset + segment.size);
     int last = -1;
+    if (end > segment.offset) {
+      size_t records = static_cast<size_t>((end - segment.offset) / kTextBytes);
+      game_.textRecords.reserve(records);
+      game_.messages.reserve(records);
+    }
     for (int64_t at = segment.offset; at + kTextBytes <= end; at += kTextBytes) {
       TextRecord record = ReadTextRecord(at);
       if (record.number < 0) {
@@ -501,7 +512,7 @@ class Decoder {
     }
   }
 
-  void AddToMessages(const TextRecord& record) {
+  void AddToMessages(TextRecord& record) {
     if (game_.messages.empty() || game_.messages.back().number != record.number) {
       Message message;
       message.number = record.number;
@@ -511,7 +522,12 @@ class Decoder {
       }
       game_.messages.push_back(message);
     }
-    game_.messages.back().lines.push_back(record.text);
+    if (options_.recordTexts) {
+      game_.messages.back().lines.push_back(record.text);
+    } else {
+      game_.messages.back().lines.push_back(std::move(record.text));
+      record.text.clear();
+    }
   }
 
   void DecodeIndex() {
@@ -545,6 +561,7 @@ class Decoder {
   }
 
   std::string_view bytes_;
+  DecodeOptions options_;
   GameData& game_;
   FaultLog log_;
 };
@@ -634,9 +651,9 @@ const Segment* GameData::FindSegment(std::string_view name) const {
   return nullptr;
 }
 
-GameData DecodeDataFile(std::string_view bytes) {
+GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options) {
   GameData game;
-  Decoder(bytes, game).Run();
+  Decoder(bytes, options, game).Run();
   return game;
 }
 

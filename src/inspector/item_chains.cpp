@@ -4,22 +4,38 @@
 
 namespace zyk::inspector {
 
-Chain WalkChain(const GameData& game, int first, int linkWord) {
+namespace {
+
+// The walk that notes every item it visits, for a chain that turned out longer than the
+// number of items: it must come back to one of them.
+Chain WalkLoopingChain(const GameData& game, int first, int linkWord) {
   Chain chain;
   std::unordered_set<int> visited;
-  int current = first;
-  while (current > 0) {
-    const ItemRecord* item = game.Item(current);
-    if (item == nullptr) {
-      chain.end = ChainEnd::kOffTable;
-      chain.badLink = current;
-      return chain;
-    }
+  for (int current = first; current > 0;) {
     if (!visited.insert(current).second) {
       chain.end = ChainEnd::kLoop;
       chain.badLink = current;
       return chain;
     }
+    chain.items.push_back(current);
+    current = game.Item(current)->Word(linkWord);
+  }
+  return chain;
+}
+
+}  // namespace
+
+Chain WalkChain(const GameData& game, int first, int linkWord) {
+  Chain chain;
+  int current = first;
+  while (current > 0) {
+    const ItemRecord* item = game.Item(current);
+    if (item == nullptr || item->spare) {
+      chain.end = ChainEnd::kOffTable;
+      chain.badLink = current;
+      return chain;
+    }
+    if (chain.items.size() == game.items.size()) return WalkLoopingChain(game, first, linkWord);
     chain.items.push_back(current);
     current = item->Word(linkWord);
   }

@@ -12,7 +12,7 @@ namespace zyk::inspector {
 enum class ChainEnd {
   kComplete,    // a link of 0 (or below) ended it
   kLoop,        // it came back to an item it had visited
-  kOffTable,    // a link named a number without a record
+  kOffTable,    // a link named a number without an item record (or a spare record)
 };
 
 struct Chain {

@@ -1,5 +1,9 @@
 #include "inspector/json_view.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "inspector/consistency_check.h"
@@ -10,132 +14,308 @@
 namespace zyk::inspector {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Writes the document as it goes, so that a full-size game needs no document tree in memory;
+// the library escapes every text.
+class JsonWriter {
+ public:
+  // Without a console the document collects in memory (Take); with one it is written out in
+  // blocks as it grows.
+  explicit JsonWriter(Console* console = nullptr) : console_(console) { buffer_.resize(2 * kBlock); }
 
-Json Text(std::string_view bytes) { return Latin1ToUtf8(bytes); }
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
 
-Json Names(const std::vector<std::string>& names) {
-  Json list = Json::array();
-  for (const std::string& name : names) list.push_back(name);
-  return list;
-}
+  // A key of the current object; the next value belongs to it.
+  void Key(std::string_view key) {
+    char* to = Room(key.size() + 4);
+    to = Separate(to);
+    *to++ = '"';
+    to = std::copy(key.begin(), key.end(), to);
+    *to++ = '"';
+    *to++ = ':';
+    Advance(to);
+    afterKey_ = true;
+  }
 
-Json Segments(const GameData& game) {
-  Json list = Json::array();
+  void Number(int64_t value) {
+    char* to = Separate(Room(24));
+    Advance(std::to_chars(to, to + 22, value).ptr);
+  }
+  void Bool(bool value) { Raw(value ? "true" : "false"); }
+  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else the
+  // library escapes.
+  void Text(std::string_view bytes) {
+    if (!NeedsNoEscape(bytes)) {
+      Raw(nlohmann::json(Latin1ToUtf8(bytes)).dump());
+      return;
+    }
+    char* to = Separate(Room(bytes.size() + 3));
+    *to++ = '"';
+    to = std::copy(bytes.begin(), bytes.end(), to);
+    *to++ = '"';
+    Advance(to);
+  }
+
+  // Lines of 8-bit text joined with "\n", as one text.
+  void Lines(const std::vector<std::string>& lines) {
+    bool plain = true;
+    size_t length = 2;
+    for (const std::string& line : lines) {
+      plain = plain && NeedsNoEscape(line);
+      length += line.size() + 2;
+    }
+    if (!plain) {
+      std::string joined;
+      for (size_t k = 0; k < lines.size(); ++k) joined += (k > 0 ? "\n" : "") + lines[k];
+      Text(joined);
+      return;
+    }
+    char* to = Separate(Room(length + 1));
+    *to++ = '"';
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (k > 0) *to++ = '\\', *to++ = 'n';
+      to = std::copy(lines[k].begin(), lines[k].end(), to);
+    }
+    *to++ = '"';
+    Advance(to);
+  }
+
+  void Field(std::string_view key, int64_t value) { Key(key), Number(value); }
+  void Field(std::string_view key, bool value) { Key(key), Bool(value); }
+  void TextField(std::string_view key, std::string_view bytes) { Key(key), Text(bytes); }
+
+  template <typename Numbers>
+  void NumberList(const Numbers& numbers) {
+    BeginArray();
+    for (auto number : numbers) Number(number);
+    EndArray();
+  }
+  void TextList(const std::vector<std::string>& texts) {
+    BeginArray();
+    for (const std::string& text : texts) Text(text);
+    EndArray();
+  }
+
+  std::string Take() { return std::string(buffer_.data(), used_); }
+  // Writes what is left to the console, and a line end.
+  void Finish() {
+    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+  }
+
+ private:
+  static bool NeedsNoEscape(std::string_view bytes) {
+    for (char c : bytes) {
+      if (c < ' ' || c > '~' || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+
+  // Room for `bytes` more bytes (a separator included); returns where they go.
+  char* Room(size_t bytes) {
+    if (used_ + bytes > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
+    return buffer_.data() + used_;
+  }
+  void Advance(const char* to) { used_ = static_cast<size_t>(to - buffer_.data()); }
+  void Raw(std::string_view text) {
+    char* to = Separate(Room(text.size() + 1));
+    Advance(std::copy(text.begin(), text.end(), to));
+  }
+
+  void Open(char bracket) {
+    char* to = Separate(Room(2));
+    *to++ = bracket;
+    Advance(to);
+    first_.push_back(1);
+  }
+  void Close(char bracket) {
+    *Room(1) = bracket;
+    ++used_;
+    first_.pop_back();
+    if (console_ != nullptr && used_ >= kBlock) {
+      console_->Write(std::string_view(buffer_.data(), used_));
+      used_ = 0;
+    }
+  }
+  // The comma before every element but the first of its container, at `to`.
+  char* Separate(char* to) {
+    if (afterKey_) {
+      afterKey_ = false;
+      return to;
+    }
+    if (first_.empty()) return to;
+    if (first_.back() == 0) *to++ = ',';
+    first_.back() = 0;
+    return to;
+  }
+
+  static constexpr size_t kBlock = 1 << 16;
+
+  Console* console_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  std::vector<char> first_;  // per open container: 1 until its first element
+  bool afterKey_ = false;
+};
+
+void WriteSegments(JsonWriter& json, const GameData& game) {
+  json.BeginArray();
   for (const Segment& segment : game.segments) {
-    list.push_back({{"name", segment.name},
-                    {"offset", segment.offset},
-                    {"size", segment.size},
-                    {"record_size", segment.recordBytes},
-                    {"records", segment.records},
-                    {"given_by", segment.fields},
-                    {"complete", segment.complete}});
+    json.BeginObject();
+    json.TextField("name", segment.name);
+    json.Field("offset", segment.offset);
+    json.Field("size", segment.size);
+    json.Field("record_size", int64_t{segment.recordBytes});
+    json.Field("records", segment.records);
+    json.TextField("given_by", segment.fields);
+    json.Field("complete", segment.complete);
+    json.EndObject();
   }
-  return list;
+  json.EndArray();
 }
 
-Json Header(const DataFileHeader& header) {
-  return {{"NodesSizeHigh", header.NodesSizeHigh()}, {"ItemRecordCount", header.ItemRecordCount()},
-          {"WordsSize", header.WordsSize()},         {"NamesSize", header.NamesSize()},
-          {"MenuSize", header.MenuSize()},           {"ItemsFill", header.ItemsFill()},
-          {"IndexSize", header.IndexSize()},         {"NodesSizeLow", header.NodesSizeLow()},
-          {"TextSizeLow", header.TextSizeLow()},     {"TextSizeHigh", header.TextSizeHigh()}};
+void WriteHeader(JsonWriter& json, const DataFileHeader& header) {
+  json.BeginObject();
+  json.Field("NodesSizeHigh", int64_t{header.NodesSizeHigh()});
+  json.Field("ItemRecordCount", int64_t{header.ItemRecordCount()});
+  json.Field("WordsSize", int64_t{header.WordsSize()});
+  json.Field("NamesSize", int64_t{header.NamesSize()});
+  json.Field("MenuSize", int64_t{header.MenuSize()});
+  json.Field("ItemsFill", int64_t{header.ItemsFill()});
+  json.Field("IndexSize", int64_t{header.IndexSize()});
+  json.Field("NodesSizeLow", int64_t{header.NodesSizeLow()});
+  json.Field("TextSizeLow", int64_t{header.TextSizeLow()});
+  json.Field("TextSizeHigh", int64_t{header.TextSizeHigh()});
+  json.EndObject();
 }
 
-Json Parameters(const GameParameters& parameters) {
+void WriteParameters(JsonWriter& json, const GameParameters& parameters) {
   using namespace parameter_word;
-  return {{"prompt", Text(parameters.Prompt())},
-          {"switches", Names(ParameterSwitchNames(parameters.Switches()))},
-          {"status_line", parameters.StatusLine()},
-          {"time", parameters.Word(kTime)},
-          {"day", parameters.Word(kDay)},
-          {"season", SeasonName(parameters.Word(kSeason))},
-          {"weather", WeatherName(parameters.Word(kWeather))},
-          {"highest_node", parameters.Word(parameter_word::kHighestNode)},
-          {"highest_item_defined", parameters.Word(kHighestItemDefined)},
-          {"deaths", parameters.Word(kDeaths)},
-          {"items", parameters.Word(kItems)},
-          {"stack", parameters.Word(kStack)},
-          {"interval", parameters.Word(kInterval)},
-          {"scoring", parameters.scoring},
-          {"words", parameters.words}};
+  json.BeginObject();
+  json.TextField("prompt", parameters.Prompt());
+  json.Key("switches");
+  json.TextList(ParameterSwitchNames(parameters.Switches()));
+  json.Field("status_line", parameters.StatusLine());
+  json.Field("time", int64_t{parameters.Word(kTime)});
+  json.Field("day", int64_t{parameters.Word(kDay)});
+  json.TextField("season", SeasonName(parameters.Word(kSeason)));
+  json.TextField("weather", WeatherName(parameters.Word(kWeather)));
+  json.Field("highest_node", int64_t{parameters.Word(parameter_word::kHighestNode)});
+  json.Field("highest_item_defined", int64_t{parameters.Word(kHighestItemDefined)});
+  json.Field("deaths", int64_t{parameters.Word(kDeaths)});
+  json.Field("items", int64_t{parameters.Word(kItems)});
+  json.Field("stack", int64_t{parameters.Word(kStack)});
+  json.Field("interval", int64_t{parameters.Word(kInterval)});
+  json.Key("scoring");
+  json.NumberList(parameters.scoring);
+  json.Key("words");
+  json.NumberList(parameters.words);
+  json.EndObject();
 }
 
-Json ChainItems(const Chain& chain) {
-  Json list = Json::array();
-  for (int n : chain.items) list.push_back(n);
-  return list;
-}
+// The keys of the exits and P-exits, d = 1..12.
+constexpr std::array<std::string_view, kDirections + 1> kExitKeys = {
+    "", "N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW", "EN", "EX"};
+constexpr std::array<std::string_view, kDirections + 1> kPExitKeys = {
+    "", "PN", "PS", "PE", "PW", "PU", "PD", "PNE", "PNW", "PSE", "PSW", "PEN", "PEX"};
 
-Json Node(const GameData& game, const NodeRecord& node) {
+void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-  Json attributes = Json::object();
+  json.BeginObject();
+  json.Field("number", int64_t{node.number});
+  json.Field("default", node.isDefault);
+  json.Key("flags");
+  json.TextList(NodeFlagNames(node));
+  json.Key("attributes");
+  json.BeginObject();
   for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
-    attributes[std::string(keywords::NodeAttributeNames.Name(a))] = node.Word(kWordOf[a]);
+    json.Field(keywords::NodeAttributeNames.Name(a), int64_t{node.Word(kWordOf[a])});
   }
-  Json exits = Json::object();
-  Json pexits = Json::object();
-  Json starred = Json::array();
-  Json pstarred = Json::array();
+  json.EndObject();
+  json.Key("exits");
+  json.BeginObject();
+  for (int d = 1; d <= kDirections; ++d) json.Field(kExitKeys[static_cast<size_t>(d)], int64_t{node.Exit(d)});
+  json.EndObject();
+  json.Key("starred_exits");
+  json.BeginArray();
   for (int d = 1; d <= kDirections; ++d) {
-    exits[DirectionName(d)] = node.Exit(d);
-    pexits["P" + DirectionName(d)] = node.PExit(d);
-    if (node.ExitStarred(d)) starred.push_back(DirectionName(d));
-    if (node.PExitStarred(d)) pstarred.push_back("P" + DirectionName(d));
+    if (node.ExitStarred(d)) json.Text(kExitKeys[static_cast<size_t>(d)]);
   }
-  return {{"number", node.number},
-          {"default", node.isDefault},
-          {"flags", Names(NodeFlagNames(node))},
-          {"attributes", attributes},
-          {"exits", exits},
-          {"starred_exits", starred},
-          {"pexits", pexits},
-          {"starred_pexits", pstarred},
-          {"items", ChainItems(NodeItems(game, node))},
-          {"messages", {node.Message(0), node.Message(1)}}};
+  json.EndArray();
+  json.Key("pexits");
+  json.BeginObject();
+  for (int d = 1; d <= kDirections; ++d) json.Field(kPExitKeys[static_cast<size_t>(d)], int64_t{node.PExit(d)});
+  json.EndObject();
+  json.Key("starred_pexits");
+  json.BeginArray();
+  for (int d = 1; d <= kDirections; ++d) {
+    if (node.PExitStarred(d)) json.Text(kPExitKeys[static_cast<size_t>(d)]);
+  }
+  json.EndArray();
+  json.Key("items");
+  json.NumberList(NodeItems(game, node).items);
+  json.Key("messages");
+  json.NumberList(std::array<int16_t, 2>{node.Message(0), node.Message(1)});
+  json.EndObject();
 }
 
-Json Item(const GameData& game, const ItemRecord& item) {
-  Json related = Json::object();
+void WriteItem(JsonWriter& json, const GameData& game, const ItemRecord& item) {
+  json.BeginObject();
+  json.Field("number", int64_t{item.number});
+  json.TextField("name", item.name);
+  json.Field("location", int64_t{item.Location()});
+  json.Field("pointer", int64_t{item.Pointer()});
+  json.Field("next_item", int64_t{item.NextItem()});
+  json.Field("spare", item.spare);
+  json.Field("player", item.IsPlayer());
+  json.Key("flags");
+  json.TextList(ItemFlagNames(item));
+  json.Key("attributes");
+  json.TextList(ItemAttributeTexts(item));
+  json.Key("related");
+  json.BeginObject();
   for (size_t r = 0; r < kRelations.size(); ++r) {
     Chain chain = RelatedItems(game, item, r);
-    if (!chain.items.empty()) related[kRelations[r].name] = ChainItems(chain);
+    if (chain.items.empty()) continue;
+    json.Key(kRelations[r].name);
+    json.NumberList(chain.items);
   }
-  Json entry = {{"number", item.number},
-                {"name", Text(item.name)},
-                {"location", item.Location()},
-                {"pointer", item.Pointer()},
-                {"next_item", item.NextItem()},
-                {"spare", item.spare},
-                {"player", item.IsPlayer()},
-                {"flags", Names(ItemFlagNames(item))},
-                {"attributes", Names(ItemAttributeTexts(item))},
-                {"related", related},
-                {"words", item.words}};
+  json.EndObject();
   if (int description = item.DescriptionMessage(); description > 0) {
-    entry["description_message"] = description;
+    json.Field("description_message", int64_t{description});
   }
-  return entry;
+  json.Key("words");
+  json.NumberList(item.words);
+  json.EndObject();
 }
 
-Json Words(const GameData& game) {
-  Json list = Json::array();
+void WriteWords(JsonWriter& json, const GameData& game) {
+  json.BeginArray();
   for (const WordEntry& entry : game.words) {
-    list.push_back({{"word", Text(entry.word)},
-                    {"value", entry.value},
-                    {"bits", entry.bits},
-                    {"modifiers", Names(WordModifierNames(entry.bits))},
-                    {"record", entry.record}});
+    json.BeginObject();
+    json.TextField("word", entry.word);
+    json.Field("value", int64_t{entry.value});
+    json.Field("bits", int64_t{entry.bits});
+    json.Key("modifiers");
+    json.TextList(WordModifierNames(entry.bits));
+    json.Field("record", int64_t{entry.record});
+    json.EndObject();
   }
-  return list;
+  json.EndArray();
 }
 
-Json Messages(const GameData& game) {
-  Json list = Json::array();
+void WriteMessages(JsonWriter& json, const GameData& game) {
+  json.BeginArray();
   for (const Message& message : game.messages) {
-    list.push_back({{"number", message.number}, {"text", Text(message.Text())}});
+    json.BeginObject();
+    json.Field("number", int64_t{message.number});
+    json.Key("text");
+    json.Lines(message.lines);
+    json.EndObject();
   }
-  return list;
+  json.EndArray();
 }
 
 }  // namespace
@@ -155,33 +335,55 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+void WriteDocument(JsonWriter& json, const GameData& game) {
+  json.BeginObject();
+  json.Field("file_size", game.fileSize);
+  json.Field("data_file", game.isDataFile);
+  json.Field("scrambled", game.scrambled);
+  json.Key("segments");
+  WriteSegments(json, game);
+  json.Key("header");
+  WriteHeader(json, game.header);
+  json.Key("parameters");
+  WriteParameters(json, game.parameters);
+  json.Key("nodes");
+  json.BeginArray();
+  for (const NodeRecord& node : game.nodes) WriteNode(json, game, node);
+  json.EndArray();
+  json.Key("words");
+  WriteWords(json, game);
+  json.Key("items");
+  json.BeginArray();
+  for (const ItemRecord& item : game.items) WriteItem(json, game, item);
+  json.EndArray();
+  json.Key("players");
+  json.NumberList(Players(game).items);
+  json.Key("menu");
+  json.BeginArray();
+  for (const MenuEntry& entry : game.menu) json.NumberList(entry.values);
+  json.EndArray();
+  json.Key("messages");
+  WriteMessages(json, game);
+  json.Field("first_text_record", game.firstTextRecord);
+  json.Key("problems");
+  json.TextList(CheckDataFile(game));
+  json.EndObject();
+}
+
+}  // namespace
+
 std::string JsonDocument(const GameData& game) {
-  Json document;
-  document["file_size"] = game.fileSize;
-  document["data_file"] = game.isDataFile;
-  document["scrambled"] = game.scrambled;
-  document["segments"] = Segments(game);
-  document["header"] = Header(game.header);
-  document["parameters"] = Parameters(game.parameters);
-  Json nodes = Json::array();
-  for (const NodeRecord& node : game.nodes) nodes.push_back(Node(game, node));
-  document["nodes"] = nodes;
-  document["words"] = Words(game);
-  Json items = Json::array();
-  for (const ItemRecord& item : game.items) items.push_back(Item(game, item));
-  document["items"] = items;
-  document["players"] = ChainItems(Players(game));
-  Json menu = Json::array();
-  for (const MenuEntry& entry : game.menu) menu.push_back(entry.values);
-  document["menu"] = menu;
-  document["messages"] = Messages(game);
-  document["first_text_record"] = game.firstTextRecord;
-  document["problems"] = Names(CheckDataFile(game));
-  return document.dump(2);
+  JsonWriter json;
+  WriteDocument(json, game);
+  return json.Take();
 }
 
 void WriteJson(Console& console, const GameData& game) {
-  console.WriteLine(JsonDocument(game));
+  JsonWriter json(&console);
+  WriteDocument(json, game);
+  json.Finish();
 }
 
 }  // namespace zyk::inspector

@@ -37,10 +37,11 @@ std::string AskGameName(Host& host, const std::string& argument) {
   return EditString(name, edit::kFileName);
 }
 
-// Applies the name rules; false when the name is refused.
+// Applies the name rules to the game name (the last component of what was typed); false
+// when the name is refused.
 bool CheckGameName(Console& console, std::string& name) {
   size_t dot = name.find('.');
-  if (dot == 0) {
+  if (dot == 0 || name.empty()) {
     console.WriteLine("?Invalid name specification");
     return false;
   }
@@ -94,11 +95,14 @@ void WriteNameMark(Host& host, const std::string& fileName, const std::string& n
 }
 
 void RunSkeleton(Host& host, const std::string& argument) {
-  std::string name = AskGameName(host, argument);
-  if (name.empty()) return;
+  std::string typed = AskGameName(host, argument);
+  if (typed.empty()) return;
+  // The files go into the directory typed before the name.
+  std::string directory = typed.substr(0, LastComponentStart(typed));
+  std::string name = typed.substr(directory.size());
   if (!CheckGameName(host.console(), name)) return;
   for (const SkeletonFile& file : kSkeletonFiles) {
-    if (ConfirmOverwrite(host, name + file.suffix) == Overwrite::Refused) return;
+    if (ConfirmOverwrite(host, directory + name + file.suffix) == Overwrite::Refused) return;
   }
   // The game program gets its name before it takes the place of an earlier one, so that no
   // moment leaves an unnamed program behind.
@@ -106,7 +110,9 @@ void RunSkeleton(Host& host, const std::string& argument) {
   for (const SkeletonFile& file : kSkeletonFiles) {
     std::function<void(BinaryFile&)> finish;
     if (&file == &program) finish = [&name](BinaryFile& copy) { WriteNameMark(copy, name); };
-    if (CopyFile(host, file.tmpl, name + file.suffix, finish) == CopyResult::Failed) return;
+    if (CopyFile(host, file.tmpl, directory + name + file.suffix, finish) == CopyResult::Failed) {
+      return;
+    }
   }
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kDefaultInput = "FENLO.TXT";
 constexpr const char* kConsoleName = "CON:";
-constexpr size_t kMaxLine = 255;
 constexpr int kBreakStep = 10;  // each "~" or "$" before the break keeps the line shorter
 
 // Where the squeezed lines go: the output file, or the console for "CON:".
@@ -78,7 +77,6 @@ class Squeezer {
 void Squeezer::Run() {
   std::string line;
   while (!input_.AtEnd() && input_.ReadLine(line)) {
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
     position_.CountLine();
     if (!diagnostics_.noWarnings) {
       char progress[32];
@@ -214,7 +212,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
   inputName = EditString(inputName, edit::kFileName);
   if (inputName.empty()) inputName = kDefaultInput;
   if (inputName.rfind("/E", 0) == 0) return CommandResult::Clean;
-  if (inputName.find('.') == std::string::npos) inputName += ".TXT";
+  inputName = WithDefaultExtension(inputName, ".TXT");
 
   int error = io::kOk;
   std::unique_ptr<TextInput> input = host.files().OpenText(inputName, error);
@@ -223,12 +221,12 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
     return CommandResult::Errors;
   }
 
-  std::string base = inputName.substr(0, inputName.find('.'));
+  std::string base = BaseName(inputName);
   std::string outputName = EditString(Ask(console, "Output file <" + base + ".NEW> : "),
                                       edit::kFileName);
   if (outputName.empty()) outputName = base + ".NEW";
   bool toConsole = outputName == kConsoleName;
-  if (!toConsole && outputName.find('.') == std::string::npos) outputName += ".NEW";
+  if (!toConsole) outputName = WithDefaultExtension(outputName, ".NEW");
   if (!toConsole && NamesInput(host, inputName, outputName)) {
     console.WriteLine("?Output file is the file to squeeze, not replaced - " + outputName);
     return CommandResult::Errors;

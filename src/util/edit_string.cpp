@@ -1,9 +1,11 @@
 #include "util/edit_string.h"
 
+#include <array>
+
 namespace zyk {
 namespace {
 
-bool IsBlank(unsigned char plain) { return plain == ' ' || plain == '\t'; }
+constexpr bool IsBlank(unsigned char plain) { return plain == ' ' || plain == '\t'; }
 
 // When both bits of a contradicting pair are given, the second one is ignored.
 uint16_t RemoveOverriddenBits(uint16_t options) {
@@ -19,10 +21,10 @@ constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
                                   edit::kRoundToSquare | edit::kRoundToCurly |
                                   edit::kCurlyToRound | edit::kCurlyToSquare;
 
-bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
+constexpr bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
 
 // The control characters that kDropControls removes: NUL, LF, FF, CR and DEL.
-bool IsDroppedControl(unsigned char plain) {
+constexpr bool IsDroppedControl(unsigned char plain) {
   return plain == 0 || plain == 10 || plain == 12 || plain == 13 || plain == 127;
 }
 
@@ -152,6 +154,87 @@ class Editor {
   bool afterBlank_ = false;
 };
 
+// True when the options only trim and reduce blanks, drop controls, raise the case and protect
+// quotes: the edit of source, command and help lines, which EditLine does in one tight pass.
+bool IsLineEdit(uint16_t options) {
+  using namespace edit;
+  constexpr uint16_t kLineBits =
+      kDropControls | kDropLeading | kReduceBlanks | kUpperCase | kDropTrailing | kProtectQuotes;
+  return (options & ~kLineBits) == 0;
+}
+
+// The bytes the line edit takes as they are outside quotes whatever its options: no blank,
+// quote, dropped control or lower-case letter.
+constexpr std::array<bool, 256> OrdinaryLineBytes() {
+  std::array<bool, 256> ordinary{};
+  for (size_t c = 0; c < ordinary.size(); ++c) {
+    unsigned char plain = static_cast<unsigned char>(c & 0x7F);
+    ordinary[c] = !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) &&
+                  !(c >= 'a' && c <= 'z');
+  }
+  return ordinary;
+}
+constexpr std::array<bool, 256> kOrdinaryLineByte = OrdinaryLineBytes();
+
+// What the Editor makes of the text under line-edit options, with the options tested once.
+std::string EditLine(std::string_view text, uint16_t options) {
+  using namespace edit;
+  const bool dropControls = options & kDropControls;
+  const bool dropLeading = options & kDropLeading;
+  const bool reduceBlanks = options & kReduceBlanks;
+  const bool upperCase = options & kUpperCase;
+  const bool protectQuotes = options & kProtectQuotes;
+  std::string result(text.size(), '\0');
+  char* out = result.data();
+  size_t length = 0;
+  size_t keptLength = 0;
+  bool insideQuotes = false;
+  unsigned char quote = 0;
+  bool atStart = true;
+  bool afterBlank = false;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (kOrdinaryLineByte[c] && !insideQuotes) {
+      out[length++] = ch;
+      atStart = false;
+      afterBlank = false;
+      keptLength = length;
+      continue;
+    }
+    unsigned char plain = c & 0x7F;
+    if (IsBlank(plain)) {
+      if (insideQuotes) {
+        out[length++] = ch;
+      } else if (dropLeading && atStart) {
+        if (!reduceBlanks) continue;
+      } else if (!reduceBlanks) {
+        out[length++] = ch;
+      } else if (!afterBlank) {
+        out[length++] = ' ';
+      }
+      afterBlank = true;
+      continue;
+    }
+    if (insideQuotes) {
+      out[length++] = ch;
+    } else {
+      atStart = false;
+      if (!(dropControls && IsDroppedControl(plain))) {
+        out[length++] = static_cast<char>(upperCase && c >= 'a' && c <= 'z' ? c - 32 : c);
+      }
+    }
+    afterBlank = false;
+    if (protectQuotes && IsQuote(plain)) {
+      if (!insideQuotes) quote = plain;
+      if (plain == quote) insideQuotes = !insideQuotes;
+    }
+    keptLength = length;
+  }
+  if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
+  result.resize(length);
+  return result;
+}
+
 }  // namespace
 
 std::string EditString(std::string_view text, uint16_t options) {
@@ -161,9 +244,14 @@ std::string EditString(std::string_view text, uint16_t options) {
   if (options == kDropTrailing) return DropTrailingBlanks(text);
   if (options == kDropLeading) return DropLeadingBlanks(text);
   if (!NeedsEditing(text, options)) return std::string(text);
+  if (IsLineEdit(options)) return EditLine(text, options);
   Editor editor(text.size(), options);
   for (char ch : text) editor.Take(static_cast<unsigned char>(ch));
   return editor.Finish();
+}
+
+bool EditChanges(std::string_view text, uint16_t options) {
+  return NeedsEditing(text, RemoveOverriddenBits(options));
 }
 
 }  // namespace zyk

@@ -33,5 +33,7 @@ constexpr uint16_t kHelpInput = 0x00BC;
 }  // namespace edit
 
 std::string EditString(std::string_view text, uint16_t options);
+// True when EditString would change the text; when false, it gives the text back as it is.
+bool EditChanges(std::string_view text, uint16_t options);
 
 }  // namespace zyk

@@ -93,6 +93,23 @@ Overwrite ConfirmOverwrite(Host& host, const std::string& name) {
   return !answer.empty() && answer[0] == 'Y' ? Overwrite::Allowed : Overwrite::Refused;
 }
 
+size_t LastComponentStart(const std::string& name) {
+  size_t separator = name.find_last_of("/\\");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+bool HasExtension(const std::string& name) {
+  return name.find('.', LastComponentStart(name)) != std::string::npos;
+}
+
+std::string WithDefaultExtension(const std::string& name, std::string_view extension) {
+  return HasExtension(name) ? name : name + std::string(extension);
+}
+
+std::string BaseName(const std::string& name) {
+  return name.substr(0, name.find('.', LastComponentStart(name)));
+}
+
 std::string IoErrorText(int code) {
   switch (code) {
     case io::kFileNotFound: return "File does not exist";

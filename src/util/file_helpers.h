@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -36,6 +37,18 @@ enum class Overwrite { Allowed, Refused };
 
 // Asks before an existing file is overwritten; a file that does not exist may be written.
 Overwrite ConfirmOverwrite(Host& host, const std::string& name);
+
+// File names and their extensions. A name may lead with directories ("/" or "\\"); its
+// extension and base name are those of its last component, so a "." in a directory name is
+// no extension.
+// Where the last component of `name` starts.
+size_t LastComponentStart(const std::string& name);
+// True when the last component has a ".".
+bool HasExtension(const std::string& name);
+// The name, with `extension` appended when it has none.
+std::string WithDefaultExtension(const std::string& name, std::string_view extension);
+// The name up to the first "." of its last component, its directories kept.
+std::string BaseName(const std::string& name);
 
 // The message text of an I/O error code.
 std::string IoErrorText(int code);

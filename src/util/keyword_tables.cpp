@@ -6,20 +6,20 @@ std::optional<int> KeywordTable::Find(std::string_view token, int from, int to) 
   if (token.empty()) return std::nullopt;
   if (from < first) from = first;
   if (to > last) to = last;
-  for (int index = from; index <= to; ++index) {
-    if (Name(index) == token) return index;
+  int position = index->Find(token);
+  if (position < 0) return std::nullopt;
+  // The first occurrence in the table; a later one may still lie in a narrower range.
+  for (int at = first + position; at <= to; ++at) {
+    if (at >= from && Name(at) == token) return at;
   }
   return std::nullopt;
 }
 
 std::optional<std::pair<int, int>> GroupedKeywordTable::Find(std::string_view token) const {
   if (token.empty()) return std::nullopt;
-  for (int group = 0; group < groups; ++group) {
-    for (int bit = 0; bit < 16; ++bit) {
-      if (names[group][bit] == token) return std::make_pair(group, bit);
-    }
-  }
-  return std::nullopt;
+  int position = index->Find(token);
+  if (position < 0) return std::nullopt;
+  return std::make_pair(position / 16, position % 16);
 }
 
 namespace keywords {
@@ -107,6 +107,13 @@ constexpr std::string_view kPlaces[] = {"DEEP_UNDERGROUND", "UNDERGROUND", "LAND
                                         "DEEP_UNDERWATER",  "UNDERWATER",  "WATER_SURFACE",
                                         "AIRBOURNE",        "IN_SPACE",    "ANY"};
 
+// Indexes 0..5, as DefinitionState numbers them; 4 is no section.
+constexpr std::string_view kSections[] = {"ITEMS", "MENU", "MAP", "PARAMETERS", "", "WORDS"};
+
+constexpr std::string_view kSeasons[] = {"SUMMER", "FALL", "WINTER", "SPRING"};
+constexpr std::string_view kWeathers[] = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};
+constexpr std::string_view kDispositions[] = {"BAD", "NEUTRAL", "GOOD"};
+
 // Indexes -20..-1.
 constexpr int16_t kByteAttributeMap[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
                                          -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
@@ -115,6 +122,42 @@ template <size_t N>
 constexpr int Count(const std::string_view (&)[N]) {
   return static_cast<int>(N);
 }
+
+template <size_t N>
+constexpr KeywordIndex IndexOf(const std::string_view (&names)[N]) {
+  KeywordIndex index;
+  for (size_t i = 0; i < N; ++i) index.Add(names[i], static_cast<int>(i));
+  return index;
+}
+
+template <size_t N>
+constexpr KeywordIndex IndexOf(const std::array<std::string_view, 16> (&groups)[N]) {
+  KeywordIndex index;
+  for (size_t group = 0; group < N; ++group) {
+    for (size_t bit = 0; bit < 16; ++bit) {
+      index.Add(groups[group][bit], static_cast<int>(16 * group + bit));
+    }
+  }
+  return index;
+}
+
+constexpr KeywordIndex kBodyPartStateIndex = IndexOf(kBodyPartStates);
+constexpr KeywordIndex kBodyPartIndex = IndexOf(kBodyParts);
+constexpr KeywordIndex kWordClassIndex = IndexOf(kWordClasses);
+constexpr KeywordIndex kShortAttributeIndex = IndexOf(kShortAttributes);
+constexpr KeywordIndex kLongAttributeIndex = IndexOf(kLongAttributes);
+constexpr KeywordIndex kItemFlagIndex = IndexOf(kItemFlags);
+constexpr KeywordIndex kParameterSwitchIndex = IndexOf(kParameterSwitches);
+constexpr KeywordIndex kParameterValueIndex = IndexOf(kParameterValues);
+constexpr KeywordIndex kNodeFlagIndex = IndexOf(kNodeFlags);
+constexpr KeywordIndex kNodeAttributeIndex = IndexOf(kNodeAttributes);
+constexpr KeywordIndex kDirectionIndex = IndexOf(kDirections);
+constexpr KeywordIndex kMenuFlagIndex = IndexOf(kMenuFlags);
+constexpr KeywordIndex kPlaceIndex = IndexOf(kPlaces);
+constexpr KeywordIndex kSectionIndex = IndexOf(kSections);
+constexpr KeywordIndex kSeasonIndex = IndexOf(kSeasons);
+constexpr KeywordIndex kWeatherIndex = IndexOf(kWeathers);
+constexpr KeywordIndex kDispositionIndex = IndexOf(kDispositions);
 
 static_assert(Count(kBodyPartStates) == 7);
 static_assert(Count(kBodyParts) == 17);
@@ -127,22 +170,30 @@ static_assert(Count(kNodeAttributes) == 13);
 static_assert(Count(kDirections) == 12);
 static_assert(Count(kMenuFlags) == 16);
 static_assert(Count(kPlaces) == 9);
+static_assert(Count(kSections) == 6);
+static_assert(Count(kSeasons) == 4);
+static_assert(Count(kWeathers) == 3);
+static_assert(Count(kDispositions) == 3);
 
 }  // namespace
 
-const KeywordTable BodyPartStateNames{1, 7, 7, kBodyPartStates};
-const KeywordTable BodyPartNames{-17, -1, 6, kBodyParts};
-const KeywordTable WordClassNames{1, 17, 13, kWordClasses};
-const KeywordTable ShortAttributeNames{-20, 32, 11, kShortAttributes};
-const KeywordTable LongAttributeNames{10, 55, 18, kLongAttributes};
-const GroupedKeywordTable ItemFlagNames{7, 11, kItemFlags};
-const KeywordTable ParameterSwitchNames{0, 15, 13, kParameterSwitches};
-const KeywordTable ParameterValueNames{1, 20, 10, kParameterValues};
-const GroupedKeywordTable NodeFlagNames{2, 10, kNodeFlags};
-const KeywordTable NodeAttributeNames{1, 13, 12, kNodeAttributes};
-const KeywordTable DirectionNames{1, 12, 2, kDirections};
-const KeywordTable MenuFlagNames{0, 15, 19, kMenuFlags};
-const KeywordTable PlaceNames{1, 9, 16, kPlaces};
+const KeywordTable BodyPartStateNames{1, 7, 7, kBodyPartStates, &kBodyPartStateIndex};
+const KeywordTable BodyPartNames{-17, -1, 6, kBodyParts, &kBodyPartIndex};
+const KeywordTable WordClassNames{1, 17, 13, kWordClasses, &kWordClassIndex};
+const KeywordTable ShortAttributeNames{-20, 32, 11, kShortAttributes, &kShortAttributeIndex};
+const KeywordTable LongAttributeNames{10, 55, 18, kLongAttributes, &kLongAttributeIndex};
+const GroupedKeywordTable ItemFlagNames{7, 11, kItemFlags, &kItemFlagIndex};
+const KeywordTable ParameterSwitchNames{0, 15, 13, kParameterSwitches, &kParameterSwitchIndex};
+const KeywordTable ParameterValueNames{1, 20, 10, kParameterValues, &kParameterValueIndex};
+const GroupedKeywordTable NodeFlagNames{2, 10, kNodeFlags, &kNodeFlagIndex};
+const KeywordTable NodeAttributeNames{1, 13, 12, kNodeAttributes, &kNodeAttributeIndex};
+const KeywordTable DirectionNames{1, 12, 2, kDirections, &kDirectionIndex};
+const KeywordTable MenuFlagNames{0, 15, 19, kMenuFlags, &kMenuFlagIndex};
+const KeywordTable PlaceNames{1, 9, 16, kPlaces, &kPlaceIndex};
+const KeywordTable SectionNames{0, 5, 10, kSections, &kSectionIndex};
+const KeywordTable SeasonNames{1, 4, 6, kSeasons, &kSeasonIndex};
+const KeywordTable WeatherNames{0, 2, 13, kWeathers, &kWeatherIndex};
+const KeywordTable DispositionNames{1, 3, 7, kDispositions, &kDispositionIndex};
 
 int16_t ByteAttributeMap(int attribute) {
   if (attribute < -20 || attribute > -1) return 0;

@@ -10,6 +10,46 @@
 
 namespace zyk {
 
+// A hash index over the names of a table: each name with the position (0 = the table's first
+// entry) of its first occurrence; empty names are left out. Built when the program is compiled.
+struct KeywordIndex {
+  static constexpr size_t kSlots = 256;
+  struct Slot {
+    std::string_view name;
+    int entry;  // the position + 1; 0: an empty slot
+  };
+  std::array<Slot, kSlots> slots{};
+
+  // Adds a name unless it is there already.
+  constexpr void Add(std::string_view name, int position) {
+    if (name.empty()) return;
+    for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
+      if (slots[slot].entry == 0) {
+        slots[slot] = Slot{name, position + 1};
+        return;
+      }
+      if (slots[slot].name == name) return;
+    }
+  }
+  // The position of the first entry equal to `name`, or -1.
+  constexpr int Find(std::string_view name) const {
+    for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
+      if (slots[slot].entry == 0 || slots[slot].name == name) return slots[slot].entry - 1;
+    }
+  }
+
+ private:
+  // The length and three of the characters tell the names of a table well enough apart.
+  static constexpr size_t First(std::string_view name) {
+    auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(name[i])); };
+    size_t size = name.size();
+    if (size == 0) return 0;
+    uint32_t hash = static_cast<uint32_t>(size * 0x01000193u ^ at(0) * 0x9E3779B1u ^
+                                          at(size / 2) * 0x85EBCA77u ^ at(size - 1) * 0xC2B2AE3Du);
+    return (hash ^ (hash >> 15)) % kSlots;
+  }
+};
+
 // A one-dimensional table whose first entry has index `first` (possibly negative).
 // Empty entries keep their index reserved and never match.
 struct KeywordTable {
@@ -17,6 +57,7 @@ struct KeywordTable {
   int last;
   size_t capacity;
   const std::string_view* names;
+  const KeywordIndex* index;
 
   std::string_view Name(int index) const { return names[index - first]; }
   // The index of the entry equal to `token`, compared in ascending index order over
@@ -30,6 +71,7 @@ struct GroupedKeywordTable {
   int groups;
   size_t capacity;
   const std::array<std::string_view, 16>* names;
+  const KeywordIndex* index;  // positions 16 * group + bit
 
   std::string_view Name(int group, int bit) const { return names[group][bit]; }
   // (group, bit) of the first equal entry.
@@ -51,6 +93,19 @@ extern const KeywordTable NodeAttributeNames;    // 1..13
 extern const KeywordTable DirectionNames;        // 1..12
 extern const KeywordTable MenuFlagNames;         // 0..15
 extern const KeywordTable PlaceNames;            // 1..9
+extern const KeywordTable SectionNames;          // 0..5, the DefinitionState of each
+extern const KeywordTable SeasonNames;           // 1..4
+extern const KeywordTable WeatherNames;          // 0..2
+extern const KeywordTable DispositionNames;      // 1..3
+
+// The statement words that stand outside the tables.
+constexpr std::string_view kInclude = "INCLUDE";
+constexpr std::string_view kDefine = "DEFINE";
+constexpr std::string_view kPrompt = "PROMPT";
+constexpr std::string_view kStatusLine = "STATUS_LINE";
+constexpr std::string_view kNodePoints = "NODE_POINTS";
+constexpr std::string_view kScoringPrefix = "SCORING(";  // then the number and ")"
+constexpr std::string_view kLastReference = "LAST_REFERENCE";  // the other name of LAST_OBJECT
 
 // Where byte attribute a (-20..-1) is stored: m < 0 the low byte of word -m, m > 0 the
 // high byte of word m.

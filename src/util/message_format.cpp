@@ -18,6 +18,12 @@ constexpr Directive kDirectives[] = {
 
 std::optional<int16_t> ReadMessageNumber(std::string_view field) { return ParseNumber(field); }
 
+std::vector<std::string_view> DirectiveNames() {
+  std::vector<std::string_view> names;
+  for (const Directive& directive : kDirectives) names.emplace_back(directive.name);
+  return names;
+}
+
 std::optional<int> DirectiveBase(std::string_view line) {
   for (const Directive& directive : kDirectives) {
     if (line == directive.name) return directive.base;

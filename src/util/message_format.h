@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zyk {
 
@@ -19,6 +20,12 @@ constexpr int kMaxMessageNumber = 32767;
 // or 32768 after "-") or "$" and hexadecimal digits in either case (at most FFFF, 8000 and up
 // being negative). Nothing else may stand in it. No value when it is empty or malformed.
 std::optional<int16_t> ReadMessageNumber(std::string_view field);
+
+// The mark that starts an include line; the rest of the line names the file.
+constexpr std::string_view kIncludeMark = ".INCLUDE";
+
+// The five directive lines, from ".RESET" to ".SHORT".
+std::vector<std::string_view> DirectiveNames();
 
 // The MessageBase a directive line sets, when the line is exactly one of ".RESET", ".FIRST",
 // ".ITEMS", ".LONG" or ".SHORT".

@@ -1,8 +1,10 @@
 #include "util/source_reader.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "util/edit_string.h"
+#include "util/file_helpers.h"
+#include "util/text_utils.h"
 
 namespace zyk {
 namespace {
@@ -12,6 +14,14 @@ constexpr size_t kMaxLine = 255;
 constexpr size_t kMaxJoinedLiteral = 128;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
+// Written without an early exit, so that the compiler can take many bytes at a time.
+bool HasQuote(std::string_view text) {
+  bool quote = false;
+  for (char c : text) quote |= IsQuote(static_cast<char>(c & 0x7F));
+  return quote;
+}
 
 }  // namespace
 
@@ -47,7 +57,6 @@ bool SourceLines::ReadLine(std::string& line) {
     if (main_ == nullptr || main_->AtEnd()) return false;
     main_->ReadLine(line);
   }
-  if (line.size() > kMaxLine) line.resize(kMaxLine);
   position_.CountLine();
   return true;
 }
@@ -55,35 +64,40 @@ bool SourceLines::ReadLine(std::string& line) {
 std::string IncludeFileName(std::string_view text, std::string_view extension) {
   std::string name = EditString(text, edit::kFileName);
   bool device = !name.empty() && name.back() == ':';
-  if (name.find('.') == std::string::npos && !device) name += extension;
-  return name;
+  return device ? name : WithDefaultExtension(name, extension);
 }
 
 bool SourceReader::ReadRawLine(std::string& line) {
   if (!lines_.ReadLine(line)) return false;
-  char progress[32];
-  std::snprintf(progress, sizeof progress, "\r%c%6ld", lines_.progressPrefix(),
-                lines_.position().lineNumber);
+  std::string progress = "\r";
+  progress += lines_.progressPrefix();
+  AppendRightAligned(progress, lines_.position().lineNumber, 6);
   console_.Write(progress);
   return true;
 }
 
 bool SourceReader::EnsureLine() {
-  while (sourceLine_.empty()) {
-    std::string line;
-    if (!ReadRawLine(line)) return false;
-    sourceLine_ = EditString(line, edit::kSourceLine);
+  while (at_ >= sourceLine_.size()) {
+    if (!ReadRawLine(rawLine_)) return false;
+    sourceLine_ = EditString(rawLine_, edit::kSourceLine);
+    at_ = 0;
+    lineHasQuotes_ = HasQuote(sourceLine_);
   }
   return true;
 }
 
+void SourceReader::DropReadPart() {
+  sourceLine_.erase(0, at_);
+  at_ = 0;
+}
+
 std::string SourceReader::ReadLiteral(char quote) {
+  DropReadPart();
   for (;;) {
     size_t close = sourceLine_.find(quote, 1);
     if (close != std::string::npos) {
-      std::string token = sourceLine_.substr(0, close + 1);
-      sourceLine_.erase(0, close + 1);
-      return token;
+      at_ = close + 1;
+      return sourceLine_.substr(0, close + 1);
     }
     std::string aside = sourceLine_ + "\r\n";
     std::string next;
@@ -94,6 +108,7 @@ std::string SourceReader::ReadLiteral(char quote) {
       }
     } while (next.empty());
     sourceLine_ = aside + next;
+    lineHasQuotes_ = true;
     if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
     if (sourceLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
@@ -107,15 +122,21 @@ std::string SourceReader::ReadLiteral(char quote) {
 }
 
 bool SourceReader::SkipComment() {
-  sourceLine_.erase(0, 1);
+  // Where the comment began: the line, and the include file's line (-1: the main file).
+  long line = lines_.position().lineNumber;
+  long includeLine = lines_.includeActive() ? lines_.position().includeLineNumber : -1;
+  ++at_;
   for (;;) {
-    if (!EnsureLine()) return false;
-    size_t mark = sourceLine_.find(kCommentMark);
+    if (!EnsureLine()) {
+      ReportOpenComment(line, includeLine);
+      return false;
+    }
+    size_t mark = sourceLine_.find(kCommentMark, at_);
     if (mark != std::string::npos) {
-      sourceLine_.erase(0, mark + 1);
+      at_ = mark + 1;
       return true;
     }
-    sourceLine_.clear();
+    at_ = sourceLine_.size();
   }
 }
 
@@ -124,25 +145,28 @@ bool SourceReader::EndsWord(char c) const {
 }
 
 std::string SourceReader::TakeWord() {
-  size_t end = 0;
+  size_t end = at_;
   while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
-  std::string word = sourceLine_.substr(0, end);
+  std::string_view word(sourceLine_.data() + at_, end - at_);
   bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
-  sourceLine_.erase(0, blankDelimiter ? end + 1 : end);
+  at_ = blankDelimiter ? end + 1 : end;
+  // Outside quotes the line edit has left no lower case and no blank, so a word of a line
+  // without quotes comes out of the word edit as it is.
+  if (!lineHasQuotes_ || !EditChanges(word, edit::kSourceLine)) return std::string(word);
   return EditString(word, edit::kSourceLine);
 }
 
 std::string SourceReader::NextToken() {
   for (;;) {
     if (!EnsureLine()) return std::string();
-    char first = sourceLine_[0];
+    char first = sourceLine_[at_];
     if (first == kCommentMark) {
       if (!SkipComment()) return std::string();
       continue;
     }
     if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
     if (first == ';' || first == '=') {
-      sourceLine_.erase(0, 1);
+      ++at_;
       return std::string(1, first);
     }
     std::string word = TakeWord();
@@ -150,12 +174,24 @@ std::string SourceReader::NextToken() {
   }
 }
 
+// A comment still open at the end of the source has swallowed everything after its mark.
+void SourceReader::ReportOpenComment(long line, long includeLine) {
+  std::string suffix = " not closed";
+  if (includeLine >= 0) suffix = " (" + std::to_string(includeLine) + ")" + suffix;
+  diagnostics_.ReportNumber("?Comment begun at line ", line, suffix);
+}
+
 std::string SourceReader::TakeRestOfLine() {
-  std::string rest = std::move(sourceLine_);
+  std::string rest = sourceLine_.substr(std::min(at_, sourceLine_.size()));
   sourceLine_.clear();
+  at_ = 0;
   return rest;
 }
 
-void SourceReader::GiveBack(const std::string& token) { sourceLine_ = token + " " + sourceLine_; }
+void SourceReader::GiveBack(const std::string& token) {
+  DropReadPart();
+  sourceLine_ = token + " " + sourceLine_;
+  lineHasQuotes_ = true;  // the token given back may hold anything
+}
 
 }  // namespace zyk

@@ -12,7 +12,7 @@
 namespace zyk {
 
 // The physical lines of a main file and of the one include file that may interrupt it,
-// each cut to 255 characters and counted in the position.
+// each read whole and counted in the position.
 class SourceLines {
  public:
   explicit SourceLines(SourcePosition& position) : position_(position) {}
@@ -76,23 +76,30 @@ class SourceReader {
  private:
   // Reads one physical line and shows its number. False at the end of input.
   bool ReadRawLine(std::string& line);
-  // Makes sure `sourceLine_` holds text; false at the end of input.
+  // Makes sure `sourceLine_` holds text from `at_` on; false at the end of input.
   bool EnsureLine();
   std::string ReadLiteral(char quote);
-  // Passes over a comment whose opening mark starts the current line; false when the input
-  // ends inside it.
+  // Removes the part of `sourceLine_` already turned into tokens.
+  void DropReadPart();
+  // Passes over a comment whose opening mark is the next character; false when the input
+  // ends inside it, which is reported.
   bool SkipComment();
   // True for a character that ends a word token.
   bool EndsWord(char c) const;
-  // Takes the word at the start of the current line and its blank delimiter; the word is
+  // Takes the word at the read position and its blank delimiter; the word is
   // empty when editing leaves nothing of it.
   std::string TakeWord();
+  void ReportOpenComment(long line, long includeLine);
 
   Console& console_;
   Diagnostics& diagnostics_;
   SourceLines lines_;
   bool quotedLiterals_ = false;
+  // The edited current line; tokens are read from position `at_` on.
   std::string sourceLine_;
+  size_t at_ = 0;
+  bool lineHasQuotes_ = false;  // `sourceLine_` may hold a quote
+  std::string rawLine_;         // the line as read, kept to reuse its buffer
 };
 
 }  // namespace zyk

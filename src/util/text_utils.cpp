@@ -1,5 +1,6 @@
 #include "util/text_utils.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace zyk {
@@ -27,6 +28,14 @@ std::string TimeString(const DateTime& now) {
 
 std::string SystemVersionString(const SystemVersion& version) {
   return "MSDOS V" + std::to_string(version.major) + "." + std::to_string(version.minor);
+}
+
+void AppendRightAligned(std::string& text, long value, size_t width) {
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  size_t length = static_cast<size_t>(end - digits);
+  if (length < width) text.append(width - length, ' ');
+  text.append(digits, length);
 }
 
 std::string RealToString(double value) {

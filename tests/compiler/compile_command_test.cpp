@@ -71,10 +71,12 @@ TEST(CompileCommandTest, NoWarningsSwitchAnywhereInTheName) {
 
 TEST(CompileCommandTest, FileNamesFromTheAnswers) {
   DriverRun d;
-  d.host.files().Put("dir.x/game", "");  // the "." of the directory: no extension
+  // The "." of the directory is no extension: the source gets ".FNS" and the base name keeps
+  // the directory.
+  d.host.files().Put("dir.x/game.fns", "");
   d.host.files().Put("story.txt", "");
   std::string out = d.Run("dir.x\\game", {"story", "out.bin"});
-  EXPECT_TRUE(StartsWith(out, "Text source file <DIR.TXT> : Object file <DIR.DAT> :  lines\n"))
+  EXPECT_TRUE(StartsWith(out, "Text source file <DIR.X\\GAME.TXT> : Object file <DIR.X\\GAME.DAT> :  lines\n"))
       << out;
   EXPECT_TRUE(d.host.files().Has("OUT.DAT"));
   EXPECT_EQ(d.host.files().Get("OUT.DAT").size() % 6554, 0u);

@@ -4,8 +4,7 @@
 
 namespace zyk::testing {
 
-void CompilerFixture::Start(const std::string& source, bool noWarnings) {
-  host.files().Put("GAME.FNS", source);
+void CompilerFixture::StartTables(bool noWarnings) {
   state = std::make_unique<CompileState>(host);
   state->diagnostics.noWarnings = noWarnings;
   ASSERT_TRUE(InitializeCompileTables(*state));
@@ -13,7 +12,20 @@ void CompilerFixture::Start(const std::string& source, bool noWarnings) {
   state->dataFile = host.files().CreateBinary("GAME.DAT", error);
   ASSERT_NE(state->dataFile, nullptr);
   state->dataFile->Write(0, std::string(84, '\0'));
+}
+
+void CompilerFixture::Start(const std::string& source, bool noWarnings) {
+  StartTables(noWarnings);
+  host.files().Put("GAME.FNS", source);
+  int error = 0;
   state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
+}
+
+void CompilerFixture::CompileMore(const std::string& source) {
+  host.files().Put("GAME.FNS", source);
+  int error = 0;
+  state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
+  CompileSource(*state);
 }
 
 void CompilerFixture::Compile(const std::string& source, bool noWarnings) {
@@ -44,7 +56,10 @@ std::vector<std::string> WithoutProgress(const std::string& output) {
     bool complete = end != std::string::npos;
     std::string line = output.substr(start, complete ? end - start : std::string::npos);
     size_t cr = line.rfind('\r');
-    if (cr != std::string::npos) line.erase(0, std::min(line.size(), cr + 8));
+    if (cr != std::string::npos) {
+      size_t counter = cr + 2 < line.size() && line[cr + 2] == 'T' ? 8 : 7;
+      line.erase(0, std::min(line.size(), cr + 1 + counter));
+    }
     if (complete || !line.empty()) lines.push_back(line);
     if (!complete) break;
     start = end + 1;

@@ -17,6 +17,11 @@ class CompilerFixture {
   MemoryHost host;
   std::unique_ptr<CompileState> state;
 
+  // Puts the tables of a fresh compile into the initial state of the C command, with an
+  // empty data file holding the header placeholder; no source is open yet.
+  void StartTables(bool noWarnings = false);
+  // Reads `source` as the game source of the compile started, whose tables stay as they are.
+  void CompileMore(const std::string& source);
   // Starts a compile of `source` (lines separated by "\n") in the initial state of the C
   // command, with an empty data file holding the header placeholder.
   void Start(const std::string& source, bool noWarnings = false);
@@ -32,7 +37,8 @@ class CompilerFixture {
 };
 
 // Console output without the progress display: for each line, the text after the last
-// carriage return and the 7 columns of the line counter that follow it.
+// carriage return and the line counter that follows it (7 columns for the source, 8 with
+// the "T" of the message text).
 std::vector<std::string> WithoutProgress(const std::string& output);
 
 // Little-endian 16-bit word at byte offset `at` of `bytes`.

@@ -109,13 +109,13 @@ TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
                  "BAG 9 HOLD = 1 HOLD_LINK = 5 ON_LINK = 40 ;\n"
                  "APPLE 5 HOLD = 9 POINTER = 5 ;\n"  // heads the list already
                  "PEAR 6 HOLD = 9 ;\n"              // 5 points to itself
-                 "PLUM 7 ON = 9 ;\n");              // the head 40 has no record
+                 "PLUM 7 ON = 9 ;\n");              // the head 40 has no record: 7 heads it
   c.CrossReference();
   EXPECT_EQ(c.Messages(), (Strings{"?Item #6 linked into a circular chain at line 7"}));
   EXPECT_EQ(c.Word(9, kHoldLink), 5);
   EXPECT_EQ(c.Word(5, kPointer), 5);
   EXPECT_EQ(c.Word(6, kPointer), 0);
-  EXPECT_EQ(c.Word(9, kOnLink), 40);
+  EXPECT_EQ(c.Word(9, kOnLink), 7);
 }
 
 TEST(CrossReference, AnItemAlreadyOnTheListIsNotAppendedAgain) {

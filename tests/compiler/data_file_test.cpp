@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/compile_command.h"
+#include "compiler/compiler_fixture.h"
 #include "compiler/data_file_format.h"
 #include "compiler/message_text.h"
 #include "host/memory_host.h"
@@ -17,16 +18,8 @@ namespace {
 
 // A compile whose tables the test fills directly, then the segment step, the message text
 // and the finishing step, as the driver runs them after the source.
-struct DataFileBuild {
-  mutable MemoryHost host;
-  std::unique_ptr<CompileState> state = std::make_unique<CompileState>(host);
-
-  DataFileBuild() {
-    EXPECT_TRUE(InitializeCompileTables(*state));
-    int error = 0;
-    state->dataFile = host.files().CreateBinary("GAME.DAT", error);
-    state->dataFile->Write(0, std::string(84, '\0'));
-  }
+struct DataFileBuild : testing::CompilerFixture {
+  DataFileBuild() { StartTables(); }
 
   void AddNodes(int count) {
     for (int n = 1; n <= count; ++n) {
@@ -79,15 +72,15 @@ struct DataFileBuild {
     state->dataFile->Close();
   }
 
-  std::string data() const { return host.files().Get("GAME.DAT"); }
-  int Word(size_t offset) const {
+  std::string data() { return host.files().Get("GAME.DAT"); }
+  int Word(size_t offset) {
     std::string bytes = data();
     return static_cast<unsigned char>(bytes[offset]) |
            (static_cast<unsigned char>(bytes[offset + 1]) << 8);
   }
-  int SignedWord(size_t offset) const { return static_cast<int16_t>(Word(offset)); }
+  int SignedWord(size_t offset) { return static_cast<int16_t>(Word(offset)); }
   // The statistics lines, from "Errors: " on.
-  std::vector<std::string> Statistics() const {
+  std::vector<std::string> Statistics() {
     std::string out = host.console().output();
     size_t at = out.find("\nErrors: ");
     std::vector<std::string> lines;
@@ -96,7 +89,7 @@ struct DataFileBuild {
     return lines;
   }
   // The statistics value printed after a 12-character label.
-  long Printed(const std::string& label) const {
+  long Printed(const std::string& label) {
     for (const std::string& line : Statistics()) {
       if (line.rfind(label, 0) == 0 && line.size() > 12) return std::stol(line.substr(12));
     }
@@ -104,13 +97,13 @@ struct DataFileBuild {
     return -1;
   }
   // Offsets as a reader of the file finds them from the header.
-  DataFileHeader Header() const { return DecodeDataFileHeader(data()); }
-  long WordsStart() const { return Header().WordsStart(); }
-  long ItemsStart() const { return Header().ItemsStart(); }
-  long NamesStart() const { return Header().NamesStart(); }
-  long MenuStart() const { return Header().MenuStart(); }
-  long TextStart() const { return Header().TextStart(); }
-  size_t ItemAt(int k) const { return static_cast<size_t>(ItemsStart() + 112L * (k + 2)); }
+  DataFileHeader Header() { return DecodeDataFileHeader(data()); }
+  long WordsStart() { return Header().WordsStart(); }
+  long ItemsStart() { return Header().ItemsStart(); }
+  long NamesStart() { return Header().NamesStart(); }
+  long MenuStart() { return Header().MenuStart(); }
+  long TextStart() { return Header().TextStart(); }
+  size_t ItemAt(int k) { return static_cast<size_t>(ItemsStart() + 112L * (k + 2)); }
 };
 
 TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {

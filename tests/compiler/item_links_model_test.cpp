@@ -93,13 +93,24 @@ struct PlainModel {
         messages.back().erase(messages.back().find("Item #"), 6);
       } else if (firstItem[static_cast<size_t>(location)] > 0) {
         int current = firstItem[static_cast<size_t>(location)];
+        int last = 0;
         std::set<int> visited;
         for (;;) {
-          if (!Present(current) || current == n) break;
+          if (!Present(current)) {
+            // A number without a record: the item goes after the last one reached.
+            if (last != 0) {
+              W(last, kPointer) = n;
+            } else {
+              firstItem[static_cast<size_t>(location)] = n;
+            }
+            break;
+          }
+          if (current == n) break;
           if (!visited.insert(current).second) {
             SayItem("?", n, " linked into a circular chain");
             break;
           }
+          last = current;
           if (W(current, kPointer) > 0) {
             current = W(current, kPointer);
           } else {
@@ -178,8 +189,18 @@ struct PlainModel {
           continue;
         }
         std::set<int> visited;
+        int last = 0;
         for (int current = head;;) {
-          if (!Present(current)) break;
+          if (!Present(current)) {
+            // A number without a record: the item goes after the last one reached.
+            if (last != 0) {
+              W(last, kPointer) = i;
+            } else {
+              W(v, relation + 1) = i;
+            }
+            chained.insert(i);
+            break;
+          }
           if (current == i) {
             chained.insert(i);
             break;
@@ -188,6 +209,7 @@ struct PlainModel {
             SayItem("?", i, " linked into a circular chain");
             break;
           }
+          last = current;
           if (W(current, kPointer) > 0) {
             current = W(current, kPointer);
           } else {

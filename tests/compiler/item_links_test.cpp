@@ -164,7 +164,8 @@ TEST(ItemLinks, CircularLinkWordsEndTheWalkWithAnError) {
   EXPECT_EQ(c.FirstItem(2), 7);
   EXPECT_EQ(c.Word(7, kPointer), 8);
   EXPECT_EQ(c.Word(8, kPointer), 9);
-  EXPECT_EQ(c.Word(9, kPointer), 40);  // the walk stops at 40 and writes nothing
+  // The walk stops at 40 and MUG goes after CUP, the last item reached: it is in the chain.
+  EXPECT_EQ(c.Word(9, kPointer), 10);
   EXPECT_EQ(c.Word(10, kPointer), 0);
 }
 

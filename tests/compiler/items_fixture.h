@@ -11,22 +11,14 @@
 
 #include "compiler/compile_command.h"
 #include "compiler/compile_state.h"
+#include "compiler/compiler_fixture.h"
 #include "compiler/cross_reference.h"
 #include "compiler/node_record.h"
-#include "host/memory_host.h"
 
 namespace zyk::testing {
 
-struct ItemsCompile {
-  MemoryHost host;
-  std::unique_ptr<CompileState> state = std::make_unique<CompileState>(host);
-
-  ItemsCompile() {
-    EXPECT_TRUE(InitializeCompileTables(*state));
-    int error = 0;
-    state->dataFile = host.files().CreateBinary("GAME.DAT", error);
-    state->dataFile->Write(0, std::string(NodeRecord::kBytes, '\0'));
-  }
+struct ItemsCompile : CompilerFixture {
+  ItemsCompile() { StartTables(); }
 
   // Writes default records for nodes 1..count, as defined nodes.
   void AddNodes(int count) {
@@ -39,12 +31,7 @@ struct ItemsCompile {
 
   // Compiles `statements` as the lines after a first line "DEFINE ITEMS;".
   void CompileItems(const std::string& statements) { CompileRaw("DEFINE ITEMS;\n" + statements); }
-  void CompileRaw(const std::string& source) {
-    host.files().Put("GAME.FNS", source);
-    int error = 0;
-    state->reader.OpenMain(host.files().OpenText("GAME.FNS", error), "GAME.FNS");
-    CompileSource(*state);
-  }
+  void CompileRaw(const std::string& source) { CompileMore(source); }
   void CrossReference() { RunCrossReferenceChecks(*state); }
 
   bool Has(int item) { return state->items.Find(item) != nullptr; }
@@ -69,26 +56,6 @@ struct ItemsCompile {
   }
   long errors() const { return state->diagnostics.errorCount; }
   long warnings() const { return state->diagnostics.warningCount; }
-
-  // The console lines, without the progress display in front of them.
-  std::vector<std::string> Messages() {
-    std::vector<std::string> lines;
-    std::string current;
-    bool progress = false;
-    for (char c : host.console().output()) {
-      if (c == '\r') {
-        current.clear();
-        progress = true;
-      } else if (c == '\n') {
-        lines.push_back(progress && current.size() >= 7 ? current.substr(7) : current);
-        current.clear();
-        progress = false;
-      } else {
-        current += c;
-      }
-    }
-    return lines;
-  }
 };
 
 }  // namespace zyk::testing

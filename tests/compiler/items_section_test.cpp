@@ -137,34 +137,6 @@ std::string NamedItem(int k, const std::string& name) {
   return "N\n" + name + "\n" + std::to_string(k) + " HOLD = 1 ;\n";
 }
 
-TEST(ItemsSection, NameSearchFindsTheFirstOccurrenceAsAPlainSearchDoes) {
-  std::mt19937 random(7);
-  for (int round = 0; round < 40; ++round) {
-    ItemNameArea area;
-    NameSuffixAutomaton search;
-    std::string plain;
-    for (int name = 0; name < 60; ++name) {
-      // Small alphabets make many partial matches and repeats.
-      std::string text;
-      size_t length = 1 + random() % 12;
-      for (size_t i = 0; i < length; ++i) text += static_cast<char>("ab\xFF\0"[random() % (2 + round % 3)]);
-      size_t expected = plain.find(text);
-      std::optional<long> found = search.Find(area, text);
-      if (expected == std::string::npos) {
-        ASSERT_FALSE(found.has_value()) << round << " " << name;
-        for (char ch : text) {
-          long p = area.length++;
-          area.AddPage(p / ItemNameArea::kPageSize);
-          area.Set(p, static_cast<uint8_t>(ch));
-        }
-        plain += text;
-      } else {
-        ASSERT_EQ(found, static_cast<long>(expected)) << round << " " << name;
-      }
-    }
-  }
-}
-
 TEST(ItemsSection, NameAreaIsSearchedOnlyBelow32768AndEndsAt65535) {
   ItemsCompile c;
   std::string source;

@@ -3,6 +3,12 @@
 // files of the source and of the message text, while the console stays as it was.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@ namespace zyk {
 namespace {
 
 using zyk::testing::RunZykApart;
+using zyk::testing::SourceDir;
 using zyk::testing::TempDir;
 
 const std::vector<std::string> kBothVariables = {"ZYK_DIAGNOSTICS=gnu",
@@ -63,6 +70,34 @@ TEST(MachineDiagnosticsEndToEnd, NameTheFileAndItsOwnLine) {
             "more.txt:2: error: Missing number\n"
             "game.txt:3: error: Messages not in ascending numerical order (5 to 2)\n"
             "game.txt:4: error: Illegal text directive - .FOO\n");
+}
+
+// The pattern of the editor extension's problem matcher, as its package.json writes it.
+std::string ProblemMatcherPattern() {
+  std::ifstream in(SourceDir() / "editors" / "vscode" / "package.json");
+  nlohmann::json extension = nlohmann::json::parse(in);
+  return extension["contributes"]["problemMatchers"][0]["pattern"]["regexp"];
+}
+
+// Every line the compile writes for the editor is read by the problem matcher as a file of
+// the game and a line within it.
+TEST(MachineDiagnosticsEndToEnd, ProblemMatcherReadsEveryLine) {
+  TempDir dir;
+  WriteGame(dir);
+  auto run = RunZykApart(dir, {"C", "GAME"}, "\n\n", kBothVariables);
+  std::regex matcher(ProblemMatcherPattern());  // the editor's patterns are ECMAScript too
+  std::istringstream lines(run.errors);
+  int matched = 0;
+  for (std::string line; std::getline(lines, line); ++matched) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, matcher)) << line;
+    std::string content = dir.Read(m[1].str());
+    long fileLines = static_cast<long>(std::count(content.begin(), content.end(), '\n'));
+    EXPECT_GE(std::stol(m[2].str()), 1) << line;
+    EXPECT_LE(std::stol(m[2].str()), fileLines) << line;
+    EXPECT_TRUE(m[3] == "error" || m[3] == "warning") << line;
+  }
+  EXPECT_EQ(matched, 6);
 }
 
 TEST(MachineDiagnosticsEndToEnd, OtherValuesChangeNothing) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiler_fixture.h"
 #include "util/message_format.h"
 #include "host/memory_host.h"
 
@@ -62,22 +63,8 @@ struct TextCompile {
     return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
   }
   // The console lines without the progress display in front of them.
-  std::vector<std::string> Messages() {
-    std::vector<std::string> lines;
-    std::string current;
-    for (char c : out()) {
-      if (c == '\r') {
-        current.clear();
-      } else if (c == '\n') {
-        size_t start = current.size() >= 8 && current[1] == 'T' ? 8 : 0;
-        lines.push_back(current.substr(start));
-        current.clear();
-      } else {
-        current += c;
-      }
-    }
-    return lines;
-  }
+  std::vector<std::string> Messages() { return testing::WithoutProgress(out()); }
+
 };
 
 TEST(MessageTextTest, EmptyTextGivesEmptySegmentAndZeroIndexAfterPadding) {

@@ -101,6 +101,20 @@ TEST(VocabularyTest, OverlongWordIsRejected) {
   EXPECT_EQ(f.vocabulary.LookupWord(std::string(249, 'X')), -1);
 }
 
+TEST(VocabularyTest, WordWithARecordMarkIsRefused) {
+  VocabularyFixture f;
+  f.position.lineNumber = 3;
+  for (const char* word : {"QUIT\xFE", "\xFFLAMP"}) {
+    EXPECT_EQ(f.vocabulary.DefineWord(word, 1, 0), 0);
+    EXPECT_EQ(f.vocabulary.LookupWord(word), -1);
+  }
+  EXPECT_EQ(f.host.console().output(), "?Illegal character in word at line 3 - QUIT\xFE\n"
+                                       "?Illegal character in word at line 3 - \xFFLAMP\n");
+  EXPECT_EQ(f.diagnostics.errorCount, 2);
+  EXPECT_EQ(f.vocabulary.wordCount(), 0);
+  EXPECT_EQ(f.vocabulary.wordPool()[0], 1);
+}
+
 TEST(VocabularyTest, NoMemoryForANewRecordLosesTheWord) {
   VocabularyFixture f;
   f.vocabulary.DefineWord(std::string(240, 'A'), 1, 0);
@@ -116,8 +130,8 @@ TEST(VocabularyTest, NoMemoryForANewRecordLosesTheWord) {
 
 TEST(VocabularyTest, IndexAnswersLikeTheRecordSearch) {
   VocabularyFixture f;
-  // Words with the marker bytes inside them make the record search find keys that no
-  // entry was made for; the answers must still be the record search's.
+  // Words with the marker bytes inside them are refused; looked up, they could make the
+  // record search find keys across entries, and the answers must still be the record search's.
   const std::vector<std::string> words = {
       "LAMP", "A\xFE" "B", "B", "\xFF" "C", "C", "X\xFF" "Y\xFE", "Y", "LONG" + std::string(200, 'Q'),
       "Z", "ZZ", "\xFE", "Q"};

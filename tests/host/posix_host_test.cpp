@@ -27,8 +27,8 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {"a\n\nb\n", {"a", "", "b"}},
       {"ab\x1A" "cd\nef", {"ab"}},
       {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
-      {std::string(300, 'L') + "\r\nnext", {std::string(255, 'L'), "next"}},
-      {big + "\nend", {std::string(255, 'x'), "end"}},
+      {std::string(300, 'L') + "\r\nnext", {std::string(300, 'L'), "next"}},
+      {big + "\nend", {big, "end"}},
       // A byte-order mark is skipped at the start of the file only.
       {"\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
       {"\xEF\xBB\xBF", {}},

@@ -15,7 +15,8 @@ using zyk::testing::TerminalZyk;
 
 const char* const kUp = "\x1b[A";
 const char* const kListed = "Valid commands:";
-const char* const kPrompt = "ZYK> ";
+const char* const kPromptLine = "\nZYK> ";
+const char* const kNamePrompt = "Name of new game: ";
 const char* const kNoTemplate = "File does not exist - FENLOFNS.SRC";
 
 // Lines are edited where the program was built with a line-editing library.
@@ -26,17 +27,24 @@ class TerminalConsoleTest : public ::testing::Test {
   }
 };
 
+// Types each line's keys once the next "ZYK> " prompt has appeared on a line of its own
+// (the editor may redraw a prompt in place), then ends the program with E.
+int TypeAtPrompts(TerminalZyk& session, const std::vector<std::string>& lines) {
+  int prompts = 0;
+  for (const std::string& keys : lines) {
+    EXPECT_TRUE(session.WaitFor(kPromptLine, ++prompts)) << session.output();
+    session.Type(keys);
+  }
+  EXPECT_TRUE(session.WaitFor(kPromptLine, ++prompts)) << session.output();
+  session.Type("E\r");
+  return session.Wait();
+}
+
 TEST_F(TerminalConsoleTest, UpAndEnterRunsTheCommandAgain) {
   TempDir dir;
   TerminalZyk session(dir, {});
-  ASSERT_TRUE(session.WaitFor(kPrompt));
-  session.Type("?\r");
-  ASSERT_TRUE(session.WaitFor(kPrompt, 2));
-  session.Type(std::string(kUp) + "\r");
-  ASSERT_TRUE(session.WaitFor(kPrompt, 3)) << session.output();
+  EXPECT_EQ(TypeAtPrompts(session, {"?\r", std::string(kUp) + "\r"}), 0);
   EXPECT_EQ(session.Count(kListed), 2) << session.output();
-  session.Type("E\r");
-  EXPECT_EQ(session.Wait(), 0);
 }
 
 // Ctrl-A goes to the start of the line, Ctrl-K cuts to its end, Ctrl-U cuts it all, Ctrl-E
@@ -44,56 +52,41 @@ TEST_F(TerminalConsoleTest, UpAndEnterRunsTheCommandAgain) {
 TEST_F(TerminalConsoleTest, EditingKeys) {
   TempDir dir;
   TerminalZyk session(dir, {});
-  ASSERT_TRUE(session.WaitFor(kPrompt));
-  const char* const lines[] = {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r"};
-  int prompts = 1;
-  for (const char* keys : lines) {
-    session.Type(keys);
-    ASSERT_TRUE(session.WaitFor(kPrompt, ++prompts)) << session.output();
-  }
+  EXPECT_EQ(TypeAtPrompts(session, {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r"}), 0);
   EXPECT_EQ(session.Count(kListed), 3) << session.output();
   EXPECT_EQ(session.Count("?Illegal command"), 0) << session.output();
-  session.Type("E\r");
-  EXPECT_EQ(session.Wait(), 0);
 }
 
 // Up recalls only lines of its own prompt's kind: the game name typed at "Name of new
-// game: " is not offered at "ZYK> ", where Up brings back the M command.
+// game: " is not offered at "ZYK> ", where Up brings back the M command, and Up at the name
+// prompt brings back the name.
 TEST_F(TerminalConsoleTest, EachKindOfPromptHasItsOwnHistory) {
   TempDir dir;
   TerminalZyk session(dir, {});
-  ASSERT_TRUE(session.WaitFor(kPrompt));
+  ASSERT_TRUE(session.WaitFor(kPromptLine));
   session.Type("M\r");
-  ASSERT_TRUE(session.WaitFor("Name of new game: "));
+  ASSERT_TRUE(session.WaitFor(kNamePrompt));
   session.Type("ABC\r");
-  ASSERT_TRUE(session.WaitFor(kPrompt, 2));
+  ASSERT_TRUE(session.WaitFor(kPromptLine, 2));
   session.Type(std::string(kUp) + "\r");
-  ASSERT_TRUE(session.WaitFor("Name of new game: ", 2)) << session.output();
+  ASSERT_TRUE(session.WaitFor(kNamePrompt, 2)) << session.output();
   session.Type(std::string(kUp) + "\r");
-  ASSERT_TRUE(session.WaitFor(kPrompt, 3)) << session.output();
-  EXPECT_EQ(session.Count(kNoTemplate), 2) << session.output();
+  ASSERT_TRUE(session.WaitFor(kPromptLine, 3)) << session.output();
   session.Type("E\r");
   EXPECT_EQ(session.Wait(), 0);
+  EXPECT_EQ(session.Count(kNoTemplate), 2) << session.output();
 }
 
 TEST_F(TerminalConsoleTest, CommandHistorySurvivesARestart) {
   TempDir dir;
   {
     TerminalZyk first(dir, {});
-    ASSERT_TRUE(first.WaitFor(kPrompt));
-    first.Type("?\r");
-    ASSERT_TRUE(first.WaitFor(kPrompt, 2));
-    first.Type("E\r");
-    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(TypeAtPrompts(first, {"?\r"}), 0);
   }
   EXPECT_EQ(dir.Read(".zyk_history"), "?\nE\n");
   TerminalZyk second(dir, {});
-  ASSERT_TRUE(second.WaitFor(kPrompt));
-  second.Type(std::string(kUp) + kUp + "\r");
-  ASSERT_TRUE(second.WaitFor(kPrompt, 2)) << second.output();
+  EXPECT_EQ(TypeAtPrompts(second, {std::string(kUp) + kUp + "\r"}), 0);
   EXPECT_EQ(second.Count(kListed), 1) << second.output();
-  second.Type("E\r");
-  EXPECT_EQ(second.Wait(), 0);
 }
 
 // The history keeps the last 500 commands; a home where it cannot be written changes nothing.
@@ -104,23 +97,15 @@ TEST_F(TerminalConsoleTest, HistoryFileLimitAndUnwritableHome) {
   dir.Write(".zyk_history", old);
   {
     TerminalZyk session(dir, {});
-    ASSERT_TRUE(session.WaitFor(kPrompt));
-    session.Type("E\r");
-    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_EQ(TypeAtPrompts(session, {}), 0);
   }
   std::string kept = dir.Read(".zyk_history");
   EXPECT_TRUE(kept.starts_with("?101\n")) << kept.substr(0, 20);
   EXPECT_TRUE(kept.ends_with("?599\nE\n"));
 
   TerminalZyk homeless(dir, {}, {"HOME=" + dir.path().string() + "/missing/dir"});
-  ASSERT_TRUE(homeless.WaitFor(kPrompt));
-  homeless.Type("?\r");
-  ASSERT_TRUE(homeless.WaitFor(kPrompt, 2));
-  homeless.Type(std::string(kUp) + "\r");
-  ASSERT_TRUE(homeless.WaitFor(kPrompt, 3));
+  EXPECT_EQ(TypeAtPrompts(homeless, {"?\r", std::string(kUp) + "\r"}), 0);
   EXPECT_EQ(homeless.Count(kListed), 2) << homeless.output();
-  homeless.Type("E\r");
-  EXPECT_EQ(homeless.Wait(), 0);
 }
 
 // Piped input is read as it comes: no echo, no editing, no history file, and the output is

@@ -123,6 +123,9 @@ struct BadBytes {
   bool dataFile;
 };
 
+// CTest lists the case by its name.
+void PrintTo(const BadBytes& c, std::ostream* os) { *os << c.name; }
+
 std::string Truncated(size_t length) { return ExampleDataFile().substr(0, length); }
 
 std::string RandomBytes(size_t length, unsigned seed) {

@@ -35,31 +35,17 @@ std::string ReadExample(const char* name) {
 std::string RunUnderLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
                           int& status) {
   const std::string outPath = (dir.path() / ".out").string();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
+  testing::ChildSetup setup;
+  setup.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  setup.beforeExec = [limit] {
     struct rlimit size;
     ::getrlimit(RLIMIT_FSIZE, &size);
     size.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &size);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
-  }
-  int raw = 0;
-  ::waitpid(pid, &raw, 0);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  };
+  pid_t pid = testing::StartZyk(dir, args, {}, setup);
+  ::close(setup.output);
+  status = testing::WaitForZyk(pid);
   return dir.Read(".out");
 }
 
@@ -68,6 +54,9 @@ struct LimitedRun {
   std::vector<std::string> args;
   const char* output;  // the file the command replaces
 };
+
+// CTest lists the case by its name.
+void PrintTo(const LimitedRun& c, std::ostream* os) { *os << c.name; }
 
 class FileSizeLimitTest : public ::testing::TestWithParam<LimitedRun> {};
 
@@ -98,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     CompileAndSqueeze, FileSizeLimitTest,
     ::testing::Values(LimitedRun{"Compile", {"C", "CAVE"}, "CAVE.DAT"},
                       LimitedRun{"Squeeze", {"S", "CAVE"}, "CAVE.NEW"}),
-    [](const ::testing::TestParamInfo<LimitedRun>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitedRun>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace zyk
@@ -115,20 +104,12 @@ TEST(ClosedOutputTest, CompileCompletesWhenNobodyReadsTheConsole) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
   ::close(pipeEnds[0]);  // the reader is gone before the first byte
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(pipeEnds[1], 1);
-    ::execl(ZYK_BINARY, ZYK_BINARY, "C", "CAVE", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  testing::ChildSetup setup;
+  setup.output = pipeEnds[1];
+  setup.errors = STDERR_FILENO;
+  pid_t pid = testing::StartZyk(dir, {"C", "CAVE"}, {}, setup);
   ::close(pipeEnds[1]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::WaitForZyk(pid), 0);
   EXPECT_EQ(dir.Read("CAVE.DAT").size(), 13108u);
 }
 

@@ -1,8 +1,9 @@
 // The real program interrupted while it replaces a file: a compile of a full-size generated
-// game and a squeeze of its large text, ended by a console break or killed at random moments.
+// game and a squeeze of its large text, ended by a console break, terminated or killed at
+// random moments.
 // After each the output file is the previous one byte for byte, or the complete file of an
-// uninterrupted run; a break leaves no temporary file, and the next run removes one a kill
-// left behind.
+// uninterrupted run; a break or a termination signal leaves no temporary file, and the next
+// run removes one a kill left behind.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,22 +32,7 @@ constexpr const char* kPrevious = "the output of an earlier run\r\n";
 // Starts zyk with `args` in `dir`, its console on the null device (every prompt answered
 // by the end of input, so the defaults are taken).
 pid_t Start(const TempDir& dir, const std::vector<std::string>& args) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
-  }
-  return pid;
+  return testing::StartZyk(dir, args);
 }
 
 // Runs to the end; the time it took.
@@ -63,6 +49,9 @@ struct Interrupted {
   std::vector<std::string> args;
   const char* output;  // the file the command replaces
 };
+
+// CTest lists the case by its name.
+void PrintTo(const Interrupted& c, std::ostream* os) { *os << c.name; }
 
 class InterruptedReplacementTest : public ::testing::TestWithParam<Interrupted> {};
 
@@ -85,7 +74,8 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
   std::uniform_int_distribution<long> moment(0, whole.count() * 13 / 10);
   int previousKept = 0;
   for (int i = 0; i < kInterruptions; ++i) {
-    const int sig = i % 2 == 0 ? SIGINT : SIGKILL;
+    const int signals[] = {SIGINT, SIGTERM, SIGKILL};
+    const int sig = signals[i % 3];
     const long after = moment(random);
     SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after) + " us");
     dir.Write(c.output, kPrevious);
@@ -99,7 +89,7 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     const std::string now = dir.Read(c.output);
     EXPECT_TRUE(now == kPrevious || now == complete) << now.size() << " bytes";
     if (now == kPrevious) ++previousKept;
-    if (sig == SIGINT) {
+    if (sig != SIGKILL) {
       EXPECT_FALSE(dir.Exists(temporary));
     }
   }
@@ -115,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     CompileAndSqueeze, InterruptedReplacementTest,
     ::testing::Values(Interrupted{"Compile", {"C", "GAME"}, "GAME.DAT"},
                       Interrupted{"Squeeze", {"S", "GAME"}, "GAME.NEW"}),
-    [](const ::testing::TestParamInfo<Interrupted>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Interrupted>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace zyk

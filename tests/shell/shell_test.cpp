@@ -121,6 +121,9 @@ struct StatusCase {
   int status;
 };
 
+// CTest lists the case by its name.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitStatusEndToEnd : public ::testing::TestWithParam<StatusCase> {};
 
 const std::vector<std::string> kAsked = {"ZYK_EXIT_STATUS=errors"};
@@ -152,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"HelpOfCompile", {"C", "?"}, "", kAsked, 0},
         StatusCase{"IllegalCommand", {"X"}, "", kAsked, 0},
         StatusCase{"Interactive", {}, "C BAD\n\n\n", kAsked, 0}),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StatusCase>& run) { return run.param.name; });
 
 // A fatal fault ends a one-shot run that asked for it with status 2.
 TEST(ExitStatusTest, FatalFaultGivesTwo) {
@@ -176,28 +179,22 @@ namespace zyk {
 namespace {
 
 // Runs zyk with `args` and `env`, sends Ctrl-C once `prompt` has been written, and returns
-// what it wrote; `status` is its exit status (-1 when no normal exit).
+// what it wrote; `status` is its exit status (128 + the signal when a signal ended it).
 std::string BreakAtPrompt(std::vector<std::string> args, std::vector<std::string> env,
                           const std::string& prompt, int& status) {
   int input[2];
   int output[2];
   if (::pipe(input) != 0 || ::pipe(output) != 0) return "(no pipe)";
-  args.insert(args.begin(), ZYK_BINARY);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(input[0], 0);
-    ::dup2(output[1], 1);
+  testing::ChildSetup setup;
+  setup.input = input[0];
+  setup.output = output[1];
+  setup.errors = STDERR_FILENO;
+  setup.beforeExec = [&] {
     ::close(input[1]);
     ::close(output[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
-    _exit(127);
-  }
+  };
+  TempDir dir;
+  pid_t pid = testing::StartZyk(dir, args, env, setup);
   ::close(input[0]);
   ::close(output[1]);
   // Wait for the prompt, so that the break arrives while the program reads.
@@ -214,11 +211,9 @@ std::string BreakAtPrompt(std::vector<std::string> args, std::vector<std::string
     if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
-  int raw = 0;
-  ::waitpid(pid, &raw, 0);
+  status = testing::WaitForZyk(pid);
   ::close(input[1]);
   ::close(output[0]);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return out;
 }
 

@@ -59,6 +59,36 @@ std::string TakeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+pid_t Start(const std::string& program, const TempDir& dir, const std::vector<std::string>& args,
+            const std::vector<std::string>& env, const ChildSetup& setup) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::chdir(dir.path().c_str()) != 0) _exit(127);
+  int null = ::open("/dev/null", O_RDWR);
+  int output = setup.output >= 0 ? setup.output : null;
+  ::dup2(setup.input >= 0 ? setup.input : null, 0);
+  ::dup2(output, 1);
+  ::dup2(setup.errors >= 0 ? setup.errors : output, 2);
+  if (setup.beforeExec) setup.beforeExec();
+  std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
+                                         "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
+  for (const auto& e : env) {
+    if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
+    else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
+    else envStrings.push_back(e);
+  }
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
 ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std::string>& args,
            const std::string& input, const std::vector<std::string>& env, bool errorsApart) {
   auto inPath = dir.path() / ".zyk-stdin";
@@ -68,36 +98,16 @@ ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std
     std::ofstream in(inPath, std::ios::binary);
     in << input;
   }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int in = ::open(inPath.c_str(), O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out, 2);
-    std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
-                                           "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
-    for (const auto& e : env) {
-      if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
-      else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
-      else envStrings.push_back(e);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {program};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
+  ChildSetup setup;
+  setup.input = ::open(inPath.c_str(), O_RDONLY);
+  setup.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (errorsApart) setup.errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = Start(program, dir, args, env, setup);
+  for (int fd : {setup.input, setup.output, setup.errors}) {
+    if (fd >= 0) ::close(fd);
   }
   ZykRun run;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = WaitForZyk(pid);
   run.output = TakeFile(outPath);
   if (errorsApart) run.errors = TakeFile(errPath);
   std::filesystem::remove(inPath);
@@ -105,6 +115,17 @@ ZykRun Run(const std::string& program, const TempDir& dir, const std::vector<std
 }
 
 }  // namespace
+
+pid_t StartZyk(const TempDir& dir, const std::vector<std::string>& args,
+               const std::vector<std::string>& env, const ChildSetup& setup) {
+  return Start(ZYK_BINARY, dir, args, env, setup);
+}
+
+int WaitForZyk(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 ZykRun RunZyk(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {

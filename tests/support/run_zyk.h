@@ -2,7 +2,10 @@
 // with piped console input and given files, and captures what it prints.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +49,21 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
 
 // Runs zykinfo with `args` in `dir`, the error stream captured apart from the output.
 ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
+
+// The standard files of a zyk started by StartZyk (the null device where -1) and what the
+// child does before it runs zyk (set a resource limit, say).
+struct ChildSetup {
+  int input = -1;
+  int output = -1;
+  int errors = -1;  // -1: the same as the output
+  std::function<void()> beforeExec;
+};
+
+// Starts zyk with `args` in `dir` and the environment of RunZyk; the process id.
+pid_t StartZyk(const TempDir& dir, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {}, const ChildSetup& setup = {});
+// Waits for a started zyk: its exit status, or 128 + the signal that ended it.
+int WaitForZyk(pid_t pid);
 
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();

@@ -44,6 +44,7 @@ TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& arg
   std::string slaveName = ::ptsname(master_);
   // Kept open so that the terminal's mode can still be read after the program ended.
   slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+  ::tcgetattr(slave_, &initial_);
   pid_ = ::fork();
   if (pid_ == 0) {
     ::setsid();

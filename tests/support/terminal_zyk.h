@@ -31,8 +31,9 @@ class TerminalZyk {
   // Everything shown so far (the terminal's echo of typed keys included).
   const std::string& output() const { return output_; }
   int Count(const std::string& text) const;
-  // The terminal's mode now.
+  // The terminal's mode now, and as it was before the program started.
   termios Mode() const;
+  const termios& InitialMode() const { return initial_; }
   void Signal(int sig);
   // Waits for the end of the program (ending it when it hangs); its exit status, or 128 + the
   // signal that ended it.
@@ -47,6 +48,7 @@ class TerminalZyk {
   pid_t pid_ = -1;
   int status_ = -1;
   std::string output_;
+  termios initial_{};
 };
 
 }  // namespace zyk::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_host.h"
-#include "util/value_chunk_list.h"
 
 namespace zyk {
 namespace {
@@ -104,32 +103,34 @@ TEST(FileHelpersTest, ConfirmOverwrite) {
   EXPECT_EQ(ConfirmOverwrite(host, "OLD.FNS"), Overwrite::Refused);
 }
 
-TEST(ValueChunkListTest, FillsChunksOfEleven) {
-  MemoryHost host;
-  SourcePosition position;
-  Diagnostics diagnostics(host.console(), position);
-  ValueChunkList list(host, diagnostics);
-  for (int i = 0; i < 11; ++i) list.AppendValue(static_cast<int16_t>(i));
-  EXPECT_EQ(list.chunks().size(), 1u);
-  EXPECT_EQ(list.fillIndex(), 0);
-  EXPECT_EQ(list.chunks()[0][10], 10);
-  list.AppendValue(99);
-  EXPECT_EQ(list.fillIndex(), 1);
-  EXPECT_EQ(list.openChunk()[0], 99);
-  EXPECT_EQ(list.count(), 12);
-}
+}  // namespace
+}  // namespace zyk
 
-TEST(ValueChunkListTest, FailedChunkLosesItsValues) {
-  MemoryHost host;
-  SourcePosition position;
-  Diagnostics diagnostics(host.console(), position);
-  ValueChunkList list(host, diagnostics);
-  host.memory().FailAt(1);
-  for (int i = 0; i < 22; ++i) list.AppendValue(static_cast<int16_t>(i));
-  EXPECT_EQ(list.chunks().size(), 1u);
-  EXPECT_EQ(list.chunks()[0][0], 11);
-  EXPECT_EQ(diagnostics.errorCount, 1);
-  EXPECT_EQ(host.console().output(), "?Not enough memory\n");
+namespace zyk {
+namespace {
+
+// The extension and base name of a name are those of its last component.
+TEST(FileHelpersTest, ExtensionsAndBaseNamesOfTheLastComponent) {
+  const struct {
+    const char* name;
+    bool extension;
+    const char* withDefault;
+    const char* base;
+  } cases[] = {
+      {"GAME", false, "GAME.FNS", "GAME"},
+      {"GAME.X.Y", true, "GAME.X.Y", "GAME"},
+      {"./CASTLE.FNS", true, "./CASTLE.FNS", "./CASTLE"},
+      {"../GAME/CASTLE", false, "../GAME/CASTLE.FNS", "../GAME/CASTLE"},
+      {"DIR.X\\GAME", false, "DIR.X\\GAME.FNS", "DIR.X\\GAME"},
+      {"A/B.C/D.E", true, "A/B.C/D.E", "A/B.C/D"},
+      {"DIR/", false, "DIR/.FNS", "DIR/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HasExtension(c.name), c.extension);
+    EXPECT_EQ(WithDefaultExtension(c.name, ".FNS"), c.withDefault);
+    EXPECT_EQ(BaseName(c.name), c.base);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ const NamedTable kTables[] = {
     {"DirectionNames", &DirectionNames, 1, 12, 2},
     {"MenuFlagNames", &MenuFlagNames, 0, 15, 19},
     {"PlaceNames", &PlaceNames, 1, 9, 16},
+    {"SectionNames", &SectionNames, 0, 5, 10},
+    {"SeasonNames", &SeasonNames, 1, 4, 6},
+    {"WeatherNames", &WeatherNames, 0, 2, 13},
+    {"DispositionNames", &DispositionNames, 1, 3, 7},
 };
 
 TEST(KeywordTablesTest, RangesCapacitiesAndUniqueNames) {
@@ -61,6 +65,10 @@ TEST(KeywordTablesTest, EntriesAtTheirMeaningfulIndexes) {
       {&ParameterValueNames, 19, "STACK"},   {&NodeAttributeNames, 12, "NROUTINE"},
       {&DirectionNames, 12, "EX"},           {&MenuFlagNames, 14, "NO_INDIRECT_PLAYER"},
       {&PlaceNames, 9, "ANY"},
+      {&SectionNames, 0, "ITEMS"},           {&SectionNames, 3, "PARAMETERS"},
+      {&SectionNames, 5, "WORDS"},           {&SeasonNames, 1, "SUMMER"},
+      {&SeasonNames, 4, "SPRING"},           {&WeatherNames, 0, "CLEAR_SKY"},
+      {&DispositionNames, 3, "GOOD"},        {&DispositionNames, 1, "BAD"},
   };
   for (const auto& [table, index, name] : cases) EXPECT_EQ(table->Find(name), index) << name;
 }
@@ -89,6 +97,22 @@ TEST(KeywordTablesTest, GroupedTablesSearchGroupThenBit) {
   EXPECT_EQ(ItemFlagNames.Find("NO_ACCESS"), std::make_pair(5, 2));
   EXPECT_EQ(NodeFlagNames.Find("SALT"), std::make_pair(0, 15));
   for (int b = 0; b < 16; ++b) EXPECT_EQ(ItemFlagNames.Name(2, b), "");
+}
+
+// Every name of a grouped table is found at its first (group, bit) in search order.
+TEST(KeywordTablesTest, GroupedTablesFindEveryNameAtItsFirstPlace) {
+  for (const GroupedKeywordTable* table : {&ItemFlagNames, &NodeFlagNames}) {
+    for (int group = 0; group < table->groups; ++group) {
+      for (int bit = 0; bit < 16; ++bit) {
+        std::string_view name = table->Name(group, bit);
+        if (name.empty()) continue;
+        auto found = table->Find(name);
+        ASSERT_TRUE(found) << name;
+        EXPECT_LE(*found, std::make_pair(group, bit)) << name;
+        EXPECT_EQ(table->Name(found->first, found->second), name);
+      }
+    }
+  }
 }
 
 TEST(KeywordTablesTest, SubrangeSearchAndByteAttributes) {

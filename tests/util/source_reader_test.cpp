@@ -80,13 +80,18 @@ TEST(SourceReaderTest, CountsEveryLineAndShowsProgress) {
   EXPECT_EQ(f.position.lineNumber, 6);
 }
 
-TEST(SourceReaderTest, CutsLongLinesAt255) {
-  std::string word(300, 'W');
-  ReaderFixture f(word + "\nNEXT");
+// A long line is read whole: nothing of it is lost or runs into the next statement.
+TEST(SourceReaderTest, ReadsLongLinesWhole) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "WORD" + std::to_string(i) + " ";
+  ReaderFixture f(std::string(300, 'W') + "\n" + words + "END;\nNEXT");
   Tokens tokens = f.Tokens();
-  ASSERT_EQ(tokens.size(), 2u);
-  EXPECT_EQ(tokens[0], std::string(255, 'W'));
-  EXPECT_EQ(tokens[1], "NEXT");
+  ASSERT_EQ(tokens.size(), 64u);
+  EXPECT_EQ(tokens[0], std::string(300, 'W'));
+  EXPECT_EQ(tokens[60], "WORD59");
+  EXPECT_EQ(tokens[61], "END");
+  EXPECT_EQ(tokens[62], ";");
+  EXPECT_EQ(tokens[63], "NEXT");
 }
 
 TEST(SourceReaderTest, BinaryInputNeverHangs) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "items_fixture.h"
@@ -37,18 +35,13 @@ std::string LargeSource() {
   return source;
 }
 
-TEST(ItemsSpeed, FourThousandItemsWithLongNamesCompileQuickly) {
+// The time this takes is measured by bench/long_names.
+TEST(ItemsLarge, FourThousandItemsWithLongNames) {
   ItemsCompile c;
   c.AddNodes(1);
   c.state->nodes.referenced[1] = true;
-  std::string source = LargeSource();
-  auto start = std::chrono::steady_clock::now();
-  c.CompileRaw(source);
+  c.CompileRaw(LargeSource());
   c.CrossReference();
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("4096 items: %.3f s\n", seconds);
-  EXPECT_LT(seconds, 5.0);
 
   EXPECT_EQ(c.errors() + c.warnings(), 0);
   EXPECT_LT(c.state->items.names.length, 32768);

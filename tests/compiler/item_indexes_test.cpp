@@ -1,0 +1,69 @@
+#include "compiler/item_indexes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "compiler/item_table.h"
+
+namespace zyk {
+namespace {
+
+TEST(NameSuffixAutomatonTest, FindsTheFirstOccurrenceAsAPlainSearchDoes) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    ItemNameArea area;
+    NameSuffixAutomaton search;
+    std::string plain;
+    for (int name = 0; name < 60; ++name) {
+      // Small alphabets make many partial matches and repeats.
+      std::string text;
+      size_t length = 1 + random() % 12;
+      for (size_t i = 0; i < length; ++i) text += static_cast<char>("ab\xFF\0"[random() % (2 + round % 3)]);
+      size_t expected = plain.find(text);
+      std::optional<long> found = search.Find(area, text);
+      if (expected == std::string::npos) {
+        ASSERT_FALSE(found.has_value()) << round << " " << name;
+        for (char ch : text) {
+          long p = area.length++;
+          area.AddPage(p / ItemNameArea::kPageSize);
+          area.Set(p, static_cast<uint8_t>(ch));
+        }
+        plain += text;
+      } else {
+        ASSERT_EQ(found, static_cast<long>(expected)) << round << " " << name;
+      }
+    }
+  }
+}
+
+// Bytes appended to the area after a search are taken in by the next one, and a shorter
+// area (after a reset of the table) starts the automaton afresh.
+TEST(NameSuffixAutomatonTest, FollowsTheAreaAsItGrowsAndShrinks) {
+  ItemNameArea area;
+  NameSuffixAutomaton search;
+  auto append = [&area](const std::string& text) {
+    for (char ch : text) {
+      long p = area.length++;
+      area.AddPage(p / ItemNameArea::kPageSize);
+      area.Set(p, static_cast<uint8_t>(ch));
+    }
+  };
+  EXPECT_FALSE(search.Find(area, "").has_value());  // nothing in an empty area
+  append("BRASS LAMP");
+  EXPECT_EQ(search.Find(area, "LAMP"), 6);
+  EXPECT_EQ(search.Find(area, ""), 0);
+  append("LAMPLIGHTER");
+  EXPECT_EQ(search.Find(area, "LAMP"), 6);
+  EXPECT_EQ(search.Find(area, "PL"), 9);
+  EXPECT_EQ(search.Find(area, "LIGHTER"), 14);
+  EXPECT_FALSE(search.Find(area, "LAMPS").has_value());
+  area.Reset();
+  append("XY");
+  EXPECT_FALSE(search.Find(area, "LAMP").has_value());
+  EXPECT_EQ(search.Find(area, "Y"), 1);
+}
+
+}  // namespace
+}  // namespace zyk

@@ -1,0 +1,41 @@
+#include "host/memory_budget.h"
+
+#include <gtest/gtest.h>
+
+namespace zyk {
+namespace {
+
+TEST(MemoryBudgetTest, CountsCheckPointsAndPassesThemByDefault) {
+  MemoryBudget budget;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(budget.Obtain(112));
+  EXPECT_TRUE(budget.Obtain(0));
+  EXPECT_EQ(budget.checks(), 6);
+  budget.ResetCount();
+  EXPECT_EQ(budget.checks(), 0);
+}
+
+// FailAt counts from the check points already passed: the n-th one from now fails alone.
+TEST(MemoryBudgetTest, FailAtFailsOneCheckPoint) {
+  MemoryBudget budget;
+  EXPECT_TRUE(budget.Obtain(1));
+  budget.FailAt(2);
+  EXPECT_TRUE(budget.Obtain(1));
+  EXPECT_FALSE(budget.Obtain(1));
+  EXPECT_TRUE(budget.Obtain(1));
+  budget.FailAt(1);
+  budget.FailAt(0);  // off again
+  EXPECT_TRUE(budget.Obtain(1));
+}
+
+TEST(MemoryBudgetTest, FailFromFailsEveryLaterCheckPoint) {
+  MemoryBudget budget;
+  budget.FailFrom(2);
+  EXPECT_TRUE(budget.Obtain(1));
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(budget.Obtain(1));
+  budget.FailAt(1);  // a single failure replaces the onward one
+  EXPECT_FALSE(budget.Obtain(1));
+  EXPECT_TRUE(budget.Obtain(1));
+}
+
+}  // namespace
+}  // namespace zyk
