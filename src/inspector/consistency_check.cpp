@@ -38,7 +38,9 @@ class Checker {
   }
 
  private:
-  void Add(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
+  void Add(const std::string& where, const std::string& what) {
+    findings_.push_back(where + ": " + what);
+  }
 
   // A broken chain; the items it did reach count as chained all the same. `describe` gives
   // the place and the name of the chain, made only when there is something to report.
@@ -58,7 +60,8 @@ class Checker {
   void CheckNodeChains() {
     for (const NodeRecord& node : game_.nodes) {
       NoteChain(NodeItems(game_, node), [&] {
-        return std::pair{NodeWhere(node.number), std::string("its item chain (FirstItem, POINTER)")};
+        return std::pair{NodeWhere(node.number),
+                         std::string("its item chain (FirstItem, POINTER)")};
       });
     }
   }
@@ -69,7 +72,8 @@ class Checker {
       for (size_t r = 0; r < kRelations.size(); ++r) {
         NoteChain(RelatedItems(game_, item, r), [&] {
           std::string name = kRelations[r].name;
-          return std::pair{ItemWhere(game_, item.number), "its " + name + " list (" + name + "_LINK, POINTER)"};
+          return std::pair{ItemWhere(game_, item.number),
+                           "its " + name + " list (" + name + "_LINK, POINTER)"};
         });
       }
     }
@@ -77,11 +81,14 @@ class Checker {
 
   void CheckPlayers() {
     Chain players = Players(game_);
-    NoteChain(players, [] { return std::pair{std::string("players"), std::string("the player chain (NEXT_PLAYER)")}; });
+    NoteChain(players, [] {
+      return std::pair{std::string("players"), std::string("the player chain (NEXT_PLAYER)")};
+    });
     std::set<int> inChain(players.items.begin(), players.items.end());
     for (const ItemRecord& item : game_.items) {
       if (item.IsPlayer() && inChain.count(item.number) == 0) {
-        Add(ItemWhere(game_, item.number), "a player that the player chain (NEXT_PLAYER) does not reach");
+        Add(ItemWhere(game_, item.number),
+            "a player that the player chain (NEXT_PLAYER) does not reach");
       }
     }
   }
@@ -100,8 +107,8 @@ class Checker {
         Add(ItemWhere(game_, item.number), "its " + name + " chain loops: it comes back to item #" +
                                                std::to_string(chain.badLink));
       } else if (chain.end == ChainEnd::kOffTable) {
-        Add(ItemWhere(game_, chain.items.back()), name + " " + std::to_string(chain.badLink) +
-                                                      " names an item without a record");
+        Add(ItemWhere(game_, chain.items.back()),
+            name + " " + std::to_string(chain.badLink) + " names an item without a record");
       }
     };
     for (const ItemRecord& item : game_.items) {
@@ -119,14 +126,15 @@ class Checker {
       if (item.spare || item.IsCharacter()) continue;
       int link = item.Word(item_word::kItemLink);
       if (link > 0 && game_.Item(link) == nullptr) {
-        Add(ItemWhere(game_, item.number), "ITEM_LINK " + std::to_string(link) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "ITEM_LINK " + std::to_string(link) + " names an item without a record");
       }
-      if (link > 0 && link < static_cast<int>(chained_.size())) chained_[static_cast<size_t>(link)] = true;
+      if (link > 0 && link < static_cast<int>(chained_.size()))
+        chained_[static_cast<size_t>(link)] = true;
       int root = item.Word(item_word::kBackLink);
       if (root != item.number && root > 0 && game_.Item(root) == nullptr) {
-        Add(ItemWhere(game_, item.number), "BACK_LINK " + std::to_string(root) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "BACK_LINK " + std::to_string(root) + " names an item without a record");
       }
     }
   }
@@ -161,9 +169,9 @@ class Checker {
     for (const ItemRecord& item : game_.items) {
       int number = item.DescriptionMessage();
       if (number > 0 && game_.FindMessage(number) == nullptr) {
-        Add(ItemWhere(game_, item.number), "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
-                                               " names message " + std::to_string(number) +
-                                               ", which has no text");
+        Add(ItemWhere(game_, item.number),
+            "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
+                " names message " + std::to_string(number) + ", which has no text");
       }
     }
   }
@@ -180,7 +188,8 @@ class Checker {
       }
     }
     if (queue.empty()) {
-      if (!game_.nodes.empty()) Add("players", "no player stands at a node: the game has no starting node");
+      if (!game_.nodes.empty())
+        Add("players", "no player stands at a node: the game has no starting node");
       return;
     }
     while (!queue.empty()) {
@@ -210,7 +219,8 @@ class Checker {
 
   const GameData& game_;
   std::vector<std::string> findings_;
-  std::vector<bool> chained_;  // by item number: reached by a place, relation, player or compound link
+  std::vector<bool>
+      chained_;  // by item number: reached by a place, relation, player or compound link
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ class JsonWriter {
  public:
   // Without a console the document collects in memory (Take); with one it is written out in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) { buffer_.resize(2 * kBlock); }
+  explicit JsonWriter(Console* console = nullptr) : console_(console) {
+    buffer_.resize(2 * kBlock);
+  }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -236,7 +238,8 @@ void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   json.EndObject();
   json.Key("exits");
   json.BeginObject();
-  for (int d = 1; d <= kDirections; ++d) json.Field(kExitKeys[static_cast<size_t>(d)], int64_t{node.Exit(d)});
+  for (int d = 1; d <= kDirections; ++d)
+    json.Field(kExitKeys[static_cast<size_t>(d)], int64_t{node.Exit(d)});
   json.EndObject();
   json.Key("starred_exits");
   json.BeginArray();
@@ -246,7 +249,8 @@ void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   json.EndArray();
   json.Key("pexits");
   json.BeginObject();
-  for (int d = 1; d <= kDirections; ++d) json.Field(kPExitKeys[static_cast<size_t>(d)], int64_t{node.PExit(d)});
+  for (int d = 1; d <= kDirections; ++d)
+    json.Field(kPExitKeys[static_cast<size_t>(d)], int64_t{node.PExit(d)});
   json.EndObject();
   json.Key("starred_pexits");
   json.BeginArray();
