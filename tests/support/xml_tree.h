@@ -13,7 +13,7 @@ struct XmlElement {
   std::map<std::string, std::string> attributes;
   std::string text;    // character data directly inside the element
   std::string within;  // all character data inside it, its descendants' too, in order
-  int parent = -1;   // index in XmlTree::elements
+  int parent = -1;     // index in XmlTree::elements
   int depth = 0;
 
   std::string Attribute(const std::string& key) const;
