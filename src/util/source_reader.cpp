@@ -1,6 +1,8 @@
 #include "util/source_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -16,12 +18,21 @@ constexpr size_t kMaxJoinedLiteral = 128;
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
-// Written without an early exit, so that the compiler can take many bytes at a time.
 bool HasQuote(std::string_view text) {
-  bool quote = false;
-  for (char c : text) quote |= IsQuote(static_cast<char>(c & 0x7F));
-  return quote;
+  for (char quote : {'"', '\'', '\xA2', '\xA7'}) {
+    if (text.find(quote) != std::string_view::npos) return true;
+  }
+  return false;
 }
+
+// The bytes that end a word: always (1), and only while quoted literals are on (2).
+constexpr std::array<uint8_t, 256> WordEndBytes() {
+  std::array<uint8_t, 256> ends{};
+  for (char c : {' ', ';', '=', kCommentMark}) ends[static_cast<uint8_t>(c)] = 1;
+  for (char c : {'"', '\''}) ends[static_cast<uint8_t>(c)] = 2;
+  return ends;
+}
+constexpr std::array<uint8_t, 256> kWordEnd = WordEndBytes();
 
 }  // namespace
 
@@ -141,7 +152,7 @@ bool SourceReader::SkipComment() {
 }
 
 bool SourceReader::EndsWord(char c) const {
-  return c == ' ' || c == ';' || c == '=' || c == kCommentMark || (quotedLiterals_ && IsQuote(c));
+  return (kWordEnd[static_cast<uint8_t>(c)] & (quotedLiterals_ ? 3 : 1)) != 0;
 }
 
 std::string SourceReader::TakeWord() {
