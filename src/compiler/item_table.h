@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/item_indexes.h"
+#include "util/record_layout.h"
 
 namespace zyk {
 
@@ -29,54 +30,7 @@ struct ItemRecord {
   void AppendBytesTo(std::string& bytes) const;
 };
 
-// Word numbers of the item record that the compiler itself reads or fills.
-namespace item_word {
-constexpr int kAttribute3 = 1;
-constexpr int kAdjective4 = 2;
-constexpr int kBackLink = 4;
-constexpr int kAttribute1 = 14;
-constexpr int kAttribute2 = 15;
-constexpr int kAttribute5 = 16;
-constexpr int kItemLink = 19;
-constexpr int kNextPlayer = 27;
-constexpr int kBehind = 33;
-constexpr int kBehindLink = 34;
-constexpr int kContained = 36;
-constexpr int kContainedLink = 37;
-constexpr int kHold = 40;
-constexpr int kHoldLink = 41;
-constexpr int kNameLength = 44;
-constexpr int kLocation = 45;
-constexpr int kNextItem = 46;
-constexpr int kOn = 47;
-constexpr int kOnLink = 48;
-constexpr int kPointer = 49;
-constexpr int kNamePosition = 51;
-constexpr int kUnder = 53;
-constexpr int kUnderLink = 54;
-// The five relation words, in the order they are tested and chained; the word after each
-// one heads the list of the items related so to the item.
-constexpr int kRelations[] = {kHold, kBehind, kContained, kOn, kUnder};
-}  // namespace item_word
-
-// Word numbers of GameParameters (item record 0).
-namespace parameter_word {
-constexpr int kSwitches = 0;   // ParameterSwitches
-constexpr int kTime = 1;
-constexpr int kDay = 2;
-constexpr int kSeason = 3;
-constexpr int kWeather = 4;
-constexpr int kHighestNode = 5;
-constexpr int kHighestItemDefined = 16;
-constexpr int kDeaths = 17;
-constexpr int kItems = 18;
-constexpr int kStatusLine = 19;
-constexpr int kPromptLength = 20;
-constexpr int kPromptFirst = 21;
-constexpr int kPromptLast = 36;
-constexpr int kStack = 37;
-constexpr int kInterval = 38;
-}  // namespace parameter_word
+// The word numbers of item records and GameParameters are in util/record_layout.h.
 
 // ParameterSwitches bits that the compiler sets itself.
 namespace parameter_switch {

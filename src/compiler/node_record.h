@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "util/record_layout.h"
 
 namespace zyk {
 
@@ -28,28 +29,8 @@ struct NodeRecord {
   static NodeRecord Default(int16_t nodePoints);
 };
 
+// The word numbers of node records are in util/record_layout.h.
 namespace node_word {
-constexpr int kTemperature = 0;
-constexpr int kNRoutine = 1;
-constexpr int kFlags0 = 2;      // NodeFlags0
-constexpr int kPExitMarks = 3;  // PExitMarks
-constexpr int kNodePlace = 4;
-constexpr int kChasm = 5;
-constexpr int kFlags1 = 6;      // NodeFlags1
-constexpr int kSpecialItem = 7;
-constexpr int kHint = 8;
-constexpr int kHintPoints = 9;
-constexpr int kNodeAction = 10;
-constexpr int kNodeRoutine = 11;
-constexpr int kExitMarks = 12;  // ExitMarks
-constexpr int kFirstItem = 13;  // FirstItem
-constexpr int kNodePoints = 14;
-constexpr int kGraph = 15;
-constexpr int kMessage0 = 16;
-constexpr int kMessage1 = 17;
-// Exits[d] and PExits[d], d = 1..12.
-constexpr int Exit(int d) { return 17 + d; }
-constexpr int PExit(int d) { return 29 + d; }
 // The word of node attribute a (the index in NodeAttributeNames, 1..13).
 int ForAttribute(int attribute);
 }  // namespace node_word

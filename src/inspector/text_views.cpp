@@ -56,12 +56,13 @@ void WriteParameters(Console& console, const GameData& game) {
                     "    Highest item defined: " +
                     std::to_string(parameters.Word(kHighestItemDefined)) +
                     "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
-  std::string scoring;
-  for (size_t k = 0; k < parameters.scoring.size(); ++k) {
-    if (parameters.scoring[k] == 0) continue;
-    scoring += " SCORING(" + std::to_string(k) + ")=" + std::to_string(parameters.scoring[k]);
+  // The scoring table, ten values to a line.
+  for (size_t first = 0; first < parameters.scoring.size(); first += 10) {
+    std::string line = first == 0 ? "  Scoring:     " : "               ";
+    line += PadRight(std::to_string(first) + "-" + std::to_string(first + 9) + ":", 7);
+    for (size_t k = first; k < first + 10; ++k) line += Number(parameters.scoring[k], 6);
+    console.WriteLine(line);
   }
-  console.WriteLine("  Scoring:    " + (scoring.empty() ? std::string(" all 0") : scoring));
 }
 
 void WriteCounts(Console& console, const GameData& game) {
@@ -129,12 +130,10 @@ void WriteNodes(Console& console, const GameData& game) {
     std::string pexits;
     for (int d = 1; d <= kDirections; ++d) {
       exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
-      if (node.PExit(d) != 0 || node.PExitStarred(d)) {
-        pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
-      }
+      pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
     }
     console.WriteLine("  Exits:" + exits);
-    if (!pexits.empty()) console.WriteLine("  P-exits:" + pexits);
+    console.WriteLine("  P-exits:" + pexits);
     Chain items = NodeItems(game, node);
     if (!items.items.empty() || items.end != ChainEnd::kComplete) {
       std::string list;
