@@ -10,7 +10,7 @@ CompileState::CompileState(Host& host)
       menuTable(host, diagnostics) {}
 
 const std::string& CompileState::NextToken() {
-  currentToken = reader.NextToken();
+  reader.ReadToken(currentToken);
   return currentToken;
 }
 

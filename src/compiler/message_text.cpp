@@ -175,7 +175,7 @@ void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
       ShowProgress();
     }
     messageLines_ = 1;
-    messageLength_ = static_cast<long>(EditString(text, edit::kDropLeading).size());
+    messageLength_ = static_cast<long>(LengthWithoutLeadingBlanks(text));
     return;
   }
   if (text.empty()) messageLength_ = -1;

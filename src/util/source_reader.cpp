@@ -90,7 +90,7 @@ bool SourceReader::ReadRawLine(std::string& line) {
 bool SourceReader::EnsureLine() {
   while (at_ >= sourceLine_.size()) {
     if (!ReadRawLine(rawLine_)) return false;
-    sourceLine_ = EditString(rawLine_, edit::kSourceLine);
+    EditStringInto(sourceLine_, rawLine_, edit::kSourceLine);
     at_ = 0;
     lineHasQuotes_ = HasQuote(sourceLine_);
   }
@@ -155,34 +155,48 @@ bool SourceReader::EndsWord(char c) const {
   return (kWordEnd[static_cast<uint8_t>(c)] & (quotedLiterals_ ? 3 : 1)) != 0;
 }
 
-std::string SourceReader::TakeWord() {
+bool SourceReader::TakeWord(std::string& word) {
   size_t end = at_;
   while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
-  std::string_view word(sourceLine_.data() + at_, end - at_);
+  std::string_view text(sourceLine_.data() + at_, end - at_);
   bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
   at_ = blankDelimiter ? end + 1 : end;
   // Outside quotes the line edit has left no lower case and no blank, so a word of a line
   // without quotes comes out of the word edit as it is.
-  if (!lineHasQuotes_ || !EditChanges(word, edit::kSourceLine)) return std::string(word);
-  return EditString(word, edit::kSourceLine);
+  if (!lineHasQuotes_ || !EditChanges(text, edit::kSourceLine)) {
+    word.assign(text);
+  } else {
+    word = EditString(text, edit::kSourceLine);
+  }
+  return !word.empty();
 }
 
 std::string SourceReader::NextToken() {
+  std::string token;
+  ReadToken(token);
+  return token;
+}
+
+void SourceReader::ReadToken(std::string& token) {
   for (;;) {
-    if (!EnsureLine()) return std::string();
+    if (!EnsureLine()) break;
     char first = sourceLine_[at_];
     if (first == kCommentMark) {
-      if (!SkipComment()) return std::string();
+      if (!SkipComment()) break;
       continue;
     }
-    if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
+    if (quotedLiterals_ && IsQuote(first)) {
+      token = ReadLiteral(first);
+      return;
+    }
     if (first == ';' || first == '=') {
       ++at_;
-      return std::string(1, first);
+      token.assign(1, first);
+      return;
     }
-    std::string word = TakeWord();
-    if (!word.empty()) return word;
+    if (TakeWord(token)) return;
   }
+  token.clear();
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.
