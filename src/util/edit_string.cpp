@@ -196,10 +196,16 @@ void EditLine(std::string_view text, uint16_t options, std::string& result) {
   unsigned char quote = 0;
   bool atStart = true;
   bool afterBlank = false;
-  for (char ch : text) {
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    char ch = text[i];
     unsigned char c = static_cast<unsigned char>(ch);
     if (kOrdinaryLineByte[c] && !insideQuotes) {
+      // A run of ordinary bytes is copied as it is.
       out[length++] = ch;
+      while (i + 1 < size && kOrdinaryLineByte[static_cast<unsigned char>(text[i + 1])]) {
+        out[length++] = text[++i];
+      }
       atStart = false;
       afterBlank = false;
       keptLength = length;

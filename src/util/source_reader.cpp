@@ -164,7 +164,8 @@ bool SourceReader::TakeWord(std::string& word) {
   // Outside quotes the line edit has left no lower case and no blank, so a word of a line
   // without quotes comes out of the word edit as it is.
   if (!lineHasQuotes_ || !EditChanges(text, edit::kSourceLine)) {
-    word.assign(text);
+    word.clear();
+    word.append(text);
   } else {
     word = EditString(text, edit::kSourceLine);
   }
