@@ -78,16 +78,12 @@ inline void ScriptConsole(MemoryHost& host, std::string_view script) {
 }
 
 // The lines of a text file as the program reads them: a byte-order mark at the start is
-// skipped, LF or CR LF line ends, a Ctrl-Z ends the file, every line cut to 255 characters.
+// skipped, LF or CR LF line ends, a Ctrl-Z ends the file, every line whole.
 inline std::vector<std::string> ReadTextLines(std::string_view file) {
   if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
   size_t stop = file.find('\x1a');
   if (stop != std::string_view::npos) file = file.substr(0, stop);
-  std::vector<std::string> lines = SplitLines(file);
-  for (std::string& line : lines) {
-    if (line.size() > 255) line.resize(255);
-  }
-  return lines;
+  return SplitLines(file);
 }
 
 // The lines of a text file the program wrote; false when a line does not end in CR LF.

@@ -1,8 +1,9 @@
 // The real program interrupted while it replaces a file: a compile of a full-size generated
-// game and a squeeze of its large text, ended by a console break or killed at random moments.
+// game and a squeeze of its large text, ended by a console break, terminated or killed at
+// random moments.
 // After each the output file is the previous one byte for byte, or the complete file of an
-// uninterrupted run; a break leaves no temporary file, and the next run removes one a kill
-// left behind.
+// uninterrupted run; a break or a termination signal leaves no temporary file, and the next
+// run removes one a kill left behind.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -73,7 +74,8 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
   std::uniform_int_distribution<long> moment(0, whole.count() * 13 / 10);
   int previousKept = 0;
   for (int i = 0; i < kInterruptions; ++i) {
-    const int sig = i % 2 == 0 ? SIGINT : SIGKILL;
+    const int signals[] = {SIGINT, SIGTERM, SIGKILL};
+    const int sig = signals[i % 3];
     const long after = moment(random);
     SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after) + " us");
     dir.Write(c.output, kPrevious);
@@ -87,7 +89,7 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     const std::string now = dir.Read(c.output);
     EXPECT_TRUE(now == kPrevious || now == complete) << now.size() << " bytes";
     if (now == kPrevious) ++previousKept;
-    if (sig == SIGINT) {
+    if (sig != SIGKILL) {
       EXPECT_FALSE(dir.Exists(temporary));
     }
   }

@@ -29,28 +29,14 @@ constexpr const char* kText = "1,The lamp\r\n1,is lit.\r\n2,Nothing happens.\r\n
 void RunWithClosedStream(const TempDir& dir, const std::vector<std::string>& args, int closed,
                          const std::string& input) {
   dir.Write(".in", input);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) _exit(127);
-    int in = ::open(".in", O_RDONLY);
-    int out = ::open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    ::close(in);
-    ::close(out);
-    ::close(closed);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    char path[] = "PATH=/nowhere";
-    char* envp[] = {path, nullptr};
-    ::execve(ZYK_BINARY, argv.data(), envp);
-    _exit(127);
-  }
-  ::waitpid(pid, nullptr, 0);
+  testing::ChildSetup setup;
+  setup.input = ::open((dir.path() / ".in").c_str(), O_RDONLY);
+  setup.output = ::open((dir.path() / ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  setup.beforeExec = [closed] { ::close(closed); };
+  pid_t pid = testing::StartZyk(dir, args, {}, setup);
+  ::close(setup.input);
+  ::close(setup.output);
+  testing::WaitForZyk(pid);
   std::filesystem::remove(dir.path() / ".in");
   std::filesystem::remove(dir.path() / ".out");
 }
@@ -128,6 +114,19 @@ TEST(TerminalEndToEnd, ConsoleBreakAtAKeyWaitRestoresTheTerminal) {
   termios after = zyk.Mode();
   EXPECT_EQ(after.c_lflag, zyk.InitialMode().c_lflag);
   EXPECT_EQ(after.c_cc[VMIN], zyk.InitialMode().c_cc[VMIN]);
+}
+
+// The same at the "ZYK> " prompt, where the line editor has the terminal.
+TEST(TerminalEndToEnd, ConsoleBreakAtThePromptRestoresTheTerminal) {
+  TempDir dir;
+  TerminalZyk zyk(dir, {});
+  ASSERT_TRUE(zyk.WaitFor("ZYK> ")) << zyk.output();
+  zyk.Type("?\r");
+  ASSERT_TRUE(zyk.WaitFor("ZYK> ", 2)) << zyk.output();
+  zyk.Type("\x03");
+  EXPECT_EQ(zyk.Wait(), 0);
+  EXPECT_NE(zyk.output().find("^C"), std::string::npos) << zyk.output();
+  EXPECT_EQ(zyk.Mode().c_lflag, zyk.InitialMode().c_lflag);
 }
 
 // An arrow key sends three bytes at once; it continues one page, not three.

@@ -105,3 +105,33 @@ TEST(FileHelpersTest, ConfirmOverwrite) {
 
 }  // namespace
 }  // namespace zyk
+
+namespace zyk {
+namespace {
+
+// The extension and base name of a name are those of its last component.
+TEST(FileHelpersTest, ExtensionsAndBaseNamesOfTheLastComponent) {
+  const struct {
+    const char* name;
+    bool extension;
+    const char* withDefault;
+    const char* base;
+  } cases[] = {
+      {"GAME", false, "GAME.FNS", "GAME"},
+      {"GAME.X.Y", true, "GAME.X.Y", "GAME"},
+      {"./CASTLE.FNS", true, "./CASTLE.FNS", "./CASTLE"},
+      {"../GAME/CASTLE", false, "../GAME/CASTLE.FNS", "../GAME/CASTLE"},
+      {"DIR.X\\GAME", false, "DIR.X\\GAME.FNS", "DIR.X\\GAME"},
+      {"A/B.C/D.E", true, "A/B.C/D.E", "A/B.C/D"},
+      {"DIR/", false, "DIR/.FNS", "DIR/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HasExtension(c.name), c.extension);
+    EXPECT_EQ(WithDefaultExtension(c.name, ".FNS"), c.withDefault);
+    EXPECT_EQ(BaseName(c.name), c.base);
+  }
+}
+
+}  // namespace
+}  // namespace zyk
