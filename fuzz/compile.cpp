@@ -7,8 +7,8 @@
 // disk is full, and then leaves no data file behind.
 //
 // Input: byte 0 = switches (bit 0: check point n fails, bit 1: every check point from n on
-// fails, bit 2: /N), bytes 1..2 = n, byte 3 = bytes the disk takes in units of 256 (0: no limit), then
-// GAME.FNS, EXTRA.FNS, GAME.TXT and MORE.TXT, separated by the separator line.
+// fails, bit 2: /N), bytes 1..2 = n, byte 3 = bytes the disk takes in units of 256 (0: no limit),
+// then GAME.FNS, EXTRA.FNS, GAME.TXT and MORE.TXT, separated by the separator line.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,8 +37,8 @@ std::optional<long> Printed(const std::string& output, const std::string& label)
 // The sizes of the statistics, by segment.
 std::map<std::string, long> PrintedSizes(const std::string& output) {
   std::map<std::string, long> sizes;
-  for (const char* segment : {"Header", "Nodes", "Words", "Items", "Names", "Menu", "Text",
-                              "Index", "Total"}) {
+  for (const char* segment :
+       {"Header", "Nodes", "Words", "Items", "Names", "Menu", "Text", "Index", "Total"}) {
     std::string label = segment;
     label.append(12 - label.size(), ' ');
     std::optional<long> size = Printed(output, label);

@@ -26,8 +26,7 @@ inline void Require(bool holds, const char* what) {
 // A fuzz input read from the front: option bytes first, then the parts.
 class FuzzInput {
  public:
-  FuzzInput(const uint8_t* data, size_t size)
-      : rest_(reinterpret_cast<const char*>(data), size) {}
+  FuzzInput(const uint8_t* data, size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
   // The next byte (0 once the input is used up).
   uint8_t TakeByte() {

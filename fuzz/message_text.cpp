@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "util/message_format.h"
 #include "compiler/message_text.h"
 #include "fuzz_input.h"
+#include "util/message_format.h"
 
 namespace zyk::fuzz {
 namespace {
@@ -18,7 +18,9 @@ namespace {
 constexpr int64_t kIndexBlock = kIndexSize;  // the Index segment starts at a multiple of this
 
 unsigned Byte(const std::string& data, size_t at) { return static_cast<unsigned char>(data[at]); }
-unsigned Word(const std::string& data, size_t at) { return Byte(data, at) | (Byte(data, at + 1) << 8); }
+unsigned Word(const std::string& data, size_t at) {
+  return Byte(data, at) | (Byte(data, at + 1) << 8);
+}
 
 int64_t FillTo(int64_t length, int64_t block) { return (block - length % block) % block; }
 
@@ -76,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diagnostics.noWarnings = (switches & 2) != 0;
   int16_t parameterSwitches = (switches & 1) ? static_cast<int16_t>(0x8000) : 0;
   MessageTextResult result =
-      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
-                         *dataFile, parameterSwitches);
+      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error),
+                         "GAME.TXT", *dataFile, parameterSwitches);
   dataFile->Close();
 
   std::string after = host.files().Get("GAME.DAT");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "util/message_format.h"
 #include "fuzz_input.h"
 #include "shell/shell.h"
+#include "util/message_format.h"
 
 namespace zyk::fuzz {
 namespace {
@@ -134,8 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (answer == "fenlo.txt") {
     Require(host.files().Names().size() == 1, "a file was written for a refused output name");
-    Require(fuzz::EndsWith(console, "?Output file is the file to squeeze, not replaced - FENLO.TXT\n"),
-            "the output name of the input was not refused");
+    Require(
+        fuzz::EndsWith(console, "?Output file is the file to squeeze, not replaced - FENLO.TXT\n"),
+        "the output name of the input was not refused");
     return 0;
   }
   std::string outputName = answer == "out" ? "OUT.NEW" : "FENLO.NEW";

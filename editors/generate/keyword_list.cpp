@@ -48,8 +48,8 @@ int main() {
   PrintFamily("word-class", wordClasses);
 
   Names attributes;
-  for (const zyk::KeywordTable* table : {&ShortAttributeNames, &LongAttributeNames,
-                                         &BodyPartNames, &NodeAttributeNames}) {
+  for (const zyk::KeywordTable* table :
+       {&ShortAttributeNames, &LongAttributeNames, &BodyPartNames, &NodeAttributeNames}) {
     AddTable(attributes, *table);
   }
   PrintFamily("attribute", attributes);

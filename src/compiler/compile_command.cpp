@@ -63,8 +63,8 @@ std::string TextSourceName(Console& console, const std::string& base) {
 }
 
 std::string ObjectName(Console& console, const std::string& base) {
-  std::string answer = EditString(Ask(console, "Object file <" + base + ".DAT> : "),
-                                  edit::kFileName);
+  std::string answer =
+      EditString(Ask(console, "Object file <" + base + ".DAT> : "), edit::kFileName);
   if (answer.empty()) return base;
   return BaseName(answer);
 }
@@ -144,9 +144,10 @@ StatementEnd CompileStatement(CompileState& state) {
 // The message text stage: compiles the text source into the Text and Index segments. The
 // zero fill before the Text segment belongs to the Menu segment.
 void CompileMessageTextStage(CompileState& state) {
-  MessageTextResult text = CompileMessageText(
-      state.host, state.diagnostics, state.position, std::move(state.textSource),
-      state.host.files().DiskName(state.names.textSource), *state.dataFile, state.items.gameParameters().Word(parameter_word::kSwitches));
+  MessageTextResult text =
+      CompileMessageText(state.host, state.diagnostics, state.position, std::move(state.textSource),
+                         state.host.files().DiskName(state.names.textSource), *state.dataFile,
+                         state.items.gameParameters().Word(parameter_word::kSwitches));
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;

@@ -2,12 +2,12 @@
 
 namespace zyk {
 
-CompileState::CompileState(Host& host)
-    : host(host),
-      diagnostics(host.console(), position),
-      reader(host.console(), diagnostics, position),
-      vocabulary(host, diagnostics),
-      menuTable(host, diagnostics) {}
+CompileState::CompileState(Host& compileHost)
+    : host(compileHost),
+      diagnostics(compileHost.console(), position),
+      reader(compileHost.console(), diagnostics, position),
+      vocabulary(compileHost, diagnostics),
+      menuTable(compileHost, diagnostics) {}
 
 const std::string& CompileState::NextToken() {
   reader.ReadToken(currentToken);

@@ -22,10 +22,10 @@ enum class DefinitionState { Items = 0, Menu = 1, Map = 2, Parameters = 3, None 
 
 // The file names of a compile.
 struct CompileNames {
-  std::string source;      // edited, with extension
-  std::string base;        // source name before its first "."
-  std::string textSource;  // message text source
-  std::string dataFile;    // object name followed by ".DAT"
+  std::string source;                 // edited, with extension
+  std::string base;                   // source name before its first "."
+  std::string textSource;             // message text source
+  std::string dataFile;               // object name followed by ".DAT"
   std::vector<std::string> includes;  // every include file read, source and text, as opened
 };
 
@@ -65,9 +65,9 @@ class CompileState {
   bool keepDataFile = true;               // false: the data file is given up, not closed
 
   Vocabulary vocabulary;
-  ItemTable items;            // records 0, -1, -2 hold GameParameters and ScoringTable
-  NodeTables nodes;           // NodeDefined, NodeReferenced, HighestNodeNumber, ...
-  ValueChunkList menuTable;   // MenuEntry values, 11 per chunk
+  ItemTable items;           // records 0, -1, -2 hold GameParameters and ScoringTable
+  NodeTables nodes;          // NodeDefined, NodeReferenced, HighestNodeNumber, ...
+  ValueChunkList menuTable;  // MenuEntry values, 11 per chunk
   DataFileSizes sizes;
 
  private:

@@ -30,7 +30,8 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
   }
   // Short cuts may lead past an item only when nothing points to it.
   bool shortCuts = head != i && !items.indexes.PointedTo(i);
-  ChainWalk walk = head == 0 ? ChainWalk{} : WalkChain(items, ChainWord::Pointer, head, i, shortCuts);
+  ChainWalk walk =
+      head == 0 ? ChainWalk{} : WalkChain(items, ChainWord::Pointer, head, i, shortCuts);
   if (head == 0 || EndsWithoutItem(walk)) {
     // No list yet, or a head that names no record: the item heads the list.
     named.SetWord(relation + 1, static_cast<int16_t>(i));
@@ -46,23 +47,23 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
     case ChainWalk::End::ReachedSelf:
       status |= item_status::kChained;  // on this list already
       break;
-    case ChainWalk::End::Circular:
-      ReportCircularChain(state, i);
-      break;
+    case ChainWalk::End::Circular: ReportCircularChain(state, i); break;
     case ChainWalk::End::Ended: break;
   }
 }
 
 void ItemPass(CompileState& state) {
   ItemTable& items = state.items;
-  int highest = items.highestItemNumber < ItemTable::kHighest ? items.highestItemNumber
-                                                              : ItemTable::kHighest;
+  int highest =
+      items.highestItemNumber < ItemTable::kHighest ? items.highestItemNumber : ItemTable::kHighest;
   for (int i = 1; i <= highest; ++i) {
     ItemRecord* item = items.Find(i);
     if (item == nullptr) continue;
     if (item->IsPlayer()) continue;
-    if (item->Word(item_word::kNextItem) > 0) MarkReferenced(items, item->Word(item_word::kNextItem));
-    if (item->Word(item_word::kItemLink) > 0) MarkReferenced(items, item->Word(item_word::kItemLink));
+    if (item->Word(item_word::kNextItem) > 0)
+      MarkReferenced(items, item->Word(item_word::kNextItem));
+    if (item->Word(item_word::kItemLink) > 0)
+      MarkReferenced(items, item->Word(item_word::kItemLink));
     for (int relation : item_word::kRelations) {
       int16_t v = item->Word(relation);
       if (v <= 0) continue;

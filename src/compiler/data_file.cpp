@@ -5,9 +5,9 @@
 
 #include "compiler/data_file_format.h"
 #include "util/file_helpers.h"
+#include "util/little_endian.h"
 #include "util/message_format.h"
 #include "util/text_utils.h"
-#include "util/little_endian.h"
 
 namespace zyk {
 namespace {
@@ -44,8 +44,9 @@ void WriteWords(CompileState& state) {
 
 // The FreeItemChain runs F + 1, ..., I, F being the larger of HighestItemDefined and DEATHS.
 int FirstSpareItem(const ItemTable& items) {
-  return std::max<int>({items.highestItemDefined,
-                        items.gameParameters().Word(parameter_word::kDeaths), 0}) + 1;
+  return std::max<int>(
+             {items.highestItemDefined, items.gameParameters().Word(parameter_word::kDeaths), 0}) +
+         1;
 }
 
 // Every number from F + 1 to I - 1 gets a record whose ITEM_LINK names the next number.
@@ -66,8 +67,7 @@ void BuildFreeItemChain(CompileState& state) {
 void CompleteGameParameters(CompileState& state) {
   ItemRecord& parameters = state.items.gameParameters();
   using namespace parameter_word;
-  if (parameters.Word(kTime) != 0 || parameters.Word(kDay) != 0 ||
-      parameters.Word(kSeason) != 0) {
+  if (parameters.Word(kTime) != 0 || parameters.Word(kDay) != 0 || parameters.Word(kSeason) != 0) {
     parameters.OrBits(kSwitches, parameter_switch::kDateGiven);
   }
   if (parameters.Word(kWeather) != 0) parameters.OrBits(kSwitches, parameter_switch::kWeatherGiven);
@@ -190,10 +190,10 @@ void PrintStatistics(CompileState& state) {
     const char* label;
     long size;
   } lines[] = {
-      {"Header", kHeaderBytes},      {"Nodes", sizes.nodesEnd - kHeaderBytes},
-      {"Words", sizes.wordsSize},    {"Items", ItemsSize(state)},
-      {"Names", sizes.namesSize},    {"Menu", sizes.menuSize},
-      {"Text", TextSize(sizes)},     {"Index", sizes.indexSize},
+      {"Header", kHeaderBytes},   {"Nodes", sizes.nodesEnd - kHeaderBytes},
+      {"Words", sizes.wordsSize}, {"Items", ItemsSize(state)},
+      {"Names", sizes.namesSize}, {"Menu", sizes.menuSize},
+      {"Text", TextSize(sizes)},  {"Index", sizes.indexSize},
   };
   long total = 0;
   for (const auto& line : lines) {

@@ -12,10 +12,10 @@
 
 namespace zyk {
 
-constexpr size_t kDataFileHeaderBytes = 84;  // the header record, also node record 0
-constexpr long kWordRecordBytes = 256;       // one WordPool record
-constexpr long kNameBlockBytes = 256;        // the Names segment is whole blocks of these
-constexpr long kMenuRecordBytes = 22;        // one MenuEntry
+constexpr size_t kDataFileHeaderBytes = 84;    // the header record, also node record 0
+constexpr long kWordRecordBytes = 256;         // one WordPool record
+constexpr long kNameBlockBytes = 256;          // the Names segment is whole blocks of these
+constexpr long kMenuRecordBytes = 22;          // one MenuEntry
 constexpr uint16_t kDataFileBlockBytes = 256;  // Nodes and Items end on a multiple of this
 // The Nodes and Text sizes are kept in two fields: high * 16384 + low.
 constexpr long kSizeSplitUnit = 16384;

@@ -127,7 +127,7 @@ void ItemIndexes::Reset() {
   pointedTo_.fill(0);
 }
 
-void ItemIndexes::RegisterItem(int k, int16_t itemLink, bool player, int16_t pointer) {
+void ItemIndexes::RegisterItem(int k, int16_t itemLink, bool player, int16_t pointerWord) {
   if (InRange(itemLink)) {
     int16_t& lowest = lowestLinker_[static_cast<size_t>(itemLink)];
     if (lowest == 0 || k < lowest) lowest = static_cast<int16_t>(k);
@@ -136,7 +136,7 @@ void ItemIndexes::RegisterItem(int k, int16_t itemLink, bool player, int16_t poi
       if (lowestNonPlayer == 0 || k < lowestNonPlayer) lowestNonPlayer = static_cast<int16_t>(k);
     }
   }
-  if (InRange(pointer)) ++pointedTo_[static_cast<size_t>(pointer)];
+  if (InRange(pointerWord)) ++pointedTo_[static_cast<size_t>(pointerWord)];
 }
 
 void ItemIndexes::NotePointerChange(int16_t before, int16_t after) {

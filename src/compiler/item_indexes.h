@@ -30,11 +30,11 @@ class NameSuffixAutomaton {
 
  private:
   struct State {
-    int length = 0;       // longest text of the state
-    int link = -1;        // suffix link
-    int firstEnd = -1;    // position of the last byte of the text's first occurrence
-    int move = -1;        // the target of the state's first move; -1: it has none
-    int moreMoves = -1;   // its further moves in `moves_`; -1: none
+    int length = 0;        // longest text of the state
+    int link = -1;         // suffix link
+    int firstEnd = -1;     // position of the last byte of the text's first occurrence
+    int move = -1;         // the target of the state's first move; -1: it has none
+    int moreMoves = -1;    // its further moves in `moves_`; -1: none
     uint8_t moveByte = 0;  // the byte of the first move
   };
   struct Move {
@@ -76,7 +76,7 @@ class ItemIndexes {
 
   // Takes in the words of item k that the scans look at, once its statement has ended
   // (they do not change afterwards): "ITEM_LINK", the "PLAYER" bit and "POINTER".
-  void RegisterItem(int k, int16_t itemLink, bool player, int16_t pointer);
+  void RegisterItem(int k, int16_t itemLink, bool player, int16_t pointerWord);
   // The lowest item whose "ITEM_LINK" equals n (any item, or only non-players); 0: none.
   int LowestLinker(int n) const { return InRange(n) ? lowestLinker_[n] : 0; }
   int LowestNonPlayerLinker(int n) const { return InRange(n) ? lowestNonPlayerLinker_[n] : 0; }

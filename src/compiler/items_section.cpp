@@ -22,8 +22,8 @@ enum class ItemKind { Undecided, Object, Character };
 enum class ValueKind { Number, Adjective, Direction, Disposition, Place, BodyPartState };
 
 struct Attribute {
-  int number;      // word 0..55 of the record, or byte attribute -20..-1
-  ItemKind kind;   // the kind the attribute fixes; Undecided: allowed for both
+  int number;     // word 0..55 of the record, or byte attribute -20..-1
+  ItemKind kind;  // the kind the attribute fixes; Undecided: allowed for both
   ValueKind value;
 };
 
@@ -50,8 +50,7 @@ std::optional<Attribute> FindAttribute(std::string_view name) {
       return Attribute{*a, ItemKind::Character,
                        *a == kDisposition ? ValueKind::Disposition : ValueKind::Number};
     }
-    return Attribute{*a, ItemKind::Object,
-                     *a == kBlock ? ValueKind::Direction : ValueKind::Number};
+    return Attribute{*a, ItemKind::Object, *a == kBlock ? ValueKind::Direction : ValueKind::Number};
   }
   if (auto a = BodyPartNames.Find(name)) {
     return Attribute{*a, ItemKind::Character, ValueKind::BodyPartState};

@@ -42,14 +42,17 @@ bool IsNodeNumber(int value) { return value >= 1 && value <= NodeTables::kHighes
 void ExtendNodeRecords(CompileState& state, int n, const NodeRecord& defaults) {
   NodeTables& nodes = state.nodes;
   if (n <= nodes.highestNodeNumber) return;
-  for (int k = nodes.highestNodeNumber + 1; k <= n; ++k) WriteNodeRecord(*state.dataFile, k, defaults);
+  for (int k = nodes.highestNodeNumber + 1; k <= n; ++k)
+    WriteNodeRecord(*state.dataFile, k, defaults);
   nodes.highestNodeNumber = static_cast<int16_t>(n);
 }
 
 class NodeStatement {
  public:
   NodeStatement(CompileState& state, int n)
-      : state_(state), diagnostics_(state.diagnostics), n_(n),
+      : state_(state),
+        diagnostics_(state.diagnostics),
+        n_(n),
         record_(NodeRecord::Default(state.nodes.defaultNodePoints)) {}
 
   StatementEnd Compile() {

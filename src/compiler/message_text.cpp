@@ -5,12 +5,12 @@
 
 #include "compiler/data_file_format.h"
 #include "compiler/item_table.h"
-#include "util/message_format.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
-#include "util/text_utils.h"
 #include "util/little_endian.h"
+#include "util/message_format.h"
 #include "util/source_reader.h"
+#include "util/text_utils.h"
 
 namespace zyk {
 namespace {
@@ -27,7 +27,8 @@ class MessageTextCompiler {
         position_(position),
         lines_(position),
         dataFile_(dataFile),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) & BitMask(parameter_switch::kDecryptBit)) != 0) {
+        decrypt_((static_cast<uint16_t>(parameterSwitches) &
+                  BitMask(parameter_switch::kDecryptBit)) != 0) {
     lines_.OpenMain(std::move(text), textName);
   }
 
@@ -146,7 +147,7 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
   MessageLine message = SplitMessageLine(line, messageBase_);
   if (message.status != MessageLine::Status::Ok) {
     diagnostics_.Report(message.status == MessageLine::Status::MissingNumber ? "?Missing number"
-                                                                            : "?Illegal number");
+                                                                             : "?Illegal number");
     ShowProgress();
     return;
   }
@@ -214,10 +215,9 @@ void MessageTextCompiler::WriteIndex() {
 
 }  // namespace
 
-MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
-                                     SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     const std::string& textName, BinaryFile& dataFile,
-                                     int16_t parameterSwitches) {
+MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics, SourcePosition& position,
+                                     std::unique_ptr<TextInput> text, const std::string& textName,
+                                     BinaryFile& dataFile, int16_t parameterSwitches) {
   MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
                                parameterSwitches);
   return compiler.Run();

@@ -37,9 +37,8 @@ struct MessageTextResult {
 // - The console shows " T" and the line number after every fourth line and after most
 //   diagnostics, and at the end the total followed by " lines" and a line end.
 // - No condition stops the compile; a failed write of the data file is a fatal fault.
-MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics,
-                                     SourcePosition& position, std::unique_ptr<TextInput> text,
-                                     const std::string& textName, BinaryFile& dataFile,
-                                     int16_t parameterSwitches);
+MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics, SourcePosition& position,
+                                     std::unique_ptr<TextInput> text, const std::string& textName,
+                                     BinaryFile& dataFile, int16_t parameterSwitches);
 
 }  // namespace zyk

@@ -48,10 +48,9 @@ NodeRecord NodeRecord::Default(int16_t nodePoints) {
 }
 
 int node_word::ForAttribute(int attribute) {
-  static constexpr int kWordOf[] = {-1,         kTemperature, kNodePlace, kChasm,
-                                    kNodePoints, kSpecialItem, kHint,      kHintPoints,
-                                    kNodeAction, kNodeRoutine, kMessage0,  kMessage1,
-                                    kNRoutine,   kGraph};
+  static constexpr int kWordOf[] = {
+      -1,          kTemperature, kNodePlace,   kChasm,    kNodePoints, kSpecialItem, kHint,
+      kHintPoints, kNodeAction,  kNodeRoutine, kMessage0, kMessage1,   kNRoutine,    kGraph};
   if (attribute < 1 || attribute > 13) return -1;
   return kWordOf[attribute];
 }

@@ -58,8 +58,7 @@ void StoreSeason(CompileState& state, const std::string& value) {
     state.diagnostics.Report("?Expected season specification");
     return;
   }
-  state.items.gameParameters().SetWord(parameter_word::kSeason,
-                                       static_cast<int16_t>(*season));
+  state.items.gameParameters().SetWord(parameter_word::kSeason, static_cast<int16_t>(*season));
 }
 
 void StoreWeather(CompileState& state, const std::string& value) {

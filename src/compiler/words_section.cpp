@@ -10,11 +10,11 @@ namespace {
 
 // The bits of the modifiers 1..14 of WordClassNames, OR-ed in.
 constexpr uint16_t kClassBits[] = {
-    word_bits::kNoun,         word_bits::kVerb,        word_bits::kExplative,
-    word_bits::kAdjective,    word_bits::kAdverb,      word_bits::kPreposition,
+    word_bits::kNoun,          word_bits::kVerb,       word_bits::kExplative,
+    word_bits::kAdjective,     word_bits::kAdverb,     word_bits::kPreposition,
     word_bits::kInterrogative, word_bits::kStandAlone, word_bits::kConjunction,
-    word_bits::kIntransitive, word_bits::kIgnore,      word_bits::kDefinition,
-    word_bits::kCommand,      word_bits::kSubject};
+    word_bits::kIntransitive,  word_bits::kIgnore,     word_bits::kDefinition,
+    word_bits::kCommand,       word_bits::kSubject};
 
 constexpr int kLastObject = 15;
 constexpr int kRepeat = 16;

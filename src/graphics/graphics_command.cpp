@@ -143,26 +143,30 @@ class GraphicsCommand {
   // The four header prompts; false when one is answered empty.
   bool AskHeader() {
     header_ = ImageFileHeader{};
-    return AskUntilValid("Image size on screen (in lines): ", [&](const std::string& answer) {
-             std::optional<int16_t> lines = ParseNumber(answer);
-             if (!lines || *lines < 1 || *lines > kMaxLines) return false;
-             header_.lines = static_cast<uint8_t>(*lines);
-             return true;
-           }) &&
-           AskUntilValid("Image size (in bytes): ", [&](const std::string& answer) {
-             std::optional<int16_t> size = ParseNumber(DecimalAnswer(answer, image_flags::kSizeInHex));
-             if (!size || *size < 1) return false;
-             header_.recordsPerImage =
-                 static_cast<uint8_t>((*size + kImageRecordSize - 1) / kImageRecordSize);
-             return true;
-           }) &&
-           AskUntilValid("Memory segment for image: ", [&](const std::string& answer) {
-             std::optional<uint16_t> segment =
-                 ParseAddress(DecimalAnswer(answer, image_flags::kSegmentInHex));
-             if (!segment) return false;
-             header_.segment = *segment;
-             return true;
-           }) &&
+    return AskUntilValid("Image size on screen (in lines): ",
+                         [&](const std::string& answer) {
+                           std::optional<int16_t> lines = ParseNumber(answer);
+                           if (!lines || *lines < 1 || *lines > kMaxLines) return false;
+                           header_.lines = static_cast<uint8_t>(*lines);
+                           return true;
+                         }) &&
+           AskUntilValid("Image size (in bytes): ",
+                         [&](const std::string& answer) {
+                           std::optional<int16_t> size =
+                               ParseNumber(DecimalAnswer(answer, image_flags::kSizeInHex));
+                           if (!size || *size < 1) return false;
+                           header_.recordsPerImage = static_cast<uint8_t>(
+                               (*size + kImageRecordSize - 1) / kImageRecordSize);
+                           return true;
+                         }) &&
+           AskUntilValid("Memory segment for image: ",
+                         [&](const std::string& answer) {
+                           std::optional<uint16_t> segment =
+                               ParseAddress(DecimalAnswer(answer, image_flags::kSegmentInHex));
+                           if (!segment) return false;
+                           header_.segment = *segment;
+                           return true;
+                         }) &&
            AskUntilValid("Memory offset for image: ", [&](const std::string& answer) {
              std::optional<uint16_t> offset =
                  ParseAddress(DecimalAnswer(answer, image_flags::kOffsetInHex));
@@ -229,9 +233,7 @@ class GraphicsCommand {
     return Next::Prompt;
   }
 
-  int64_t ImageFileRecords() {
-    return image_->Size() / static_cast<int64_t>(kImageRecordSize);
-  }
+  int64_t ImageFileRecords() { return image_->Size() / static_cast<int64_t>(kImageRecordSize); }
 
   // Appends zero records until the image file has `records` whole records.
   void ExtendToRecords(int64_t records) {

@@ -20,12 +20,12 @@ constexpr uint8_t kOffsetInHex = 0x04;
 }  // namespace image_flags
 
 struct ImageFileHeader {
-  uint8_t lines = 0;             // height on the screen in text lines
-  uint16_t segment = 0;          // memory segment the image is meant for
-  uint16_t offset = 0;           // memory offset the image is meant for
-  uint8_t recordsPerImage = 0;   // R: 256-byte records of one image
+  uint8_t lines = 0;            // height on the screen in text lines
+  uint16_t segment = 0;         // memory segment the image is meant for
+  uint16_t offset = 0;          // memory offset the image is meant for
+  uint8_t recordsPerImage = 0;  // R: 256-byte records of one image
   uint8_t entryFlags = 0;
-  uint8_t formatMark = 0;        // 0 in every file this tool accepts
+  uint8_t formatMark = 0;  // 0 in every file this tool accepts
 };
 
 // Record 0 of the file; every byte that carries no field is 0.

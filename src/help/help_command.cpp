@@ -4,8 +4,6 @@
 
 namespace zyk {
 
-void RunHelp(Host& host, const std::string& argument) {
-  ShowHelpFile(host, "ZYK.HLP", argument);
-}
+void RunHelp(Host& host, const std::string& argument) { ShowHelpFile(host, "ZYK.HLP", argument); }
 
 }  // namespace zyk

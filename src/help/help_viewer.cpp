@@ -122,7 +122,6 @@ class HelpViewer {
   int dumpLevel_ = -1;  // none
 };
 
-
 }  // namespace
 
 void HelpViewer::ShowHelp(const std::string& fileName, const std::string& initialPath) {

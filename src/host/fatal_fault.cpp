@@ -23,9 +23,7 @@ std::string PlaceText(uint32_t place) {
   return text;
 }
 
-void RaiseIoFault(int code, std::source_location where) {
-  throw IoFault{code, PlaceNumber(where)};
-}
+void RaiseIoFault(int code, std::source_location where) { throw IoFault{code, PlaceNumber(where)}; }
 
 void RaiseInternalFault(const std::string& description, std::source_location where) {
   throw InternalFault{description, PlaceNumber(where)};

@@ -17,7 +17,7 @@ namespace zyk {
 // I/O error codes as the rest of the program reports them through IoErrorText.
 namespace io {
 constexpr int kOk = 0;
-constexpr int kFileNotFound = 1;       // opening an existing file failed
+constexpr int kFileNotFound = 1;  // opening an existing file failed
 constexpr int kNotOpenForInput = 2;
 constexpr int kNotOpenForOutput = 3;
 constexpr int kNotOpen = 4;
@@ -27,11 +27,11 @@ constexpr int kDirectMode = 33;
 constexpr int kStandardFileAssign = 34;
 constexpr int kRecordLength = 144;
 constexpr int kSeekBeyondEnd = 145;
-constexpr int kUnexpectedEnd = 153;    // read past the end
-constexpr int kWriteError = 240;       // a write failed
-constexpr int kDirectoryFull = 241;    // creating a file failed
+constexpr int kUnexpectedEnd = 153;  // read past the end
+constexpr int kWriteError = 240;     // a write failed
+constexpr int kDirectoryFull = 241;  // creating a file failed
 constexpr int kFileSizeOverflow = 242;
-constexpr int kTooManyOpenFiles = 243; // out of handles, on open or create
+constexpr int kTooManyOpenFiles = 243;  // out of handles, on open or create
 constexpr int kFileDisappeared = 255;
 }  // namespace io
 

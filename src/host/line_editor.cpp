@@ -50,9 +50,7 @@ bool ReadThroughLibrary(const std::string&, const std::vector<std::string>&, std
 }
 #endif
 
-bool IsBlank(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 

@@ -63,7 +63,10 @@ class MemoryBinaryFile : public BinaryFile {
       : fs_(fs), data_(std::move(data)), writable_(writable) {}
   // A created file, which replaces its target when closed.
   MemoryBinaryFile(MemoryFileSystem& fs, std::unique_ptr<MemoryFileSystem::Replacement> replacement)
-      : fs_(fs), replacement_(std::move(replacement)), data_(replacement_->data()), writable_(true) {}
+      : fs_(fs),
+        replacement_(std::move(replacement)),
+        data_(replacement_->data()),
+        writable_(true) {}
   int64_t Size() override { return static_cast<int64_t>(data_->size()); }
   void Read(int64_t offset, size_t count, std::string& out, std::source_location) override {
     out.clear();

@@ -11,8 +11,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -445,7 +445,8 @@ class PosixBinaryFile : public BinaryFile {
     out.resize(count);
     size_t done = 0;
     while (done < count) {
-      ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + static_cast<int64_t>(done));
+      ssize_t n =
+          ::pread(fd_, out.data() + done, count - done, offset + static_cast<int64_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) RaiseIoFault(io::kUnexpectedEnd, where);
       if (n == 0) break;
@@ -605,7 +606,8 @@ class PosixFileSystem : public FileSystem {
     std::string target = FollowLink(ResolveHostPath(name));
     struct stat st;
     bool exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
-    if (target.empty() || (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
+    if (target.empty() ||
+        (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
       error = io::kDirectoryFull;
       return -1;
     }

@@ -20,7 +20,8 @@ std::string ItemWhere(const GameData& game, int n) {
 
 class Checker {
  public:
-  explicit Checker(const GameData& game) : game_(game) {}
+  explicit Checker(const GameData& game)
+      : game_(game), chained_(static_cast<size_t>(game.highestItemNumber) + 1, false) {}
 
   std::vector<std::string> Run() {
     for (const DecodeFault& fault : game_.faults) findings_.push_back(fault.ToString());
@@ -37,11 +38,17 @@ class Checker {
   }
 
  private:
-  void Add(const std::string& where, const std::string& what) { findings_.push_back(where + ": " + what); }
+  void Add(const std::string& where, const std::string& what) {
+    findings_.push_back(where + ": " + what);
+  }
 
-  // A broken chain; the items it did reach count as chained all the same.
-  void NoteChain(const std::string& where, const std::string& chain, const Chain& walked) {
-    for (int n : walked.items) chained_.insert(n);
+  // A broken chain; the items it did reach count as chained all the same. `describe` gives
+  // the place and the name of the chain, made only when there is something to report.
+  template <typename Describe>
+  void NoteChain(const Chain& walked, Describe describe) {
+    for (int n : walked.items) chained_[static_cast<size_t>(n)] = true;
+    if (walked.end == ChainEnd::kComplete) return;
+    auto [where, chain] = describe();
     if (walked.end == ChainEnd::kLoop) {
       Add(where, chain + " loops: it comes back to item #" + std::to_string(walked.badLink));
     } else if (walked.end == ChainEnd::kOffTable) {
@@ -52,7 +59,10 @@ class Checker {
 
   void CheckNodeChains() {
     for (const NodeRecord& node : game_.nodes) {
-      NoteChain(NodeWhere(node.number), "its item chain (FirstItem, POINTER)", NodeItems(game_, node));
+      NoteChain(NodeItems(game_, node), [&] {
+        return std::pair{NodeWhere(node.number),
+                         std::string("its item chain (FirstItem, POINTER)")};
+      });
     }
   }
 
@@ -60,20 +70,25 @@ class Checker {
     for (const ItemRecord& item : game_.items) {
       if (item.spare) continue;
       for (size_t r = 0; r < kRelations.size(); ++r) {
-        std::string chain = std::string("its ") + kRelations[r].name + " list (" +
-                            kRelations[r].name + "_LINK, POINTER)";
-        NoteChain(ItemWhere(game_, item.number), chain, RelatedItems(game_, item, r));
+        NoteChain(RelatedItems(game_, item, r), [&] {
+          std::string name = kRelations[r].name;
+          return std::pair{ItemWhere(game_, item.number),
+                           "its " + name + " list (" + name + "_LINK, POINTER)"};
+        });
       }
     }
   }
 
   void CheckPlayers() {
     Chain players = Players(game_);
-    NoteChain("players", "the player chain (NEXT_PLAYER)", players);
+    NoteChain(players, [] {
+      return std::pair{std::string("players"), std::string("the player chain (NEXT_PLAYER)")};
+    });
     std::set<int> inChain(players.items.begin(), players.items.end());
     for (const ItemRecord& item : game_.items) {
       if (item.IsPlayer() && inChain.count(item.number) == 0) {
-        Add(ItemWhere(game_, item.number), "a player that the player chain (NEXT_PLAYER) does not reach");
+        Add(ItemWhere(game_, item.number),
+            "a player that the player chain (NEXT_PLAYER) does not reach");
       }
     }
   }
@@ -92,8 +107,8 @@ class Checker {
         Add(ItemWhere(game_, item.number), "its " + name + " chain loops: it comes back to item #" +
                                                std::to_string(chain.badLink));
       } else if (chain.end == ChainEnd::kOffTable) {
-        Add(ItemWhere(game_, chain.items.back()), name + " " + std::to_string(chain.badLink) +
-                                                      " names an item without a record");
+        Add(ItemWhere(game_, chain.items.back()),
+            name + " " + std::to_string(chain.badLink) + " names an item without a record");
       }
     };
     for (const ItemRecord& item : game_.items) {
@@ -111,14 +126,15 @@ class Checker {
       if (item.spare || item.IsCharacter()) continue;
       int link = item.Word(item_word::kItemLink);
       if (link > 0 && game_.Item(link) == nullptr) {
-        Add(ItemWhere(game_, item.number), "ITEM_LINK " + std::to_string(link) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "ITEM_LINK " + std::to_string(link) + " names an item without a record");
       }
-      if (link > 0) chained_.insert(link);
+      if (link > 0 && link < static_cast<int>(chained_.size()))
+        chained_[static_cast<size_t>(link)] = true;
       int root = item.Word(item_word::kBackLink);
       if (root != item.number && root > 0 && game_.Item(root) == nullptr) {
-        Add(ItemWhere(game_, item.number), "BACK_LINK " + std::to_string(root) +
-                                               " names an item without a record");
+        Add(ItemWhere(game_, item.number),
+            "BACK_LINK " + std::to_string(root) + " names an item without a record");
       }
     }
   }
@@ -153,9 +169,9 @@ class Checker {
     for (const ItemRecord& item : game_.items) {
       int number = item.DescriptionMessage();
       if (number > 0 && game_.FindMessage(number) == nullptr) {
-        Add(ItemWhere(game_, item.number), "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
-                                               " names message " + std::to_string(number) +
-                                               ", which has no text");
+        Add(ItemWhere(game_, item.number),
+            "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
+                " names message " + std::to_string(number) + ", which has no text");
       }
     }
   }
@@ -172,7 +188,8 @@ class Checker {
       }
     }
     if (queue.empty()) {
-      if (!game_.nodes.empty()) Add("players", "no player stands at a node: the game has no starting node");
+      if (!game_.nodes.empty())
+        Add("players", "no player stands at a node: the game has no starting node");
       return;
     }
     while (!queue.empty()) {
@@ -194,7 +211,7 @@ class Checker {
 
   void CheckItemsOnChains() {
     for (const ItemRecord& item : game_.items) {
-      if (item.spare || chained_.count(item.number) != 0) continue;
+      if (item.spare || chained_[static_cast<size_t>(item.number)]) continue;
       Add(ItemWhere(game_, item.number),
           "on no chain: no node, item or player chain holds it, nor is it part of a compound");
     }
@@ -202,7 +219,8 @@ class Checker {
 
   const GameData& game_;
   std::vector<std::string> findings_;
-  std::set<int> chained_;  // items reached by a place, relation, player or compound link
+  std::vector<bool>
+      chained_;  // by item number: reached by a place, relation, player or compound link
 };
 
 }  // namespace

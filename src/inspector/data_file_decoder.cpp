@@ -8,16 +8,15 @@
 namespace zyk::inspector {
 namespace {
 
-constexpr int64_t kSplitUnit = 16384;  // the two parts of the Nodes and Text sizes
+constexpr int64_t kSplitUnit = 16384;    // the two parts of the Nodes and Text sizes
 constexpr size_t kFaultsOfOneKind = 20;  // further faults of a kind are only counted
 constexpr uint8_t kEntryMark = 255;
 constexpr uint8_t kWordEnd = 254;
 
 // The default node record, NODE_POINTS aside (it follows the parameter of the moment).
 constexpr std::array<int16_t, 42> kDefaultNode = {
-    70, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, -112, -112, -112, -112, -112, -112, -133, -134,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    70, 0,    0,    0,    1,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,  -112, -112, -112, -112, -112, -112, -133, -134, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 int16_t SignedWord(std::string_view bytes, int64_t at) {
   return static_cast<int16_t>(WordAt(bytes, static_cast<size_t>(at)));
@@ -57,7 +56,8 @@ class FaultLog {
   void Summarise() {
     for (const auto& [kind, seen] : seen_) {
       if (seen > kFaultsOfOneKind) {
-        faults_.push_back({"", 0, std::to_string(seen - kFaultsOfOneKind) + " more faults like: " + kind});
+        faults_.push_back(
+            {"", 0, std::to_string(seen - kFaultsOfOneKind) + " more faults like: " + kind});
       }
     }
   }
@@ -70,7 +70,8 @@ class FaultLog {
 // The decoding of one file: the bytes, the result and the fault log.
 class Decoder {
  public:
-  Decoder(std::string_view bytes, GameData& game) : bytes_(bytes), game_(game), log_(game.faults) {
+  Decoder(std::string_view bytes, const DecodeOptions& options, GameData& game)
+      : bytes_(bytes), options_(options), game_(game), log_(game.faults) {
     game_.fileSize = static_cast<int64_t>(bytes.size());
   }
 
@@ -120,25 +121,27 @@ class Decoder {
       }
     }
     if (!reservedClear) {
-      log_.Note("reserved", "Header", 0,
-                "the words that are always 0 in a data file's header are not: not a game data file");
+      log_.Note(
+          "reserved", "Header", 0,
+          "the words that are always 0 in a data file's header are not: not a game data file");
       return false;
     }
     const DataFileHeader& header = game_.header;
     game_.nodesEnd = header.NodesSizeHigh() * kSplitUnit + header.NodesSizeLow();
     if (game_.nodesEnd < 256 || game_.nodesEnd % 256 != 0) {
       log_.Note("nodes end", "Header", 36,
-                "NodesSizeHigh and NodesSizeLow give the Nodes end " + std::to_string(game_.nodesEnd) +
+                "NodesSizeHigh and NodesSizeLow give the Nodes end " +
+                    std::to_string(game_.nodesEnd) +
                     ", which is no multiple of 256 from 256 on: not a game data file");
       return false;
     }
     if (header.NodesSizeLow() >= kSplitUnit) {
-      log_.Note("split", "Header", 50, "NodesSizeLow " + std::to_string(header.NodesSizeLow()) +
-                                          " is not below 16384");
+      log_.Note("split", "Header", 50,
+                "NodesSizeLow " + std::to_string(header.NodesSizeLow()) + " is not below 16384");
     }
     if (header.TextSizeLow() >= kSplitUnit) {
-      log_.Note("split", "Header", 52, "TextSizeLow " + std::to_string(header.TextSizeLow()) +
-                                          " is not below 16384");
+      log_.Note("split", "Header", 52,
+                "TextSizeLow " + std::to_string(header.TextSizeLow()) + " is not below 16384");
     }
     return true;
   }
@@ -197,8 +200,9 @@ class Decoder {
                     " bytes, no multiple of 82");
     }
     if (header.IndexSize() < kIndexBytes) {
-      log_.Note("index size", "Header", 48, "IndexSize " + std::to_string(header.IndexSize()) +
-                                                " is smaller than the index's 6554 bytes");
+      log_.Note("index size", "Header", 48,
+                "IndexSize " + std::to_string(header.IndexSize()) +
+                    " is smaller than the index's 6554 bytes");
     }
     CheckFill("Words", words + header.WordsSize() / kWordRecordBytes * kWordRecordBytes,
               words + header.WordsSize(), kItemBytes);
@@ -226,7 +230,8 @@ class Decoder {
       return;
     }
     game_.highestItemNumber = static_cast<int>(count - 3);
-    game_.itemSlots.assign(static_cast<size_t>(game_.highestItemNumber + 1), -1);
+    game_.itemSlots.assign(static_cast<size_t>(game_.highestItemNumber) + 1, -1);
+    game_.items.reserve(static_cast<size_t>(game_.highestItemNumber));
     int64_t start = segment.offset;
     if (start + 3 * kItemBytes <= FileSize()) {
       DecodeParameters(start);
@@ -267,7 +272,8 @@ class Decoder {
     }
     int16_t defined = parameters.Word(parameter_word::kHighestItemDefined);
     if (defined < 0 || defined > game_.highestItemNumber) {
-      log_.Note("parameters", "Items", start + 2 * kItemBytes + 2 * parameter_word::kHighestItemDefined,
+      log_.Note("parameters", "Items",
+                start + 2 * kItemBytes + 2 * parameter_word::kHighestItemDefined,
                 "the highest item defined, " + std::to_string(defined) + ", is not among the " +
                     std::to_string(game_.highestItemNumber) + " items of ItemRecordCount");
     }
@@ -313,6 +319,7 @@ class Decoder {
                 std::to_string(count) + " node records, more than 8191");
       count = kHighestNode;
     }
+    game_.nodes.reserve(static_cast<size_t>(count));
     for (int n = 1; n <= count; ++n) {
       int64_t at = int64_t{kNodeBytes} * n;
       if (at + kNodeBytes > FileSize()) {
@@ -347,8 +354,9 @@ class Decoder {
     constexpr uint16_t kUnusedBits = 0xE001;  // bits 0, 13, 14 and 15
     for (int word : {node_word::kExitMarks, node_word::kPExitMarks}) {
       if ((static_cast<uint16_t>(node.Word(word)) & kUnusedBits) != 0) {
-        log_.Note("marks", "Nodes", at + 2 * word,
-                  "node " + std::to_string(node.number) + ": star marks on bits that name no direction");
+        log_.Note(
+            "marks", "Nodes", at + 2 * word,
+            "node " + std::to_string(node.number) + ": star marks on bits that name no direction");
       }
     }
   }
@@ -356,6 +364,10 @@ class Decoder {
   void DecodeWords() {
     Segment& segment = SegmentNamed("Words");
     int64_t records = segment.size / kWordRecordBytes;
+    constexpr size_t kShortestEntry = 7;  // a one-letter word, its marks, value and bits
+    game_.words.reserve(static_cast<size_t>(
+        std::max<int64_t>(0, std::min(segment.size, FileSize() - segment.offset)) / kShortestEntry /
+        2));
     for (int64_t r = 0; r < records; ++r) {
       int64_t at = segment.offset + r * kWordRecordBytes;
       if (at + kWordRecordBytes > FileSize()) break;
@@ -370,7 +382,8 @@ class Decoder {
     int64_t end = at + 1 + length;  // one past the last used byte
     std::string where = "Words record " + std::to_string(record);
     if (length == 0 || ByteAt(bytes_, at + 1) != kEntryMark) {
-      log_.Note("word record", "Words", at, where + " does not begin with the length and the character 255");
+      log_.Note("word record", "Words", at,
+                where + " does not begin with the length and the character 255");
       return;
     }
     if (!AllZero(bytes_, end, at + kWordRecordBytes)) {
@@ -380,7 +393,8 @@ class Decoder {
     while (mark + 1 < end) {
       int64_t wordStart = mark + 1;
       int64_t wordEnd = wordStart;
-      while (wordEnd < end && ByteAt(bytes_, wordEnd) != kWordEnd && ByteAt(bytes_, wordEnd) != kEntryMark) {
+      while (wordEnd < end && ByteAt(bytes_, wordEnd) != kWordEnd &&
+             ByteAt(bytes_, wordEnd) != kEntryMark) {
         ++wordEnd;
       }
       if (wordEnd == wordStart || wordEnd + 5 >= end || ByteAt(bytes_, wordEnd) != kWordEnd ||
@@ -389,7 +403,8 @@ class Decoder {
         return;
       }
       WordEntry entry;
-      entry.word.assign(bytes_.substr(static_cast<size_t>(wordStart), static_cast<size_t>(wordEnd - wordStart)));
+      entry.word.assign(
+          bytes_.substr(static_cast<size_t>(wordStart), static_cast<size_t>(wordEnd - wordStart)));
       entry.value = WordAt(bytes_, static_cast<size_t>(wordEnd + 1));
       entry.bits = WordAt(bytes_, static_cast<size_t>(wordEnd + 3));
       entry.record = record;
@@ -411,7 +426,8 @@ class Decoder {
       int64_t length = static_cast<uint16_t>(item.Word(item_word::kNameLength));
       int64_t position = static_cast<uint16_t>(item.Word(item_word::kNamePosition));
       if (position + length > static_cast<int64_t>(game_.names.size())) {
-        log_.Note("name", "Items", itemsAt + kItemBytes * (item.number + 2) + 2 * item_word::kNameLength,
+        log_.Note("name", "Items",
+                  itemsAt + kItemBytes * (item.number + 2) + 2 * item_word::kNameLength,
                   "item #" + std::to_string(item.number) + ": its name (position " +
                       std::to_string(position) + ", length " + std::to_string(length) +
                       ") passes the end of the Names segment");
@@ -443,7 +459,8 @@ class Decoder {
     }
     for (; at < end; at += kMenuBytes) {
       if (!AllZero(bytes_, at, std::min(end, at + kMenuBytes))) {
-        log_.Note("menu", "Menu", at, "bytes after the terminator record are not 0; the game never reads them");
+        log_.Note("menu", "Menu", at,
+                  "bytes after the terminator record are not 0; the game never reads them");
         return;
       }
     }
@@ -464,10 +481,12 @@ class Decoder {
       TextRecord record = ReadTextRecord(at);
       if (record.number < 0) {
         log_.Note("text number", "Text", at,
-                  "text record of message number " + std::to_string(record.number) + ", outside 0..32767");
+                  "text record of message number " + std::to_string(record.number) +
+                      ", outside 0..32767");
       } else if (record.number < last) {
         log_.Note("text order", "Text", at,
-                  "message " + std::to_string(record.number) + " follows message " + std::to_string(last));
+                  "message " + std::to_string(record.number) + " follows message " +
+                      std::to_string(last));
       }
       last = std::max<int>(last, record.number);
       AddToMessages(record);
@@ -506,17 +525,23 @@ class Decoder {
     }
   }
 
-  void AddToMessages(const TextRecord& record) {
+  void AddToMessages(TextRecord& record) {
     if (game_.messages.empty() || game_.messages.back().number != record.number) {
       Message message;
       message.number = record.number;
       message.firstRecord = game_.textRecords.size();
       if (record.number >= 0 && game_.messageSlots[static_cast<size_t>(record.number)] < 0) {
-        game_.messageSlots[static_cast<size_t>(record.number)] = static_cast<int>(game_.messages.size());
+        game_.messageSlots[static_cast<size_t>(record.number)] =
+            static_cast<int>(game_.messages.size());
       }
       game_.messages.push_back(message);
     }
-    game_.messages.back().lines.push_back(record.text);
+    if (options_.recordTexts) {
+      game_.messages.back().lines.push_back(record.text);
+    } else {
+      game_.messages.back().lines.push_back(std::move(record.text));
+      record.text.clear();
+    }
   }
 
   void DecodeIndex() {
@@ -544,12 +569,14 @@ class Decoder {
         log_.Note("index entry", "Index", at + 2 * static_cast<int64_t>(d),
                   "entry " + std::to_string(d) + " (messages " + std::to_string(10 * d) + " to " +
                       std::to_string(10 * d + 9) + ") is " + std::to_string(game_.messageIndex[d]) +
-                      ", the text records give " + std::to_string(static_cast<uint16_t>(expected[d])));
+                      ", the text records give " +
+                      std::to_string(static_cast<uint16_t>(expected[d])));
       }
     }
   }
 
   std::string_view bytes_;
+  DecodeOptions options_;
   GameData& game_;
   FaultLog log_;
 };
@@ -593,7 +620,8 @@ int ItemRecord::DescriptionMessage() const {
 }
 
 bool GameParameters::StatusLine() const {
-  return (static_cast<uint16_t>(Word(parameter_word::kStatusLine)) & parameter_word::kStatusLineBit) != 0;
+  return (static_cast<uint16_t>(Word(parameter_word::kStatusLine)) &
+          parameter_word::kStatusLineBit) != 0;
 }
 
 std::string GameParameters::Prompt() const {
@@ -639,9 +667,9 @@ const Segment* GameData::FindSegment(std::string_view name) const {
   return nullptr;
 }
 
-GameData DecodeDataFile(std::string_view bytes) {
+GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options) {
   GameData game;
-  Decoder(bytes, game).Run();
+  Decoder(bytes, options, game).Run();
   return game;
 }
 

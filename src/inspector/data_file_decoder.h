@@ -41,7 +41,7 @@ constexpr int kIndexEntries = 3277;
 constexpr int kTextCapacity = 79;  // text bytes of one TextRecord
 constexpr int kHighestNode = 8191;
 constexpr int kMessageNumbers = 32768;  // message numbers 0..32767
-constexpr int kDirections = 12;    // exits 1..12, named by DirectionNames
+constexpr int kDirections = 12;         // exits 1..12, named by DirectionNames
 
 // The word numbers of the records by meaning (node_word, item_word, parameter_word) are
 // those of util/record_layout.h.
@@ -52,12 +52,12 @@ struct Relation {
   int word;
   int listHead;
 };
-inline constexpr std::array<Relation, 5> kRelations{{{"HOLD", item_word::kHold, item_word::kHoldLink},
-                                                     {"BEHIND", item_word::kBehind, item_word::kBehindLink},
-                                                     {"CONTAINED", item_word::kContained, item_word::kContainedLink},
-                                                     {"ON", item_word::kOn, item_word::kOnLink},
-                                                     {"UNDER", item_word::kUnder, item_word::kUnderLink}}};
-
+inline constexpr std::array<Relation, 5> kRelations{
+    {{"HOLD", item_word::kHold, item_word::kHoldLink},
+     {"BEHIND", item_word::kBehind, item_word::kBehindLink},
+     {"CONTAINED", item_word::kContained, item_word::kContainedLink},
+     {"ON", item_word::kOn, item_word::kOnLink},
+     {"UNDER", item_word::kUnder, item_word::kUnderLink}}};
 
 // Something the decoder could not read, or found not as the layout prescribes.
 struct DecodeFault {
@@ -111,7 +111,9 @@ struct NodeRecord {
   // NodeFlags0 (group 0) or NodeFlags1 (group 1).
   uint16_t Flags(int group) const;
   int16_t FirstItem() const { return Word(node_word::kFirstItem); }
-  int16_t Message(int k) const { return Word(k == 0 ? node_word::kMessage0 : node_word::kMessage1); }
+  int16_t Message(int k) const {
+    return Word(k == 0 ? node_word::kMessage0 : node_word::kMessage1);
+  }
 };
 
 // One entry of the Words segment.
@@ -119,20 +121,24 @@ struct WordEntry {
   std::string word;  // 8-bit characters
   uint16_t value = 0;
   uint16_t bits = 0;
-  int record = 0;          // Words record (from 0)
-  int64_t offset = 0;      // file offset of the entry's first character
+  int record = 0;      // Words record (from 0)
+  int64_t offset = 0;  // file offset of the entry's first character
 };
 
 // An item record 1..I with its name from the Names segment.
 struct ItemRecord {
   int number = 0;
   std::array<int16_t, 56> words{};
-  std::string name;     // words 44 (length) and 51 (position) applied to the Names segment
-  bool spare = false;   // a record of the spare-item chain: only ITEM_LINK is set
+  std::string name;    // words 44 (length) and 51 (position) applied to the Names segment
+  bool spare = false;  // a record of the spare-item chain: only ITEM_LINK is set
 
   int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
-  uint8_t LowByte(int n) const { return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) & 0xFF); }
-  uint8_t HighByte(int n) const { return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) >> 8); }
+  uint8_t LowByte(int n) const {
+    return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) & 0xFF);
+  }
+  uint8_t HighByte(int n) const {
+    return static_cast<uint8_t>(static_cast<uint16_t>(Word(n)) >> 8);
+  }
   bool IsPlayer() const;
   // True when the record shows beyond doubt that the item is a character: a player, in the
   // player chain, or with a character-only attribute. The file does not store the kind.
@@ -167,7 +173,7 @@ struct MenuEntry {
 // One record of the Text segment, its text descrambled when the file is scrambled.
 struct TextRecord {
   int16_t number = 0;
-  std::string text;
+  std::string text;    // empty when the decode was told not to keep record texts
   int64_t offset = 0;  // file offset of the record
 };
 
@@ -191,14 +197,14 @@ struct GameData {
   std::vector<WordEntry> words;   // in record order
   int wordRecords = 0;
   GameParameters parameters;
-  int highestItemNumber = 0;        // I: the Items segment holds records -2..I
-  std::vector<ItemRecord> items;    // every record 1..I that is not all zero, in number order
-  std::string names;                // the Names segment's blocks (the item name area)
-  std::vector<MenuEntry> menu;      // the entries before the terminator
-  bool scrambled = false;           // the DECRYPT switch: the stored text is scrambled
+  int highestItemNumber = 0;      // I: the Items segment holds records -2..I
+  std::vector<ItemRecord> items;  // every record 1..I that is not all zero, in number order
+  std::string names;              // the Names segment's blocks (the item name area)
+  std::vector<MenuEntry> menu;    // the entries before the terminator
+  bool scrambled = false;         // the DECRYPT switch: the stored text is scrambled
   std::vector<TextRecord> textRecords;
-  std::vector<Message> messages;    // in file order
-  int64_t firstTextRecord = 0;      // Text start / 82
+  std::vector<Message> messages;       // in file order
+  int64_t firstTextRecord = 0;         // Text start / 82
   std::vector<uint16_t> messageIndex;  // the 3277 entries, when the file holds them
 
   std::vector<DecodeFault> faults;
@@ -213,8 +219,14 @@ struct GameData {
   std::vector<int> messageSlots;  // message number -> its first message in `messages`, or -1
 };
 
+// What a decode keeps beyond what every caller needs.
+struct DecodeOptions {
+  // Each TextRecord's own copy of its text; the messages hold the texts in any case.
+  bool recordTexts = true;
+};
+
 // Decodes any bytes; never reads outside them and always returns.
-GameData DecodeDataFile(std::string_view bytes);
+GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options = {});
 
 // The name as zyk opens it: ".DAT" added when the file name has no extension.
 std::string DataFileName(const std::string& name);

@@ -38,8 +38,9 @@ class DotWriter {
   std::string Write() {
     out_ += "digraph map {\n";
     out_ += "  graph [outputorder=edgesfirst, splines=line];\n";
-    out_ += "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f7f4ec\", "
-            "fontname=\"DejaVu Sans\", fontsize=10, width=2.08, height=1.03, fixedsize=true];\n";
+    out_ +=
+        "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f7f4ec\", "
+        "fontname=\"DejaVu Sans\", fontsize=10, width=2.08, height=1.03, fixedsize=true];\n";
     out_ += "  edge [color=\"#3b4a5a\", fontsize=9, arrowsize=0.7];\n";
     for (size_t room = 0; room < graph_.rooms.size(); ++room) WriteRoom(room);
     for (size_t e = 0; e < graph_.exits.size(); ++e) WriteExit(e);
@@ -97,9 +98,9 @@ class DotWriter {
     int dx = StepX(exit.direction), dy = StepY(exit.direction);
     if (exit.pExit || (dx == 0 && dy == 0)) dy = 1;
     at = {at.x + dx * (kStubDistance + 75), at.y + dy * (kStubDistance + 37)};
-    out_ += "  " + name + " [shape=plaintext, style=\"\", width=0.4, height=0.3, label=" +
-            Quoted(Num(exit.to)) + ", fontcolor=" + StubColour(exit) + ", pos=" + Position(at) +
-            "];\n";
+    out_ += "  " + name +
+            " [shape=plaintext, style=\"\", width=0.4, height=0.3, label=" + Quoted(Num(exit.to)) +
+            ", fontcolor=" + StubColour(exit) + ", pos=" + Position(at) + "];\n";
     return name;
   }
 

@@ -54,9 +54,10 @@ label.toggle{font-size:13.5px;color:var(--muted);cursor:pointer}
 ul.problems li{margin:4px 0}
 )";
 
-constexpr const char* kSections[][2] = {
-    {"summary", "Summary"}, {"map", "Map"},       {"rooms", "Rooms"},     {"things", "Things"},
-    {"vocabulary", "Vocabulary"}, {"menu", "Menu"}, {"messages", "Messages"}, {"problems", "Problems"}};
+constexpr const char* kSections[][2] = {{"summary", "Summary"},       {"map", "Map"},
+                                        {"rooms", "Rooms"},           {"things", "Things"},
+                                        {"vocabulary", "Vocabulary"}, {"menu", "Menu"},
+                                        {"messages", "Messages"},     {"problems", "Problems"}};
 
 std::string Num(int value) { return std::to_string(value); }
 std::string Text(std::string_view latin1) { return MarkupText(latin1); }
@@ -129,13 +130,15 @@ class PageWriter {
 
   void WriteMap() {
     Heading(1);
-    out_ += "<p class=\"muted\">Rooms sit on a compass grid: north is up. A plain line goes both "
-            "ways, an arrow one way, a dashed line is star-marked; U, D, EN, EX and P-exits are "
-            "short labelled arrows, and red stubs lead to nodes without a record. A blue frame "
-            "marks a player's starting node, a yellow box a LIGHT node, the green badge the "
-            "number of items there. Click a room for its entry.</p>\n";
-    out_ += "<input type=\"checkbox\" id=\"full-size\"/> <label class=\"toggle\" "
-            "for=\"full-size\">Show the map at full size</label>\n<div class=\"map-frame\">\n";
+    out_ +=
+        "<p class=\"muted\">Rooms sit on a compass grid: north is up. A plain line goes both "
+        "ways, an arrow one way, a dashed line is star-marked; U, D, EN, EX and P-exits are "
+        "short labelled arrows, and red stubs lead to nodes without a record. A blue frame "
+        "marks a player's starting node, a yellow box a LIGHT node, the green badge the "
+        "number of items there. Click a room for its entry.</p>\n";
+    out_ +=
+        "<input type=\"checkbox\" id=\"full-size\"/> <label class=\"toggle\" "
+        "for=\"full-size\">Show the map at full size</label>\n<div class=\"map-frame\">\n";
     out_ += SvgMap(graph_, layout_, SvgOptions{false, true});
     out_ += "</div>\n</section>\n";
   }
@@ -205,9 +208,10 @@ class PageWriter {
 
   void WriteRooms() {
     Heading(2);
-    out_ += "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Node</th><th>Title</th>"
-            "<th>Flags and attributes</th><th>Exits</th><th>Items</th><th>Messages</th></tr>"
-            "</thead>\n<tbody>\n";
+    out_ +=
+        "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Node</th><th>Title</th>"
+        "<th>Flags and attributes</th><th>Exits</th><th>Items</th><th>Messages</th></tr>"
+        "</thead>\n<tbody>\n";
     for (const NodeRecord& node : game_.nodes) {
       out_ += "<tr id=\"node-" + Num(node.number) + "\"><td class=\"number\">" + Num(node.number) +
               "</td><td>";
@@ -233,9 +237,9 @@ class PageWriter {
   // Attribute texts whose value names an item or a node become links.
   std::string AttributeText(const std::string& text) const {
     static const std::set<std::string> kItemWords = {
-        "HOLD", "BEHIND", "CONTAINED", "ON", "UNDER", "POINTER", "NEXT_ITEM", "NEXT_PLAYER",
-        "ITEM_LINK", "BACK_LINK", "HOLD_LINK", "BEHIND_LINK", "CONTAINED_LINK", "ON_LINK",
-        "UNDER_LINK", "ATTACHED", "ATTACHED_LINK", "GROUP_LINK"};
+        "HOLD",           "BEHIND",      "CONTAINED",  "ON",        "UNDER",         "POINTER",
+        "NEXT_ITEM",      "NEXT_PLAYER", "ITEM_LINK",  "BACK_LINK", "HOLD_LINK",     "BEHIND_LINK",
+        "CONTAINED_LINK", "ON_LINK",     "UNDER_LINK", "ATTACHED",  "ATTACHED_LINK", "GROUP_LINK"};
     size_t equals = text.find('=');
     if (equals == std::string::npos) return Text(text);
     std::string name = text.substr(0, equals);
@@ -258,7 +262,8 @@ class PageWriter {
     std::string flags = JoinNames(ItemFlagNames(item));
     if (!flags.empty()) out_ += " <span class=\"names\">[" + Text(flags) + "]</span>";
     std::string attributes;
-    for (const std::string& text : ItemAttributeTexts(item)) attributes += " " + AttributeText(text);
+    for (const std::string& text : ItemAttributeTexts(item))
+      attributes += " " + AttributeText(text);
     if (!attributes.empty()) out_ += " <span class=\"names\">" + attributes + "</span>";
     if (int description = item.DescriptionMessage(); description > 0) {
       const Message* message = game_.FindMessage(description);
@@ -315,8 +320,9 @@ class PageWriter {
 
   void WriteVocabulary() {
     Heading(4);
-    out_ += "<div class=\"table\"><table>\n<thead><tr><th>Word</th><th class=\"number\">Value</th>"
-            "<th>Modifiers</th></tr></thead>\n<tbody>\n";
+    out_ +=
+        "<div class=\"table\"><table>\n<thead><tr><th>Word</th><th class=\"number\">Value</th>"
+        "<th>Modifiers</th></tr></thead>\n<tbody>\n";
     for (const WordEntry& entry : game_.words) {
       std::vector<std::string> modifiers = WordModifierNames(entry.bits);
       bool noun = false;
@@ -332,8 +338,8 @@ class PageWriter {
   }
 
   void WriteMenu() {
-    static constexpr const char* kValueNames[] = {"V1", "V2", "V3", "V4", "V5", "V6", "V7",
-                                                  "ROUTINE", "V8", "V9"};
+    static constexpr const char* kValueNames[] = {"V1", "V2", "V3",      "V4", "V5",
+                                                  "V6", "V7", "ROUTINE", "V8", "V9"};
     Heading(5);
     std::map<int, std::string> wordOf;
     for (const WordEntry& entry : game_.words) wordOf.emplace(entry.value, entry.word);
@@ -351,8 +357,8 @@ class PageWriter {
         }
         out_ += "</td>";
       }
-      out_ += "<td class=\"names\">" + Text(JoinNames(MenuFlagNames(entry.Flags()))) +
-              "</td></tr>\n";
+      out_ +=
+          "<td class=\"names\">" + Text(JoinNames(MenuFlagNames(entry.Flags()))) + "</td></tr>\n";
     }
     out_ += "</tbody></table></div>\n</section>\n";
   }
@@ -363,8 +369,8 @@ class PageWriter {
     for (const NodeRecord& node : game_.nodes) {
       for (int k = 0; k < 2; ++k) {
         if (node.Message(k) == 0) continue;
-        references[node.Message(k)] += "<div>node " + NodeLink(node.number) + " MESSAGE(" +
-                                       Num(k) + ")</div>";
+        references[node.Message(k)] +=
+            "<div>node " + NodeLink(node.number) + " MESSAGE(" + Num(k) + ")</div>";
       }
     }
     for (const ItemRecord& item : game_.items) {
@@ -378,8 +384,9 @@ class PageWriter {
   void WriteMessages() {
     Heading(6);
     std::map<int, std::string> references = ReferencesToMessages();
-    out_ += "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Message</th>"
-            "<th>Text</th><th>Referred to by</th></tr></thead>\n<tbody>\n";
+    out_ +=
+        "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Message</th>"
+        "<th>Text</th><th>Referred to by</th></tr></thead>\n<tbody>\n";
     std::set<int> seen;
     for (const Message& message : game_.messages) {
       bool first = seen.insert(message.number).second;

@@ -10,15 +10,15 @@ namespace zyk::inspector {
 
 // How a walk ended.
 enum class ChainEnd {
-  kComplete,    // a link of 0 (or below) ended it
-  kLoop,        // it came back to an item it had visited
-  kOffTable,    // a link named a number without an item record (or a spare record)
+  kComplete,  // a link of 0 (or below) ended it
+  kLoop,      // it came back to an item it had visited
+  kOffTable,  // a link named a number without an item record (or a spare record)
 };
 
 struct Chain {
   std::vector<int> items;  // in chain order
   ChainEnd end = ChainEnd::kComplete;
-  int badLink = 0;         // the number that ended a walk that did not complete
+  int badLink = 0;  // the number that ended a walk that did not complete
 };
 
 // Starts at `first` (nothing when it is 0 or below) and follows word `linkWord`.

@@ -1,5 +1,6 @@
 #include "inspector/json_view.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <iterator>
@@ -19,7 +20,9 @@ class JsonWriter {
  public:
   // Without a console the document collects in memory (Take); with one it is written out in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) {}
+  explicit JsonWriter(Console* console = nullptr) : console_(console) {
+    buffer_.resize(2 * kBlock);
+  }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -28,33 +31,57 @@ class JsonWriter {
 
   // A key of the current object; the next value belongs to it.
   void Key(std::string_view key) {
-    Separate();
-    out_ += '"';
-    out_ += key;
-    out_ += "\":";
+    char* to = Room(key.size() + 4);
+    to = Separate(to);
+    *to++ = '"';
+    to = std::copy(key.begin(), key.end(), to);
+    *to++ = '"';
+    *to++ = ':';
+    Advance(to);
     afterKey_ = true;
   }
 
   void Number(int64_t value) {
-    Separate();
-    char digits[24];
-    auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
-    out_.append(digits, end);
+    char* to = Separate(Room(24));
+    Advance(std::to_chars(to, to + 22, value).ptr);
   }
-  void Bool(bool value) {
-    Separate();
-    out_ += value ? "true" : "false";
-  }
-  // 8-bit text, read as Latin-1. Plain printable ASCII needs no escape and is copied.
+  void Bool(bool value) { Raw(value ? "true" : "false"); }
+  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else the
+  // library escapes.
   void Text(std::string_view bytes) {
-    Separate();
-    if (NeedsNoEscape(bytes)) {
-      out_ += '"';
-      out_ += bytes;
-      out_ += '"';
+    if (!NeedsNoEscape(bytes)) {
+      Raw(nlohmann::json(Latin1ToUtf8(bytes)).dump());
       return;
     }
-    out_ += nlohmann::json(Latin1ToUtf8(bytes)).dump();
+    char* to = Separate(Room(bytes.size() + 3));
+    *to++ = '"';
+    to = std::copy(bytes.begin(), bytes.end(), to);
+    *to++ = '"';
+    Advance(to);
+  }
+
+  // Lines of 8-bit text joined with "\n", as one text.
+  void Lines(const std::vector<std::string>& lines) {
+    bool plain = true;
+    size_t length = 2;
+    for (const std::string& line : lines) {
+      plain = plain && NeedsNoEscape(line);
+      length += line.size() + 2;
+    }
+    if (!plain) {
+      std::string joined;
+      for (size_t k = 0; k < lines.size(); ++k) joined += (k > 0 ? "\n" : "") + lines[k];
+      Text(joined);
+      return;
+    }
+    char* to = Separate(Room(length + 1));
+    *to++ = '"';
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (k > 0) *to++ = '\\', *to++ = 'n';
+      to = std::copy(lines[k].begin(), lines[k].end(), to);
+    }
+    *to++ = '"';
+    Advance(to);
   }
 
   void Field(std::string_view key, int64_t value) { Key(key), Number(value); }
@@ -73,11 +100,11 @@ class JsonWriter {
     EndArray();
   }
 
-  std::string Take() { return std::move(out_); }
-  // Writes what is left to the console.
+  std::string Take() { return std::string(buffer_.data(), used_); }
+  // Writes what is left to the console, and a line end.
   void Finish() {
-    if (console_ != nullptr) console_->WriteLine(out_);
-    out_.clear();
+    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    used_ = 0;
   }
 
  private:
@@ -88,35 +115,50 @@ class JsonWriter {
     return true;
   }
 
+  // Room for `bytes` more bytes (a separator included); returns where they go.
+  char* Room(size_t bytes) {
+    if (used_ + bytes > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
+    return buffer_.data() + used_;
+  }
+  void Advance(const char* to) { used_ = static_cast<size_t>(to - buffer_.data()); }
+  void Raw(std::string_view text) {
+    char* to = Separate(Room(text.size() + 1));
+    Advance(std::copy(text.begin(), text.end(), to));
+  }
+
   void Open(char bracket) {
-    Separate();
-    out_ += bracket;
-    first_.push_back(true);
+    char* to = Separate(Room(2));
+    *to++ = bracket;
+    Advance(to);
+    first_.push_back(1);
   }
   void Close(char bracket) {
-    out_ += bracket;
+    *Room(1) = bracket;
+    ++used_;
     first_.pop_back();
-    if (console_ != nullptr && out_.size() >= kBlock) {
-      console_->Write(out_);
-      out_.clear();
+    if (console_ != nullptr && used_ >= kBlock) {
+      console_->Write(std::string_view(buffer_.data(), used_));
+      used_ = 0;
     }
   }
-  // The comma before every element but the first of its container.
-  void Separate() {
+  // The comma before every element but the first of its container, at `to`.
+  char* Separate(char* to) {
     if (afterKey_) {
       afterKey_ = false;
-      return;
+      return to;
     }
-    if (first_.empty()) return;
-    if (!first_.back()) out_ += ',';
-    first_.back() = false;
+    if (first_.empty()) return to;
+    if (first_.back() == 0) *to++ = ',';
+    first_.back() = 0;
+    return to;
   }
 
   static constexpr size_t kBlock = 1 << 16;
 
   Console* console_;
-  std::string out_;
-  std::vector<bool> first_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  std::vector<char> first_;  // per open container: 1 until its first element
   bool afterKey_ = false;
 };
 
@@ -175,6 +217,12 @@ void WriteParameters(JsonWriter& json, const GameParameters& parameters) {
   json.EndObject();
 }
 
+// The keys of the exits and P-exits, d = 1..12.
+constexpr std::array<std::string_view, kDirections + 1> kExitKeys = {
+    "", "N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW", "EN", "EX"};
+constexpr std::array<std::string_view, kDirections + 1> kPExitKeys = {
+    "", "PN", "PS", "PE", "PW", "PU", "PD", "PNE", "PNW", "PSE", "PSW", "PEN", "PEX"};
+
 void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
   json.BeginObject();
@@ -188,24 +236,28 @@ void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
     json.Field(keywords::NodeAttributeNames.Name(a), int64_t{node.Word(kWordOf[a])});
   }
   json.EndObject();
-  std::vector<std::string> starred;
-  std::vector<std::string> pstarred;
   json.Key("exits");
   json.BeginObject();
-  for (int d = 1; d <= kDirections; ++d) {
-    json.Field(DirectionName(d), int64_t{node.Exit(d)});
-    if (node.ExitStarred(d)) starred.push_back(DirectionName(d));
-    if (node.PExitStarred(d)) pstarred.push_back("P" + DirectionName(d));
-  }
+  for (int d = 1; d <= kDirections; ++d)
+    json.Field(kExitKeys[static_cast<size_t>(d)], int64_t{node.Exit(d)});
   json.EndObject();
   json.Key("starred_exits");
-  json.TextList(starred);
+  json.BeginArray();
+  for (int d = 1; d <= kDirections; ++d) {
+    if (node.ExitStarred(d)) json.Text(kExitKeys[static_cast<size_t>(d)]);
+  }
+  json.EndArray();
   json.Key("pexits");
   json.BeginObject();
-  for (int d = 1; d <= kDirections; ++d) json.Field("P" + DirectionName(d), int64_t{node.PExit(d)});
+  for (int d = 1; d <= kDirections; ++d)
+    json.Field(kPExitKeys[static_cast<size_t>(d)], int64_t{node.PExit(d)});
   json.EndObject();
   json.Key("starred_pexits");
-  json.TextList(pstarred);
+  json.BeginArray();
+  for (int d = 1; d <= kDirections; ++d) {
+    if (node.PExitStarred(d)) json.Text(kPExitKeys[static_cast<size_t>(d)]);
+  }
+  json.EndArray();
   json.Key("items");
   json.NumberList(NodeItems(game, node).items);
   json.Key("messages");
@@ -263,7 +315,8 @@ void WriteMessages(JsonWriter& json, const GameData& game) {
   for (const Message& message : game.messages) {
     json.BeginObject();
     json.Field("number", int64_t{message.number});
-    json.TextField("text", message.Text());
+    json.Key("text");
+    json.Lines(message.lines);
     json.EndObject();
   }
   json.EndArray();

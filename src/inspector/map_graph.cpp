@@ -16,9 +16,8 @@ struct DirectionInfo {
 
 // Index = direction number; entry 0 stands for "no direction".
 constexpr DirectionInfo kDirectionTable[kDirections + 1] = {
-    {0, 0, 0},    {2, 0, -1},  {1, 0, 1},   {4, 1, 0},  {3, -1, 0},
-    {6, 0, 0},   {5, 0, 0},   {10, 1, -1}, {9, -1, -1}, {8, 1, 1},
-    {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
+    {0, 0, 0},   {2, 0, -1},  {1, 0, 1}, {4, 1, 0},  {3, -1, 0}, {6, 0, 0},  {5, 0, 0},
+    {10, 1, -1}, {9, -1, -1}, {8, 1, 1}, {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
 };
 
 const DirectionInfo& InfoOf(int direction) {

@@ -45,10 +45,10 @@ std::string FirstWords(std::string_view text, size_t limit);
 enum class Target { kRoom, kMissing, kOffstage };
 
 struct MapGraph {
-  std::vector<MapRoom> rooms;     // ascending number, each number once
-  std::vector<MapExit> exits;     // from rooms of the graph, in room then table order
-  std::vector<int> starts;        // the players' starting nodes, in player order
-  std::vector<int> offstage;      // ascending: nodes that exist but are left out of the picture
+  std::vector<MapRoom> rooms;  // ascending number, each number once
+  std::vector<MapExit> exits;  // from rooms of the graph, in room then table order
+  std::vector<int> starts;     // the players' starting nodes, in player order
+  std::vector<int> offstage;   // ascending: nodes that exist but are left out of the picture
 
   // The index of room `number` in `rooms`, or -1.
   int RoomIndex(int number) const;

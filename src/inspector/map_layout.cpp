@@ -168,7 +168,8 @@ void PackParts(const std::vector<Part>& parts, MapLayout& layout) {
     area += static_cast<int64_t>(part.width + 1) * (part.height + 1);
     widest = std::max(widest, part.width);
   }
-  int rowWidth = std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))));
+  int rowWidth =
+      std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))));
   int x = 0, y = 0, rowHeight = 0;
   for (const Part& part : parts) {
     if (x > 0 && x + part.width > rowWidth) {
@@ -227,7 +228,8 @@ void PlanExits(const MapGraph& graph, MapLayout& layout) {
     }
     if (plan.partner >= 0) continue;  // the way back of a pair seen earlier
     plan.shape = CompassShape(layout, exit, from, to);
-    int back = table[static_cast<size_t>(to)][static_cast<size_t>(OppositeDirection(exit.direction))];
+    int back =
+        table[static_cast<size_t>(to)][static_cast<size_t>(OppositeDirection(exit.direction))];
     if (back < 0 || static_cast<size_t>(back) <= e) continue;
     const MapExit& other = graph.exits[static_cast<size_t>(back)];
     if (other.to != exit.from || other.starred != exit.starred) continue;

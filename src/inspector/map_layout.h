@@ -29,9 +29,9 @@ struct ExitPlan {
 };
 
 struct MapLayout {
-  std::vector<Cell> cells;       // per room index, on the whole picture's grid
-  std::vector<int> part;         // per room index: the separate part of the map, from 0
-  std::vector<ExitPlan> exits;   // per exit index
+  std::vector<Cell> cells;      // per room index, on the whole picture's grid
+  std::vector<int> part;        // per room index: the separate part of the map, from 0
+  std::vector<ExitPlan> exits;  // per exit index
   // Per room index: the exit whose walk placed the room (-1 for the first room of a
   // part), and whether the room got the cell that exit asked for.
   std::vector<int> placedBy;

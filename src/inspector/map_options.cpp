@@ -42,7 +42,8 @@ bool Matches(const std::string& argument, const std::string& option) {
 bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
                     const std::string& text) {
   if (host.files().SameFile(name, dataName)) {
-    host.console().WriteErrorLine("zykinfo: " + name + " is the data file itself; it is left alone");
+    host.console().WriteErrorLine("zykinfo: " + name +
+                                  " is the data file itself; it is left alone");
     return false;
   }
   int error = io::kOk;
@@ -58,11 +59,37 @@ bool WriteWholeFile(Host& host, const std::string& name, const std::string& data
 
 }  // namespace
 
+namespace {
+
+// "--around N" or "--depth N" at arguments[k]: the node to draw around or the number of exits
+// to go out from it.
+void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
+                       std::optional<std::string>& complaint) {
+  const std::string& argument = arguments[k];
+  bool around = Matches(argument, "--around");
+  std::string option = around ? "--around" : "--depth";
+  std::optional<std::string> value = ValueOf(arguments, k, option);
+  std::optional<int> number =
+      value ? WholeNumber(*value, around ? 1 : 0, around ? kHighestNode : 32767) : std::nullopt;
+  if (!number) {
+    complaint = "option " + option +
+                (around ? " needs a node number 1..8191" : " needs a number of exits") +
+                (value ? ", not '" + *value + "'" : std::string());
+  } else if (around) {
+    request.around = number;
+  } else {
+    request.depth = *number;
+  }
+}
+
+}  // namespace
+
 bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
                    std::optional<std::string>& complaint) {
   const std::string& argument = arguments[k];
-  for (auto [option, file] : {std::pair{"--map", &request.svgFile}, std::pair{"--dot", &request.dotFile},
-                              std::pair{"--html", &request.htmlFile}}) {
+  for (auto [option, file] :
+       {std::pair{"--map", &request.svgFile}, std::pair{"--dot", &request.dotFile},
+        std::pair{"--html", &request.htmlFile}}) {
     if (!Matches(argument, option)) continue;
     std::optional<std::string> value = ValueOf(arguments, k, option);
     if (!value || value->empty()) {
@@ -73,19 +100,7 @@ bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequ
     return true;
   }
   if (Matches(argument, "--around") || Matches(argument, "--depth")) {
-    bool around = Matches(argument, "--around");
-    std::string option = around ? "--around" : "--depth";
-    std::optional<std::string> value = ValueOf(arguments, k, option);
-    std::optional<int> number =
-        value ? WholeNumber(*value, around ? 1 : 0, around ? kHighestNode : 32767) : std::nullopt;
-    if (!number) {
-      complaint = "option " + option + (around ? " needs a node number 1..8191" : " needs a number of exits") +
-                  (value ? ", not '" + *value + "'" : std::string());
-    } else if (around) {
-      request.around = number;
-    } else {
-      request.depth = *number;
-    }
+    TakeAroundOrDepth(arguments, k, request, complaint);
     return true;
   }
   return false;
@@ -114,7 +129,8 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
       !WriteWholeFile(host, request.svgFile, dataName, SvgMap(graph, layout, SvgOptions{}))) {
     return kExitBad;
   }
-  if (!request.dotFile.empty() && !WriteWholeFile(host, request.dotFile, dataName, DotMap(graph, layout))) {
+  if (!request.dotFile.empty() &&
+      !WriteWholeFile(host, request.dotFile, dataName, DotMap(graph, layout))) {
     return kExitBad;
   }
   if (!request.htmlFile.empty() &&

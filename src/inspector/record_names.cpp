@@ -47,8 +47,8 @@ void AppendByteAttributes(const ItemRecord& item, int n, std::vector<std::string
     if (m != -n && m != n) continue;
     uint8_t value = m < 0 ? item.LowByte(n) : item.HighByte(n);
     if (value == 0) continue;
-    std::string_view name = a <= -18 ? keywords::ShortAttributeNames.Name(a)
-                                     : keywords::BodyPartNames.Name(a);
+    std::string_view name =
+        a <= -18 ? keywords::ShortAttributeNames.Name(a) : keywords::BodyPartNames.Name(a);
     std::string shown = std::to_string(value);
     if (a > -18 && value <= keywords::BodyPartStateNames.last) {
       shown = std::string(keywords::BodyPartStateNames.Name(value));
@@ -184,7 +184,8 @@ std::string SeasonName(int16_t season) {
 }
 
 std::string WeatherName(int16_t weather) {
-  static constexpr std::array<const char*, 3> kWeathers = {"CLEAR_SKY", "OVERCAST", "PRECIPITATION"};
+  static constexpr std::array<const char*, 3> kWeathers = {"CLEAR_SKY", "OVERCAST",
+                                                           "PRECIPITATION"};
   if (weather >= 0 && weather <= 2) return kWeathers[static_cast<size_t>(weather)];
   return std::to_string(weather);
 }

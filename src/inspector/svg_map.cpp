@@ -44,9 +44,10 @@ struct Marker {
   const char* id;
   const char* colour;
 };
-constexpr Marker kMarkers[] = {
-    {"arrow", "#3b4a5a"}, {"arrow-bent", "#7a5c99"}, {"arrow-missing", "#d32f2f"},
-    {"arrow-offstage", "#8a8a8a"}};
+constexpr Marker kMarkers[] = {{"arrow", "#3b4a5a"},
+                               {"arrow-bent", "#7a5c99"},
+                               {"arrow-missing", "#d32f2f"},
+                               {"arrow-offstage", "#8a8a8a"}};
 
 std::string Num(int value) { return std::to_string(value); }
 
@@ -68,8 +69,7 @@ MapPoint VerticalAnchor(Cell cell, int direction, int& dy) {
   bool right = direction == 11 || direction == 12;  // EN, EX
   bool up = direction == 5 || direction == 11;      // U, EN
   dy = up ? -1 : 1;
-  return {corner.x + (right ? kBoxWidth * 3 / 4 : kBoxWidth / 4),
-          corner.y + (up ? 0 : kBoxHeight)};
+  return {corner.x + (right ? kBoxWidth * 3 / 4 : kBoxWidth / 4), corner.y + (up ? 0 : kBoxHeight)};
 }
 
 // The compass direction from `from` towards `to` (0 when they are the same cell).
@@ -113,8 +113,8 @@ class SvgWriter {
     MapPoint size = PictureSize(layout_);
     if (options_.standalone) out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" width=\"" + Num(size.x) +
-            "\" height=\"" + Num(size.y) + "\" viewBox=\"0 0 " + Num(size.x) + " " +
-            Num(size.y) + "\">\n";
+            "\" height=\"" + Num(size.y) + "\" viewBox=\"0 0 " + Num(size.x) + " " + Num(size.y) +
+            "\">\n";
     WriteDefinitions();
     out_ += "<rect width=\"100%\" height=\"100%\" fill=\"#fdfcf8\"/>\n";
     // Lines go under the boxes; the P-exits, drawn inside the boxes, go over them.
@@ -137,8 +137,9 @@ class SvgWriter {
     for (const Marker& marker : kMarkers) {
       out_ += "<marker id=\"";
       out_ += marker.id;
-      out_ += "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"7\" "
-              "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"";
+      out_ +=
+          "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"7\" "
+          "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"";
       out_ += marker.colour;
       out_ += "\"/></marker>\n";
     }
@@ -167,8 +168,8 @@ class SvgWriter {
     out_ += "<rect class=\"box";
     if (room.light) out_ += " light";
     if (IsStart(room.number)) out_ += " start";
-    out_ += "\" x=\"" + Num(corner.x) + "\" y=\"" + Num(corner.y) + "\" width=\"" +
-            Num(kBoxWidth) + "\" height=\"" + Num(kBoxHeight) + "\" rx=\"6\"/>";
+    out_ += "\" x=\"" + Num(corner.x) + "\" y=\"" + Num(corner.y) + "\" width=\"" + Num(kBoxWidth) +
+            "\" height=\"" + Num(kBoxHeight) + "\" rx=\"6\"/>";
     WriteText("number", corner.x + 8, corner.y + 16, Num(room.number));
     WriteText("title", corner.x + 8, corner.y + 33, FirstWords(room.title, kTitleLetters));
     WriteText("flags", corner.x + 8, corner.y + 48, FirstWords(JoinedFlags(room), kFlagLetters));
@@ -237,8 +238,8 @@ class SvgWriter {
 
   // Opens the path element with the attributes by which scripts find an exit.
   void OpenPath(const MapExit& exit, const ExitPlan& plan, const char* shape, Target target) {
-    out_ += "<path class=\"exit\" data-from=\"" + Num(exit.from) + "\" data-to=\"" +
-            Num(exit.to) + "\" data-dir=\"" + ExitName(exit) + "\"";
+    out_ += "<path class=\"exit\" data-from=\"" + Num(exit.from) + "\" data-to=\"" + Num(exit.to) +
+            "\" data-dir=\"" + ExitName(exit) + "\"";
     if (plan.partner >= 0) {
       out_ += " data-back=\"";
       out_ += DirectionName(graph_.exits[static_cast<size_t>(plan.partner)].direction);
@@ -277,12 +278,12 @@ class SvgWriter {
   void WriteBent(const MapExit& exit, const ExitPlan& plan) {
     Cell fromCell = CellOf(exit.from);
     Cell toCell = CellOf(exit.to);
-    int entry = plan.partner >= 0 ? OppositeDirection(exit.direction)
-                                  : DirectionTowards(toCell, fromCell);
+    int entry =
+        plan.partner >= 0 ? OppositeDirection(exit.direction) : DirectionTowards(toCell, fromCell);
     MapPoint start = CompassAnchor(fromCell, exit.direction);
     MapPoint end = CompassAnchor(toCell, entry);
-    std::string points = Point(start) + " L" + Point(Moved(start, exit.direction, kLead)) +
-                         " L" + Point(Moved(end, entry, kLead)) + " L" + Point(end);
+    std::string points = Point(start) + " L" + Point(Moved(start, exit.direction, kLead)) + " L" +
+                         Point(Moved(end, entry, kLead)) + " L" + Point(end);
     OpenPath(exit, plan, "bent", Target::kRoom);
     ClosePath(points, plan.partner >= 0 ? nullptr : "arrow-bent");
   }

@@ -10,8 +10,8 @@
 namespace zyk::inspector {
 
 struct SvgOptions {
-  bool standalone = true;   // a file of its own (XML declaration); false inside a page
-  bool linkRooms = false;   // rooms and labels link to "#node-N" of the index page
+  bool standalone = true;  // a file of its own (XML declaration); false inside a page
+  bool linkRooms = false;  // rooms and labels link to "#node-N" of the index page
 };
 
 struct MapPoint {

@@ -52,10 +52,10 @@ void WriteParameters(Console& console, const GameData& game) {
   console.WriteLine("  Deaths:      " + std::to_string(parameters.Word(kDeaths)) +
                     "    Stack: " + std::to_string(parameters.Word(kStack)) +
                     "    Interval: " + std::to_string(parameters.Word(kInterval)));
-  console.WriteLine("  Items:       " + std::to_string(parameters.Word(kItems)) +
-                    "    Highest item defined: " +
-                    std::to_string(parameters.Word(kHighestItemDefined)) +
-                    "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
+  console.WriteLine(
+      "  Items:       " + std::to_string(parameters.Word(kItems)) +
+      "    Highest item defined: " + std::to_string(parameters.Word(kHighestItemDefined)) +
+      "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
   // The scoring table, ten values to a line.
   for (size_t first = 0; first < parameters.scoring.size(); first += 10) {
     std::string line = first == 0 ? "  Scoring:     " : "               ";
@@ -69,22 +69,22 @@ void WriteCounts(Console& console, const GameData& game) {
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   int numbers = 0;
-  std::set<int> distinct;
-  for (const Message& message : game.messages) distinct.insert(message.number);
-  numbers = static_cast<int>(distinct.size());
+  for (int slot : game.messageSlots) numbers += slot >= 0 ? 1 : 0;
   int64_t nameBytes = 0;
   for (const ItemRecord& item : game.items) {
     if (item.spare) continue;
-    nameBytes = std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
-                                                 static_cast<int64_t>(item.name.size()));
+    nameBytes =
+        std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
+                                         static_cast<int64_t>(item.name.size()));
   }
   console.WriteLine("Counts:");
   console.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
   console.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
                     std::to_string(game.wordRecords) + " records");
-  console.WriteLine("  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
-                    " (records 1 to " + std::to_string(game.highestItemNumber) + ", " +
-                    std::to_string(spare) + " spare)");
+  console.WriteLine(
+      "  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
+      " (records 1 to " + std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) +
+      " spare)");
   console.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
   console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
   console.WriteLine("  Message records: " + std::to_string(game.textRecords.size()) + ", " +
@@ -111,6 +111,58 @@ void WriteSummary(Console& console, const GameData& game) {
   console.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
 }
 
+namespace {
+
+void WriteNodeAttributes(Console& console, const NodeRecord& node) {
+  std::string attributes;
+  for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
+    static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
+    int16_t value = node.Word(kWordOf[a]);
+    std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
+    attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
+  }
+  console.WriteLine("  Attributes:" + attributes);
+}
+
+void WriteNodeExits(Console& console, const NodeRecord& node) {
+  std::string exits;
+  std::string pexits;
+  for (int d = 1; d <= kDirections; ++d) {
+    exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
+    pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
+  }
+  console.WriteLine("  Exits:" + exits);
+  console.WriteLine("  P-exits:" + pexits);
+}
+
+void WriteNodeItems(Console& console, const GameData& game, const NodeRecord& node) {
+  Chain items = NodeItems(game, node);
+  if (items.items.empty() && items.end == ChainEnd::kComplete) return;
+  std::string list;
+  for (int n : items.items) {
+    const ItemRecord* item = game.Item(n);
+    list += " #" + std::to_string(n) + " " + (item != nullptr ? item->name : "");
+    list += ",";
+  }
+  if (!list.empty()) list.pop_back();
+  if (items.end == ChainEnd::kLoop)
+    list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
+  if (items.end == ChainEnd::kOffTable)
+    list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
+  console.WriteLine("  Items:" + list);
+}
+
+void WriteNodeMessages(Console& console, const GameData& game, const NodeRecord& node) {
+  for (int k = 0; k < 2; ++k) {
+    int16_t number = node.Message(k);
+    if (number == 0) continue;
+    console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
+                      FirstLine(game, number));
+  }
+}
+
+}  // namespace
+
 void WriteNodes(Console& console, const GameData& game) {
   for (const NodeRecord& node : game.nodes) {
     std::string head = "Node " + std::to_string(node.number);
@@ -118,41 +170,10 @@ void WriteNodes(Console& console, const GameData& game) {
     console.WriteLine(head);
     std::string flags = JoinNames(NodeFlagNames(node));
     if (!flags.empty()) console.WriteLine("  Flags: " + flags);
-    std::string attributes;
-    for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
-      static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-      int16_t value = node.Word(kWordOf[a]);
-      std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
-      attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
-    }
-    console.WriteLine("  Attributes:" + attributes);
-    std::string exits;
-    std::string pexits;
-    for (int d = 1; d <= kDirections; ++d) {
-      exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
-      pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
-    }
-    console.WriteLine("  Exits:" + exits);
-    console.WriteLine("  P-exits:" + pexits);
-    Chain items = NodeItems(game, node);
-    if (!items.items.empty() || items.end != ChainEnd::kComplete) {
-      std::string list;
-      for (int n : items.items) {
-        const ItemRecord* item = game.Item(n);
-        list += " #" + std::to_string(n) + " " + (item != nullptr ? item->name : "");
-        list += ",";
-      }
-      if (!list.empty()) list.pop_back();
-      if (items.end == ChainEnd::kLoop) list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
-      if (items.end == ChainEnd::kOffTable) list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
-      console.WriteLine("  Items:" + list);
-    }
-    for (int k = 0; k < 2; ++k) {
-      int16_t number = node.Message(k);
-      if (number == 0) continue;
-      console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
-                        FirstLine(game, number));
-    }
+    WriteNodeAttributes(console, node);
+    WriteNodeExits(console, node);
+    WriteNodeItems(console, game, node);
+    WriteNodeMessages(console, game, node);
   }
 }
 
@@ -189,7 +210,8 @@ class ItemTree {
   void Write(int number, const std::string& indent, const std::string& relation) {
     constexpr size_t kDeepest = 2 * 32;  // indentation of 32 levels
     if (indent.size() > kDeepest) {
-      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (nested too deep to show)");
+      console_.WriteLine(indent + relation + "#" + std::to_string(number) +
+                         " (nested too deep to show)");
       return;
     }
     const ItemRecord* item = game_.Item(number);
@@ -211,7 +233,8 @@ class ItemTree {
 
   void WriteEnd(const Chain& chain, const std::string& indent) {
     if (chain.end == ChainEnd::kLoop) {
-      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) + ")");
+      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) +
+                         ")");
     } else if (chain.end == ChainEnd::kOffTable) {
       console_.WriteLine(indent + "(the chain leads to #" + std::to_string(chain.badLink) +
                          ", which has no record)");
@@ -231,11 +254,37 @@ void WriteChainList(Console& console, const GameData& game, const std::string& l
   std::string line = label;
   for (int n : chain.items) {
     const ItemRecord* item = game.Item(n);
-    line += " #" + std::to_string(n) + (item != nullptr && !item->name.empty() ? " " + item->name : "");
+    line +=
+        " #" + std::to_string(n) + (item != nullptr && !item->name.empty() ? " " + item->name : "");
   }
-  if (chain.end == ChainEnd::kLoop) line += " (loops back to #" + std::to_string(chain.badLink) + ")";
-  if (chain.end == ChainEnd::kOffTable) line += " (then #" + std::to_string(chain.badLink) + ", no record)";
+  if (chain.end == ChainEnd::kLoop)
+    line += " (loops back to #" + std::to_string(chain.badLink) + ")";
+  if (chain.end == ChainEnd::kOffTable)
+    line += " (then #" + std::to_string(chain.badLink) + ", no record)";
   console.WriteLine(line);
+}
+
+void WriteNounChains(Console& console, const GameData& game) {
+  console.WriteLine("Noun chains (NEXT_ITEM):");
+  std::set<int> named;
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() > 0) named.insert(item.NextItem());
+  }
+  for (const ItemRecord& item : game.items) {
+    if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
+    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
+  }
+}
+
+void WriteCompounds(Console& console, const GameData& game) {
+  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
+  for (const ItemRecord& item : game.items) {
+    if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
+    std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
+                       std::to_string(item.Word(item_word::kItemLink));
+    line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
+    console.WriteLine(line);
+  }
 }
 
 }  // namespace
@@ -260,24 +309,9 @@ void WriteItems(Console& console, const GameData& game) {
     tree.Write(item.number, "  ", "");
   }
   console.WriteLine("");
-  console.WriteLine("Noun chains (NEXT_ITEM):");
-  std::set<int> named;
-  for (const ItemRecord& item : game.items) {
-    if (item.NextItem() > 0) named.insert(item.NextItem());
-  }
-  for (const ItemRecord& item : game.items) {
-    if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
-    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
-  }
+  WriteNounChains(console, game);
   console.WriteLine("");
-  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
-  for (const ItemRecord& item : game.items) {
-    if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
-    std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
-                       std::to_string(item.Word(item_word::kItemLink));
-    line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
-    console.WriteLine(line);
-  }
+  WriteCompounds(console, game);
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   if (spare > 0) {
@@ -288,9 +322,8 @@ void WriteItems(Console& console, const GameData& game) {
 
 void WriteMenu(Console& console, const GameData& game) {
   // The value names of a menu entry, in the MENU statement's order.
-  static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3", "VALUE4",
-                                                "VALUE5", "VALUE6", "VALUE7", "ROUTINE",
-                                                "VALUE8", "VALUE9"};
+  static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3",  "VALUE4", "VALUE5",
+                                                "VALUE6", "VALUE7", "ROUTINE", "VALUE8", "VALUE9"};
   // The words of each lexical value, in record order.
   std::map<int, std::string> wordOf;
   for (const WordEntry& entry : game.words) {

@@ -65,40 +65,55 @@ struct Options {
   }
 };
 
+// The switch an option without a value sets, or nullptr when it is no such option.
+bool* SwitchOf(const std::string& argument, Options& options) {
+  const std::pair<const char*, bool*> switches[] = {
+      {"--help", &options.help},       {"-h", &options.help},
+      {"--version", &options.version}, {"--nodes", &options.nodes},
+      {"--words", &options.words},     {"--items", &options.items},
+      {"--menu", &options.menu},       {"--messages", &options.messages},
+      {"--check", &options.check},     {"--json", &options.json}};
+  for (const auto& [name, flag] : switches) {
+    if (argument == name) return flag;
+  }
+  return nullptr;
+}
+
+bool IsMessageOption(const std::string& argument) {
+  return argument == "--message" || argument.rfind("--message=", 0) == 0;
+}
+
+// "--message N" or "--message=N" at arguments[k] (k moves past its value); the complaint
+// when the number is missing or bad.
+std::optional<std::string> TakeMessageOption(const std::vector<std::string>& arguments, size_t& k,
+                                             Options& options) {
+  const std::string& argument = arguments[k];
+  std::string value;
+  if (argument == "--message") {
+    if (k + 1 == arguments.size()) return "option --message needs a message number";
+    value = arguments[++k];
+  } else {
+    value = argument.substr(10);
+  }
+  std::optional<int16_t> number = ParseNumber(value);
+  if (!number || *number < 0)
+    return "option --message needs a message number 0..32767, not '" + value + "'";
+  options.message = *number;
+  return std::nullopt;
+}
+
 // Fills `options`; on a fault returns the one-line complaint.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments,
+                                        Options& options) {
   for (size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--nodes") {
-      options.nodes = true;
-    } else if (argument == "--words") {
-      options.words = true;
-    } else if (argument == "--items") {
-      options.items = true;
-    } else if (argument == "--menu") {
-      options.menu = true;
-    } else if (argument == "--messages") {
-      options.messages = true;
-    } else if (argument == "--check") {
-      options.check = true;
-    } else if (argument == "--json") {
-      options.json = true;
-    } else if (argument == "--message" || argument.rfind("--message=", 0) == 0) {
-      std::string value;
-      if (argument == "--message") {
-        if (k + 1 == arguments.size()) return "option --message needs a message number";
-        value = arguments[++k];
-      } else {
-        value = argument.substr(10);
-      }
-      std::optional<int16_t> number = ParseNumber(value);
-      if (!number || *number < 0) return "option --message needs a message number 0..32767, not '" + value + "'";
-      options.message = *number;
-    } else if (std::optional<std::string> complaint; TakeMapOption(arguments, k, options.map, complaint)) {
+    if (bool* flag = SwitchOf(argument, options)) {
+      *flag = true;
+    } else if (IsMessageOption(argument)) {
+      if (std::optional<std::string> complaint = TakeMessageOption(arguments, k, options))
+        return complaint;
+    } else if (std::optional<std::string> complaint;
+               TakeMapOption(arguments, k, options.map, complaint)) {
       if (complaint) return complaint;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "' (try zykinfo --help)";
@@ -123,7 +138,8 @@ void ReportFaults(Console& console, const std::string& name, const GameData& gam
 int RunViews(Host& host, const Options& options, const GameData& game) {
   Console& console = host.console();
   if (options.map.Any()) {
-    if (int status = WriteMapFiles(host, game, DataFileName(options.file), options.map); status != kExitClean) {
+    if (int status = WriteMapFiles(host, game, DataFileName(options.file), options.map);
+        status != kExitClean) {
       return status;
     }
   }
@@ -173,7 +189,8 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
     console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
     return kExitUsage;
   }
-  GameData game = DecodeDataFile(bytes);
+  // The views read the texts from the messages; the records need no copies of their own.
+  GameData game = DecodeDataFile(bytes, DecodeOptions{.recordTexts = false});
   // --check and --json report the faults themselves.
   if (!options.check && !options.json) ReportFaults(console, name, game);
   if (!game.isDataFile) {

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     console.Flush();
     return status;
   } catch (const zyk::IoFault& fault) {
-    console.WriteErrorLine(zyk::IoErrorText(fault.code) + " at address " + zyk::PlaceText(fault.place));
+    console.WriteErrorLine(zyk::IoErrorText(fault.code) + " at address " +
+                           zyk::PlaceText(fault.place));
   } catch (const zyk::InternalFault& fault) {
     console.WriteErrorLine(fault.description + " at address " + zyk::PlaceText(fault.place));
   } catch (const std::bad_alloc&) {

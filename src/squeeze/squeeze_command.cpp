@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "util/message_format.h"
 #include "util/diagnostics.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
+#include "util/message_format.h"
 
 namespace zyk {
 namespace {
@@ -41,8 +41,8 @@ class SqueezeOutput {
 // One squeeze run: the main loop over the input lines and the summary.
 class Squeezer {
  public:
-  Squeezer(Console& console, TextInput& input, const std::string& inputName,
-           SqueezeOutput& output, bool toConsole, bool machineReadable)
+  Squeezer(Console& console, TextInput& input, const std::string& inputName, SqueezeOutput& output,
+           bool toConsole, bool machineReadable)
       : console_(console), input_(input), output_(output) {
     diagnostics_.noWarnings = toConsole;
     diagnostics_.machineReadable = machineReadable;
@@ -222,8 +222,8 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
   }
 
   std::string base = BaseName(inputName);
-  std::string outputName = EditString(Ask(console, "Output file <" + base + ".NEW> : "),
-                                      edit::kFileName);
+  std::string outputName =
+      EditString(Ask(console, "Output file <" + base + ".NEW> : "), edit::kFileName);
   if (outputName.empty()) outputName = base + ".NEW";
   bool toConsole = outputName == kConsoleName;
   if (!toConsole) outputName = WithDefaultExtension(outputName, ".NEW");

@@ -148,7 +148,8 @@ int64_t ReadInBase(std::string_view text, int base, NumericWarning& warning) {
 WholeNumber ToWholeNumber(int64_t value) {
   WholeNumber number;
   number.negative = value < 0;
-  uint64_t magnitude = number.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  uint64_t magnitude =
+      number.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   number.digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
   return number;
 }
@@ -172,7 +173,8 @@ std::string DivideDigits(const std::string& digits, int divisor) {
 std::string WriteInBase(int64_t value, int base) {
   if (value <= 0) return "0";
   std::string reversed;
-  for (; value > 0; value /= base) reversed.push_back(RadixDigits[static_cast<size_t>(value % base)]);
+  for (; value > 0; value /= base)
+    reversed.push_back(RadixDigits[static_cast<size_t>(value % base)]);
   return std::string(reversed.rbegin(), reversed.rend());
 }
 

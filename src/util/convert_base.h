@@ -11,8 +11,7 @@
 namespace zyk {
 
 // The digits of every base; a digit's value is its position in this list.
-constexpr std::string_view RadixDigits =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!\"#$%&?()*+~-";
+constexpr std::string_view RadixDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!\"#$%&?()*+~-";
 
 // The largest value converted exactly; larger values only arise after "%Numeric error".
 constexpr int64_t kConvertLimit = 99'999'999'999;

@@ -18,8 +18,8 @@ uint16_t RemoveOverriddenBits(uint16_t options) {
 }
 
 constexpr uint16_t kBracketBits = edit::kSquareToRound | edit::kSquareToCurly |
-                                  edit::kRoundToSquare | edit::kRoundToCurly |
-                                  edit::kCurlyToRound | edit::kCurlyToSquare;
+                                  edit::kRoundToSquare | edit::kRoundToCurly | edit::kCurlyToRound |
+                                  edit::kCurlyToSquare;
 
 constexpr bool IsQuote(unsigned char plain) { return plain == '"' || plain == '\''; }
 
@@ -36,10 +36,10 @@ unsigned char ConvertCase(unsigned char out, unsigned char plain, uint16_t optio
 }
 
 // `out` with the pair `open`/`close` (matched on the plain character) replaced.
-unsigned char ReplacePair(unsigned char out, unsigned char plain, char open, char close,
-                          char newOpen, char newClose) {
-  if (plain == open) return static_cast<unsigned char>(newOpen);
-  if (plain == close) return static_cast<unsigned char>(newClose);
+unsigned char ReplacePair(unsigned char out, unsigned char plain, unsigned char open,
+                          unsigned char close, unsigned char newOpen, unsigned char newClose) {
+  if (plain == open) return newOpen;
+  if (plain == close) return newClose;
   return out;
 }
 
@@ -77,8 +77,7 @@ std::string DropLeadingBlanks(std::string_view text) {
 // would, quotes protect nothing either and the text comes back as it is.
 bool NeedsEditing(std::string_view text, uint16_t options) {
   using namespace edit;
-  const bool blanksMatter =
-      options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
+  const bool blanksMatter = options & (kDropBlanks | kDropLeading | kReduceBlanks | kDropTrailing);
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     unsigned char plain = c & 0x7F;
@@ -87,8 +86,8 @@ bool NeedsEditing(std::string_view text, uint16_t options) {
     if ((options & kDropControls) && IsDroppedControl(plain)) return true;
     if ((options & kUpperCase) && c >= 'a' && c <= 'z') return true;
     if ((options & kLowerCase) && plain >= 'A' && plain <= 'Z') return true;
-    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' ||
-                                     plain == ')' || plain == '{' || plain == '}')) {
+    if ((options & kBracketBits) && (plain == '[' || plain == ']' || plain == '(' || plain == ')' ||
+                                     plain == '{' || plain == '}')) {
       return true;
     }
   }
@@ -173,14 +172,17 @@ constexpr std::array<bool, 256> OrdinaryLineBytes() {
   std::array<bool, 256> ordinary{};
   for (size_t c = 0; c < ordinary.size(); ++c) {
     unsigned char plain = static_cast<unsigned char>(c & 0x7F);
-    ordinary[c] = !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) &&
-                  !(c >= 'a' && c <= 'z');
+    ordinary[c] =
+        !IsBlank(plain) && !IsQuote(plain) && !IsDroppedControl(plain) && !(c >= 'a' && c <= 'z');
   }
   return ordinary;
 }
 constexpr std::array<bool, 256> kOrdinaryLineByte = OrdinaryLineBytes();
 
 // What the Editor makes of the text under line-edit options, with the options tested once.
+// One tight loop on purpose: the Editor above is its readable twin, and the fuzz target and
+// the tests hold the two to the same results.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void EditLine(std::string_view text, uint16_t options, std::string& result) {
   using namespace edit;
   const bool dropControls = options & kDropControls;
@@ -265,8 +267,8 @@ std::string EditString(std::string_view text, uint16_t options) {
 
 void EditStringInto(std::string& result, std::string_view text, uint16_t options) {
   uint16_t effective = RemoveOverriddenBits(options);
-  if (IsLineEdit(effective) && effective != edit::kDropTrailing && effective != edit::kDropLeading &&
-      !text.empty() && NeedsEditing(text, effective)) {
+  if (IsLineEdit(effective) && effective != edit::kDropTrailing &&
+      effective != edit::kDropLeading && !text.empty() && NeedsEditing(text, effective)) {
     EditLine(text, effective, result);
     return;
   }

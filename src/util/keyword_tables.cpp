@@ -27,6 +27,8 @@ std::optional<std::pair<int, int>> GroupedKeywordTable::Find(std::string_view to
 namespace keywords {
 namespace {
 
+// The tables are laid out by hand, by the indexes their entries carry.
+// clang-format off
 constexpr std::string_view kBodyPartStates[] = {"BURNED",  "CUT", "BRUISED", "BROKEN",
                                                 "MISSING", "OK",  "NONE"};
 
@@ -119,6 +121,7 @@ constexpr std::string_view kDispositions[] = {"BAD", "NEUTRAL", "GOOD"};
 // Indexes -20..-1.
 constexpr int16_t kByteAttributeMap[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
                                          -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
+// clang-format on
 
 template <size_t N>
 constexpr int Count(const std::string_view (&)[N]) {

@@ -59,7 +59,7 @@ struct KeywordTable {
   const std::string_view* names;
   const KeywordIndex* index;
 
-  std::string_view Name(int index) const { return names[index - first]; }
+  std::string_view Name(int entry) const { return names[entry - first]; }
   // The index of the entry equal to `token`, compared in ascending index order over
   // `from`..`to` (clipped to the table); no equal entry gives nothing.
   std::optional<int> Find(std::string_view token, int from, int to) const;
@@ -80,11 +80,11 @@ struct GroupedKeywordTable {
 
 namespace keywords {
 
-extern const KeywordTable BodyPartStateNames;   // 1..7
-extern const KeywordTable BodyPartNames;        // -17..-1
-extern const KeywordTable WordClassNames;       // 1..17
-extern const KeywordTable ShortAttributeNames;  // -20..32
-extern const KeywordTable LongAttributeNames;   // 10..55
+extern const KeywordTable BodyPartStateNames;    // 1..7
+extern const KeywordTable BodyPartNames;         // -17..-1
+extern const KeywordTable WordClassNames;        // 1..17
+extern const KeywordTable ShortAttributeNames;   // -20..32
+extern const KeywordTable LongAttributeNames;    // 10..55
 extern const GroupedKeywordTable ItemFlagNames;  // groups 0..6
 extern const KeywordTable ParameterSwitchNames;  // 0..15
 extern const KeywordTable ParameterValueNames;   // 1..20
@@ -104,7 +104,7 @@ constexpr std::string_view kDefine = "DEFINE";
 constexpr std::string_view kPrompt = "PROMPT";
 constexpr std::string_view kStatusLine = "STATUS_LINE";
 constexpr std::string_view kNodePoints = "NODE_POINTS";
-constexpr std::string_view kScoringPrefix = "SCORING(";  // then the number and ")"
+constexpr std::string_view kScoringPrefix = "SCORING(";        // then the number and ")"
 constexpr std::string_view kLastReference = "LAST_REFERENCE";  // the other name of LAST_OBJECT
 
 // Where byte attribute a (-20..-1) is stored: m < 0 the low byte of word -m, m > 0 the

@@ -10,9 +10,9 @@
 
 namespace zyk {
 
-constexpr int kTextRecordSize = 82;   // bytes of one TextRecord
-constexpr int kMaxTextLength = 79;    // text bytes one TextRecord holds
-constexpr int kIndexEntries = 3277;   // MessageIndex entries, one per decade of numbers
+constexpr int kTextRecordSize = 82;  // bytes of one TextRecord
+constexpr int kMaxTextLength = 79;   // text bytes one TextRecord holds
+constexpr int kIndexEntries = 3277;  // MessageIndex entries, one per decade of numbers
 constexpr int kIndexSize = 2 * kIndexEntries;
 constexpr int kMaxMessageNumber = 32767;
 

@@ -14,7 +14,7 @@ constexpr int kFlags0 = 2;      // NodeFlags0
 constexpr int kPExitMarks = 3;  // PExitMarks
 constexpr int kNodePlace = 4;
 constexpr int kChasm = 5;
-constexpr int kFlags1 = 6;      // NodeFlags1
+constexpr int kFlags1 = 6;  // NodeFlags1
 constexpr int kSpecialItem = 7;
 constexpr int kHint = 8;
 constexpr int kHintPoints = 9;
@@ -33,8 +33,8 @@ constexpr int PExit(int d) { return 29 + d; }
 
 // Word numbers of an item record (ItemRecord, 56 words) that are read or filled by meaning.
 namespace item_word {
-constexpr int kAttribute3 = 1;   // ItemFlagNames group 4
-constexpr int kAdjective4 = 2;   // ItemFlagNames group 5
+constexpr int kAttribute3 = 1;  // ItemFlagNames group 4
+constexpr int kAdjective4 = 2;  // ItemFlagNames group 5
 constexpr int kBackLink = 4;
 constexpr int kDescription = 9;
 constexpr int kAttribute1 = 14;  // ItemFlagNames groups 0 and 1

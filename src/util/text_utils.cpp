@@ -87,8 +87,8 @@ std::optional<int16_t> ParseNumber(std::string_view text) {
   bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  std::optional<uint32_t> value = text[0] == '$' ? HexValue(text.substr(1))
-                                                 : DecimalValue(text, negative ? 32768u : 32767u);
+  std::optional<uint32_t> value =
+      text[0] == '$' ? HexValue(text.substr(1)) : DecimalValue(text, negative ? 32768u : 32767u);
   if (!value) return std::nullopt;
   uint16_t bits = static_cast<uint16_t>(*value);
   if (negative) bits = static_cast<uint16_t>(0u - bits);

@@ -76,7 +76,8 @@ TEST(CompileCommandTest, FileNamesFromTheAnswers) {
   d.host.files().Put("dir.x/game.fns", "");
   d.host.files().Put("story.txt", "");
   std::string out = d.Run("dir.x\\game", {"story", "out.bin"});
-  EXPECT_TRUE(StartsWith(out, "Text source file <DIR.X\\GAME.TXT> : Object file <DIR.X\\GAME.DAT> :  lines\n"))
+  EXPECT_TRUE(StartsWith(
+      out, "Text source file <DIR.X\\GAME.TXT> : Object file <DIR.X\\GAME.DAT> :  lines\n"))
       << out;
   EXPECT_TRUE(d.host.files().Has("OUT.DAT"));
   EXPECT_EQ(d.host.files().Get("OUT.DAT").size() % 6554, 0u);
@@ -141,9 +142,9 @@ TEST(StatementLoopTest, DefineStatesAndStatementsOutsideSections) {
       "DEFINE WORDS LAMP 1;\n"
       "DEFINE WORDS; LAMP 2;\n"
       "DEFINE MENU;;DEFINE PARAMETERS;VERBOSE;DEFINE ITEMS ;\n");
-  EXPECT_EQ(f.Messages(), (Messages{"?Not within definition at line 1",
-                                    "?Illegal definition at line 2",
-                                    "?Expected \";\" at line 4", "?Expected \";\" at line 4"}));
+  EXPECT_EQ(f.Messages(),
+            (Messages{"?Not within definition at line 1", "?Illegal definition at line 2",
+                      "?Expected \";\" at line 4", "?Expected \";\" at line 4"}));
   EXPECT_TRUE(f.state->nodes.defined[1]);
   EXPECT_EQ(f.state->vocabulary.LookupWord("LAMP"), 2);
   EXPECT_EQ(f.state->items.gameParameters().Word(0), 8);
@@ -160,10 +161,9 @@ TEST(StatementLoopTest, IncludeFiles) {
       " 3 ;\n"
       "INCLUDE rooms @ the map @\n"
       "INCLUDE a:\n");
-  EXPECT_EQ(f.Messages(),
-            (Messages{"?Nested include files not allowed at line 4 (2)",
-                      "?Illegal node number at line 4 (2)",
-                      "File does not exist - ROOMS@THEMAP@.FNS at line 7"}));
+  EXPECT_EQ(f.Messages(), (Messages{"?Nested include files not allowed at line 4 (2)",
+                                    "?Illegal node number at line 4 (2)",
+                                    "File does not exist - ROOMS@THEMAP@.FNS at line 7"}));
   // "2 N =" at the end of the include file continues with "3 ;" of the main file.
   EXPECT_TRUE(f.state->nodes.defined[1]);
   EXPECT_FALSE(f.state->nodes.defined[2]);
@@ -175,9 +175,9 @@ TEST(StatementLoopTest, IncludeFiles) {
 TEST(StatementLoopTest, SkipStatementAndUnexpectedEnd) {
   CompilerFixture f;
   f.Compile("DEFINE MAP\n0 N = 1\n S = 2 ; 4 ;\n0 N = 1");
-  EXPECT_EQ(f.Messages(), (Messages{"?Illegal node number at line 2",
-                                    "?Illegal node number at line 4",
-                                    "?Unxpected end of source file at line 4"}));
+  EXPECT_EQ(f.Messages(),
+            (Messages{"?Illegal node number at line 2", "?Illegal node number at line 4",
+                      "?Unxpected end of source file at line 4"}));
   EXPECT_TRUE(f.state->nodes.defined[4]);
   EXPECT_EQ(f.state->diagnostics.errorCount, 3);
 }

@@ -20,10 +20,11 @@ constexpr int kUnderLink = 54;
 
 TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
   ItemsCompile c;
-  c.CompileItems("SHELF 9 HOLD = 1 ;\nMAN 1 DEAD LOCATION = -1 ;\n"
-                 "CUP 7 ON = 9 ;\nPLATE 5 ON = 9 ;\nBOWL 30 ON = 9 ;\n"
-                 "COIN 12 HOLD = 1 ;\nRING 11 HOLD = 1 ;\n"
-                 "DUST 3 BEHIND = 9 ;\nMOUSE 4 UNDER = 9 ;\nJAM 6 CONTAINED = 7 ;\n");
+  c.CompileItems(
+      "SHELF 9 HOLD = 1 ;\nMAN 1 DEAD LOCATION = -1 ;\n"
+      "CUP 7 ON = 9 ;\nPLATE 5 ON = 9 ;\nBOWL 30 ON = 9 ;\n"
+      "COIN 12 HOLD = 1 ;\nRING 11 HOLD = 1 ;\n"
+      "DUST 3 BEHIND = 9 ;\nMOUSE 4 UNDER = 9 ;\nJAM 6 CONTAINED = 7 ;\n");
   c.CrossReference();
   EXPECT_EQ(c.Word(9, kOnLink), 5);
   EXPECT_EQ(c.Word(5, kPointer), 7);
@@ -46,11 +47,12 @@ TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
 
 TEST(CrossReference, ReferencesPastTheHighestItemAreReported) {
   ItemsCompile c;
-  c.CompileItems("A 5 HOLD = 200 NEXT_ITEM = 4000 ;\n"
-                 "B 150 ITEM_LINK = 160 HOLD = 5 ;\n"
-                 "C 6 HOLD = 100 ;\n"                        // below the highest: no message
-                 "D 7 PLAYER HOLD = 300 LOCATION = -1 ;\n"  // a player's references count not
-                 "E 8 NEXT_ITEM = 4097 HOLD = 5 ;\n");       // outside ItemStatus
+  c.CompileItems(
+      "A 5 HOLD = 200 NEXT_ITEM = 4000 ;\n"
+      "B 150 ITEM_LINK = 160 HOLD = 5 ;\n"
+      "C 6 HOLD = 100 ;\n"                       // below the highest: no message
+      "D 7 PLAYER HOLD = 300 LOCATION = -1 ;\n"  // a player's references count not
+      "E 8 NEXT_ITEM = 4097 HOLD = 5 ;\n");      // outside ItemStatus
   c.CrossReference();
   EXPECT_EQ(c.Messages(), (Strings{"?Item #160 referenced but not defined at line 6",
                                    "?Item #200 referenced but not defined at line 6",
@@ -73,9 +75,9 @@ TEST(CrossReference, UnreferencedNodesAreWarnings) {
     ItemsCompile c;
     c.state->diagnostics.noWarnings = noWarnings;
     c.AddNodes(4);
-    c.state->nodes.defined[3] = false;     // a gap record
-    c.state->nodes.referenced[2] = true;   // named by an exit
-    c.state->nodes.referenced[7] = true;   // named, never defined
+    c.state->nodes.defined[3] = false;    // a gap record
+    c.state->nodes.referenced[2] = true;  // named by an exit
+    c.state->nodes.referenced[7] = true;  // named, never defined
     c.CompileItems("A 1 LOCATION = 1 ;\n");
     c.CrossReference();
     EXPECT_EQ(c.Messages(), noWarnings ? Strings{}
@@ -87,15 +89,16 @@ TEST(CrossReference, UnreferencedNodesAreWarnings) {
 
 TEST(CrossReference, AnItemEntersOneRelationListOnly) {
   ItemsCompile c;
-  c.CompileItems("ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nSHELF 8 HOLD = 1 ;\nTABLE 9 HOLD = 1 ;\n"
-                 "CUP 5 HOLD = 9 ON = 8 ;\n"
-                 "PLATE 6 ON = 8 ;\n"
-                 "BOWL 13 HOLD = 9 ON = 8 ;\n");
+  c.CompileItems(
+      "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nSHELF 8 HOLD = 1 ;\nTABLE 9 HOLD = 1 ;\n"
+      "CUP 5 HOLD = 9 ON = 8 ;\n"
+      "PLATE 6 ON = 8 ;\n"
+      "BOWL 13 HOLD = 9 ON = 8 ;\n");
   c.CrossReference();
-  EXPECT_EQ(c.Messages(), (Strings{"?Item #5 multiply linked at line 6",
-                                   "?Item #13 multiply linked at line 8",
-                                   "?Item #5 illegally references item #8 at line 8",
-                                   "?Item #13 illegally references item #6 at line 8"}));
+  EXPECT_EQ(c.Messages(),
+            (Strings{"?Item #5 multiply linked at line 6", "?Item #13 multiply linked at line 8",
+                     "?Item #5 illegally references item #8 at line 8",
+                     "?Item #13 illegally references item #6 at line 8"}));
   EXPECT_EQ(c.Word(9, kHoldLink), 5);
   EXPECT_EQ(c.Word(5, kPointer), 13);
   EXPECT_EQ(c.Word(8, kOnLink), 6);
@@ -105,11 +108,12 @@ TEST(CrossReference, AnItemEntersOneRelationListOnly) {
 
 TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
   ItemsCompile c;
-  c.CompileItems("ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\n"
-                 "BAG 9 HOLD = 1 HOLD_LINK = 5 ON_LINK = 40 ;\n"
-                 "APPLE 5 HOLD = 9 POINTER = 5 ;\n"  // heads the list already
-                 "PEAR 6 HOLD = 9 ;\n"              // 5 points to itself
-                 "PLUM 7 ON = 9 ;\n");              // the head 40 has no record: 7 heads it
+  c.CompileItems(
+      "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\n"
+      "BAG 9 HOLD = 1 HOLD_LINK = 5 ON_LINK = 40 ;\n"
+      "APPLE 5 HOLD = 9 POINTER = 5 ;\n"  // heads the list already
+      "PEAR 6 HOLD = 9 ;\n"               // 5 points to itself
+      "PLUM 7 ON = 9 ;\n");               // the head 40 has no record: 7 heads it
   c.CrossReference();
   EXPECT_EQ(c.Messages(), (Strings{"?Item #6 linked into a circular chain at line 7"}));
   EXPECT_EQ(c.Word(9, kHoldLink), 5);
@@ -123,8 +127,9 @@ TEST(CrossReference, AnItemAlreadyOnTheListIsNotAppendedAgain) {
   c.AddNodes(1);
   // 3 and 4 lie at node 1 and in 9's hand (an error already); when 4 is chained, the walk
   // from 3 reaches it through the node chain and must not append it behind itself.
-  c.CompileItems("ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nBAG 9 HOLD = 1 ;\n"
-                 "A 3 LOCATION = 1 HOLD = 9 ;\nB 4 LOCATION = 1 HOLD = 9 ;\n");
+  c.CompileItems(
+      "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nBAG 9 HOLD = 1 ;\n"
+      "A 3 LOCATION = 1 HOLD = 9 ;\nB 4 LOCATION = 1 HOLD = 9 ;\n");
   c.CrossReference();
   EXPECT_EQ(c.Word(9, kHoldLink), 3);
   EXPECT_EQ(c.Word(3, kPointer), 4);

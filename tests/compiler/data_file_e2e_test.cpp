@@ -124,8 +124,7 @@ TEST(DataFileEndToEndTest, ExampleGameCompilesWithoutErrors) {
   dir.Write("CAVE.FNS", ReadSource("CAVE.FNS"));
   dir.Write("CAVE.TXT", ReadSource("CAVE.TXT"));
   Compiled game = Compile(dir, "CAVE");
-  EXPECT_NE(game.output.find("\nErrors:     0\nWarnings:   0\n"), std::string::npos)
-      << game.output;
+  EXPECT_NE(game.output.find("\nErrors:     0\nWarnings:   0\n"), std::string::npos) << game.output;
   EXPECT_EQ(game.Printed("Total"), std::to_string(game.data.size()));
 
   // Header: 6 nodes, items -2..12.

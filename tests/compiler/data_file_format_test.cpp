@@ -23,7 +23,8 @@ TEST(DataFileFormatTest, HeaderLayout) {
   std::string record = EncodeDataFileHeader(header);
   ASSERT_EQ(record.size(), kDataFileHeaderBytes);
   EXPECT_EQ(record.substr(0, 36), std::string(36, '\0'));
-  EXPECT_EQ(record.substr(36, 20), std::string("\1\0\2\0\3\0\4\0\5\0\6\0\7\0\x08\0\x09\0\xCD\xAB", 20));
+  EXPECT_EQ(record.substr(36, 20),
+            std::string("\1\0\2\0\3\0\4\0\5\0\6\0\7\0\x08\0\x09\0\xCD\xAB", 20));
   EXPECT_EQ(record.substr(56), std::string(28, '\0'));
   DataFileHeader decoded = DecodeDataFileHeader(record);
   EXPECT_EQ(EncodeDataFileHeader(decoded), record);
@@ -34,14 +35,14 @@ TEST(DataFileFormatTest, HeaderLayout) {
 TEST(DataFileFormatTest, SegmentStartsFromTheHeader) {
   DataFileHeader header;
   header.nodesSizeHigh = 1;
-  header.nodesSizeLow = 256;           // Nodes end at 16640
-  header.wordsSize = 512;              // Items from 17152
-  header.itemRecordCount = 5;          // 5 records of 112 bytes
-  header.itemsFill = 48;               // Names from 17760
-  header.namesSize = 256;              // Menu from 18016
-  header.menuSize = 44;                // Text from 18060
+  header.nodesSizeLow = 256;   // Nodes end at 16640
+  header.wordsSize = 512;      // Items from 17152
+  header.itemRecordCount = 5;  // 5 records of 112 bytes
+  header.itemsFill = 48;       // Names from 17760
+  header.namesSize = 256;      // Menu from 18016
+  header.menuSize = 44;        // Text from 18060
   header.textSizeHigh = 2;
-  header.textSizeLow = 82;             // 32850 bytes of text
+  header.textSizeLow = 82;  // 32850 bytes of text
   header.indexSize = 6554;
   EXPECT_EQ(header.NodesEnd(), 16640);
   EXPECT_EQ(header.WordsStart(), 16640);

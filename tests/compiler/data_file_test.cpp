@@ -62,9 +62,10 @@ struct DataFileBuild : testing::CompilerFixture {
     WriteDataSegments(*state);
     host.files().Put("GAME.TXT", text);
     int error = 0;
-    MessageTextResult result = CompileMessageText(
-        host, state->diagnostics, state->position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
-        *state->dataFile, state->items.gameParameters().Word(parameter_word::kSwitches));
+    MessageTextResult result =
+        CompileMessageText(host, state->diagnostics, state->position,
+                           host.files().OpenText("GAME.TXT", error), "GAME.TXT", *state->dataFile,
+                           state->items.gameParameters().Word(parameter_word::kSwitches));
     state->sizes.menuSize += result.textFill;
     state->sizes.textRecords = result.recordCount;
     state->sizes.indexSize = result.indexSize;
@@ -295,7 +296,9 @@ TEST(DataFileTest, WordRecordsAreWrittenOldestFirstWithZerosAfterTheirLength) {
   EXPECT_EQ(build.Printed("Word count"), 12);
   EXPECT_EQ(build.Word(40), 528);  // 2 records from 256 on, 16 bytes to a multiple of 112
   size_t words = static_cast<size_t>(build.WordsStart());
-  EXPECT_EQ(data.substr(words + 1, 2), "\xFF" "A");
+  EXPECT_EQ(data.substr(words + 1, 2),
+            "\xFF"
+            "A");
   EXPECT_EQ(data.substr(words + 257, 2), "\xFF" + std::string(1, static_cast<char>('A' + 7)));
   size_t used = static_cast<unsigned char>(data[words + 256]);
   EXPECT_EQ(data.substr(words + 256 + 1 + used, 255 - used), std::string(255 - used, '\0'));
@@ -308,18 +311,17 @@ TEST(DataFileTest, SegmentTooLargeForItsHeaderFieldIsAnError) {
     const char* segment;
     void (*fill)(DataFileBuild&);
   };
-  const Case cases[] = {
-      {"Words",
-       [](DataFileBuild& b) {
-         for (int i = 0; i < 1300; ++i) {
-           std::string word = std::string(36, 'W') + std::to_string(1000 + i);
-           b.state->vocabulary.DefineWord(word, 1, 1);
-         }
-       }},
-      {"Names", [](DataFileBuild& b) { b.SetNameArea(65281); }},
-      {"Menu", [](DataFileBuild& b) {
-         for (int i = 0; i < 2979; ++i) b.AddMenuEntry(i);
-       }}};
+  const Case cases[] = {{"Words",
+                         [](DataFileBuild& b) {
+                           for (int i = 0; i < 1300; ++i) {
+                             std::string word = std::string(36, 'W') + std::to_string(1000 + i);
+                             b.state->vocabulary.DefineWord(word, 1, 1);
+                           }
+                         }},
+                        {"Names", [](DataFileBuild& b) { b.SetNameArea(65281); }},
+                        {"Menu", [](DataFileBuild& b) {
+                           for (int i = 0; i < 2979; ++i) b.AddMenuEntry(i);
+                         }}};
   for (const Case& c : cases) {
     DataFileBuild build;
     c.fill(build);
@@ -327,8 +329,8 @@ TEST(DataFileTest, SegmentTooLargeForItsHeaderFieldIsAnError) {
     long size = build.Printed(c.segment);
     EXPECT_GT(size, 65535) << c.segment;
     std::string message = std::string("?") + c.segment +
-                          " segment too large for the data file header - " +
-                          std::to_string(size) + " bytes\n";
+                          " segment too large for the data file header - " + std::to_string(size) +
+                          " bytes\n";
     EXPECT_NE(build.host.console().output().find(message), std::string::npos) << c.segment;
     EXPECT_EQ(build.Statistics()[0], "Errors:     1") << c.segment;
     EXPECT_EQ(build.Printed("Total"), static_cast<long>(build.data().size())) << c.segment;

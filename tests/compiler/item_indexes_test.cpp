@@ -20,7 +20,8 @@ TEST(NameSuffixAutomatonTest, FindsTheFirstOccurrenceAsAPlainSearchDoes) {
       // Small alphabets make many partial matches and repeats.
       std::string text;
       size_t length = 1 + random() % 12;
-      for (size_t i = 0; i < length; ++i) text += static_cast<char>("ab\xFF\0"[random() % (2 + round % 3)]);
+      for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>("ab\xFF\0"[random() % (2 + round % 3)]);
       size_t expected = plain.find(text);
       std::optional<long> found = search.Find(area, text);
       if (expected == std::string::npos) {

@@ -45,7 +45,9 @@ struct PlainModel {
   bool Present(int n) const { return items.count(n) != 0; }
   int& W(int n, int word) { return items.at(n)[static_cast<size_t>(word)]; }
   bool Player(int n) { return (W(n, kAttribute5) & 1) != 0; }
-  void Say(const std::string& text) { messages.push_back(text + " at line " + std::to_string(line)); }
+  void Say(const std::string& text) {
+    messages.push_back(text + " at line " + std::to_string(line));
+  }
   void SayItem(const char* kind, int n, const std::string& rest) {
     Say(std::string(kind) + "Item #" + std::to_string(n) + rest);
   }
@@ -236,7 +238,9 @@ struct Statement {
 
 Statement RandomStatement(std::mt19937& random, int number, int spread) {
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
-  auto pick = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)); };
+  auto pick = [&](int low, int high) {
+    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+  };
   Statement s;
   s.number = number;
   s.noun = std::string(1, static_cast<char>('A' + random() % 3));
@@ -252,7 +256,8 @@ Statement RandomStatement(std::mt19937& random, int number, int spread) {
   }
   if (chance(45)) give("LOCATION", kLocation, chance(8) ? pick(-2, 9000) : pick(1, kNodes + 1));
   for (int r = 0; r < 5; ++r) {
-    if (chance(r == 0 ? 30 : 8)) give(kRelationNames[r], kRelations[r], chance(3) ? 4097 : pick(1, spread + 3));
+    if (chance(r == 0 ? 30 : 8))
+      give(kRelationNames[r], kRelations[r], chance(3) ? 4097 : pick(1, spread + 3));
     if (chance(2)) give(kHeadNames[r], kRelations[r] + 1, pick(-1, spread + 2));
   }
   if (chance(8)) give("NEXT_ITEM", kNextItem, pick(-1, spread + 2));
@@ -291,7 +296,8 @@ void CompareWithModel(unsigned seed, int statements, int spread) {
     for (int w = 0; w < 56; ++w) {
       if (w == 44 || w == 51) continue;  // the name, not modelled
       ASSERT_EQ(c.Word(n, w), words[static_cast<size_t>(w)])
-          << "seed " << seed << " item " << n << " word " << w << "\n" << source;
+          << "seed " << seed << " item " << n << " word " << w << "\n"
+          << source;
     }
   }
   for (int node = 1; node <= kNodes; ++node) {

@@ -21,11 +21,12 @@ constexpr int kPointer = 49;
 
 TEST(ItemLinks, ItemsOfOneNounChainInSourceOrder) {
   ItemsCompile c;
-  c.CompileItems("LAMP BRASS LAMP 7 HOLD = 1 ;\n"
-                 "LAMP OIL LAMP 3 HOLD = 1 ;\n"
-                 "LAMP BROKEN LAMP 9 HOLD = 1 ;\n"
-                 "LAMP 5 NEXT_ITEM = 3 HOLD = 1 ;\n"   // explicit: stays out
-                 "LAMP 6 HOLD = 1 ;\n");
+  c.CompileItems(
+      "LAMP BRASS LAMP 7 HOLD = 1 ;\n"
+      "LAMP OIL LAMP 3 HOLD = 1 ;\n"
+      "LAMP BROKEN LAMP 9 HOLD = 1 ;\n"
+      "LAMP 5 NEXT_ITEM = 3 HOLD = 1 ;\n"  // explicit: stays out
+      "LAMP 6 HOLD = 1 ;\n");
   EXPECT_EQ(c.state->vocabulary.LookupWord("LAMP"), 7);
   EXPECT_EQ(c.Word(7, kNextItem), 3);
   EXPECT_EQ(c.Word(3, kNextItem), 9);
@@ -37,13 +38,14 @@ TEST(ItemLinks, ItemsOfOneNounChainInSourceOrder) {
 
 TEST(ItemLinks, PartsAndSetBackLinksStayOutOfTheNounChain) {
   ItemsCompile c;
-  c.CompileItems("DOOR 1 ITEM_LINK = 2 HOLD = 9 ;\n"
-                 "DOOR HANDLE 2 HOLD = 9 ;\n"         // part named by item 1
-                 "DOOR OLD DOOR 3 BACK_LINK = 1 HOLD = 9 ;\n"
-                 "DOOR GIANT 4 L_FOOT = OK HOLD = 9 ;\n"  // a character's byte in word 4
-                 "DOOR NEW DOOR 5 HOLD = 9 ;\n"
-                 "ME 6 PLAYER LOCATION = -1 ITEM_LINK = 7 ;\n"
-                 "DOOR TRAPDOOR 7 HOLD = 9 ;\n");     // named by a player only
+  c.CompileItems(
+      "DOOR 1 ITEM_LINK = 2 HOLD = 9 ;\n"
+      "DOOR HANDLE 2 HOLD = 9 ;\n"  // part named by item 1
+      "DOOR OLD DOOR 3 BACK_LINK = 1 HOLD = 9 ;\n"
+      "DOOR GIANT 4 L_FOOT = OK HOLD = 9 ;\n"  // a character's byte in word 4
+      "DOOR NEW DOOR 5 HOLD = 9 ;\n"
+      "ME 6 PLAYER LOCATION = -1 ITEM_LINK = 7 ;\n"
+      "DOOR TRAPDOOR 7 HOLD = 9 ;\n");  // named by a player only
   EXPECT_EQ(c.Word(1, kNextItem), 5);
   EXPECT_EQ(c.Word(5, kNextItem), 7);
   for (int k : {2, 3, 4, 7}) EXPECT_EQ(c.Word(k, kNextItem), 0) << k;
@@ -52,9 +54,10 @@ TEST(ItemLinks, PartsAndSetBackLinksStayOutOfTheNounChain) {
 TEST(ItemLinks, PlayersJoinTheirNounChainAndTheChainOfPlayers) {
   ItemsCompile c;
   c.AddNodes(4);
-  c.CompileItems("HERO 10 PLAYER LOCATION = 4 HOLD = 1 ;\n"   // two placements: no error
-                 "HERO SIDEKICK 11 PLAYER BACK_LINK = 3 ;\n"  // no placement: a warning
-                 "THIEF 12 PLAYER LOCATION = 2 HOLD = 4097 ;\n");
+  c.CompileItems(
+      "HERO 10 PLAYER LOCATION = 4 HOLD = 1 ;\n"   // two placements: no error
+      "HERO SIDEKICK 11 PLAYER BACK_LINK = 3 ;\n"  // no placement: a warning
+      "THIEF 12 PLAYER LOCATION = 2 HOLD = 4097 ;\n");
   EXPECT_EQ(c.Word(10, kNextItem), 11);
   EXPECT_EQ(c.Word(10, kNextPlayer), 11);
   EXPECT_EQ(c.Word(11, kNextPlayer), 12);
@@ -68,7 +71,8 @@ TEST(ItemLinks, PlayersJoinTheirNounChainAndTheChainOfPlayers) {
 TEST(ItemLinks, ThreeItemsAtOneNodeChainThroughPointer) {
   ItemsCompile c;
   c.AddNodes(6);
-  c.CompileItems("A 20 LOCATION = 5 ;\nB 8 LOCATION = 5 ;\nC 30 LOCATION = 5 ;\nD 9 LOCATION = 6 ;\n");
+  c.CompileItems(
+      "A 20 LOCATION = 5 ;\nB 8 LOCATION = 5 ;\nC 30 LOCATION = 5 ;\nD 9 LOCATION = 6 ;\n");
   EXPECT_EQ(c.FirstItem(5), 20);
   EXPECT_EQ(c.Word(20, kPointer), 8);
   EXPECT_EQ(c.Word(8, kPointer), 30);
@@ -84,13 +88,14 @@ TEST(ItemLinks, ThreeItemsAtOneNodeChainThroughPointer) {
 
 TEST(ItemLinks, PartsDefinedBeforeAndAfterTheWhole) {
   ItemsCompile c;
-  c.CompileItems("CHEST 10 ITEM_LINK = 11 HOLD = 99 ;\n"   // whole first
-                 "LID 11 ITEM_LINK = 12 HOLD = 99 ;\n"
-                 "HINGE 12 HOLD = 99 ;\n"
-                 "KNOB 20 HOLD = 99 ;\n"                    // part first
-                 "DRAWER 21 ITEM_LINK = 20 HOLD = 99 ;\n"
-                 "DESK 22 ITEM_LINK = 21 HOLD = 99 ;\n"
-                 "CUPBOARD 23 ITEM_LINK = 20 HOLD = 99 ;\n");
+  c.CompileItems(
+      "CHEST 10 ITEM_LINK = 11 HOLD = 99 ;\n"  // whole first
+      "LID 11 ITEM_LINK = 12 HOLD = 99 ;\n"
+      "HINGE 12 HOLD = 99 ;\n"
+      "KNOB 20 HOLD = 99 ;\n"  // part first
+      "DRAWER 21 ITEM_LINK = 20 HOLD = 99 ;\n"
+      "DESK 22 ITEM_LINK = 21 HOLD = 99 ;\n"
+      "CUPBOARD 23 ITEM_LINK = 20 HOLD = 99 ;\n");
   EXPECT_EQ(c.Word(10, kBackLink), 10);
   EXPECT_EQ(c.Word(11, kBackLink), 10);
   EXPECT_EQ(c.Word(12, kBackLink), 10);
@@ -111,24 +116,23 @@ TEST(ItemLinks, PartsDefinedBeforeAndAfterTheWhole) {
 TEST(ItemLinks, PlacementCountsAndTheirMessages) {
   ItemsCompile c;
   c.AddNodes(3);
-  c.CompileItems("A 1 LOCATION = 7 ;\n"                 // 2: not defined yet, still placed
-                 "B 2 LOCATION = 9000 ;\n"              // two errors
-                 "C 3 LOCATION = -4 ;\n"                // placed, not tested
-                 "D 4 NEXT_ITEM = 4 HOLD = 1 ;\n"
-                 "E 5 LOCATION = 1 HOLD = 1 ;\n"
-                 "F 6 HOLD = 4096 ;\n"
-                 "G 7 UNDER = 4097 ;\n"
-                 "H 8 WEIGHT = 1 ;\n"
-                 "I 9 HOLD = -1 BEHIND = 3 ;\n"
-                 "J 10 ON = 1 ;\n");
-  EXPECT_EQ(c.Messages(), (Strings{"?Node for item #1 not defined yet at line 2",
-                                   "?Node for item #2 not defined yet at line 3",
-                                   "?Item #2 illegally linked at line 3",
-                                   "?Item #4 linked to itself at line 5",
-                                   "?Item #5 multiply linked at line 6",
-                                   "?Item #7 illegally linked at line 8",
-                                   "%Item #8 not linked at line 9",
-                                   "?Item #9 multiply linked at line 10"}));
+  c.CompileItems(
+      "A 1 LOCATION = 7 ;\n"     // 2: not defined yet, still placed
+      "B 2 LOCATION = 9000 ;\n"  // two errors
+      "C 3 LOCATION = -4 ;\n"    // placed, not tested
+      "D 4 NEXT_ITEM = 4 HOLD = 1 ;\n"
+      "E 5 LOCATION = 1 HOLD = 1 ;\n"
+      "F 6 HOLD = 4096 ;\n"
+      "G 7 UNDER = 4097 ;\n"
+      "H 8 WEIGHT = 1 ;\n"
+      "I 9 HOLD = -1 BEHIND = 3 ;\n"
+      "J 10 ON = 1 ;\n");
+  EXPECT_EQ(c.Messages(),
+            (Strings{"?Node for item #1 not defined yet at line 2",
+                     "?Node for item #2 not defined yet at line 3",
+                     "?Item #2 illegally linked at line 3", "?Item #4 linked to itself at line 5",
+                     "?Item #5 multiply linked at line 6", "?Item #7 illegally linked at line 8",
+                     "%Item #8 not linked at line 9", "?Item #9 multiply linked at line 10"}));
   EXPECT_EQ(c.FirstItem(1), 5);  // chained before the placement test failed
 }
 
@@ -143,16 +147,17 @@ TEST(ItemLinks, WarningsAreCountedButNotShownWithNoWarnings) {
 TEST(ItemLinks, CircularLinkWordsEndTheWalkWithAnError) {
   ItemsCompile c;
   c.AddNodes(2);
-  c.CompileItems("ROCK 1 LOCATION = 1 POINTER = 1 ;\n"   // the node chain points to itself
-                 "SAND 2 LOCATION = 1 ;\n"
-                 "DUST 3 LOCATION = 1 ;\n"
-                 "LAMP 4 NEXT_ITEM = 5 HOLD = 1 ;\n"
-                 "KEY 5 NEXT_ITEM = 4 HOLD = 1 ;\n"
-                 "LAMP 6 HOLD = 1 ;\n"                    // LAMP: 4, 5, 4, ...
-                 "BOX 7 LOCATION = 2 POINTER = 8 ;\n"    // 8 is defined later at node 2
-                 "BAG 8 LOCATION = 2 ;\n"
-                 "CUP 9 LOCATION = 2 POINTER = 40 ;\n"   // 40: a number without a record
-                 "MUG 10 LOCATION = 2 ;\n");
+  c.CompileItems(
+      "ROCK 1 LOCATION = 1 POINTER = 1 ;\n"  // the node chain points to itself
+      "SAND 2 LOCATION = 1 ;\n"
+      "DUST 3 LOCATION = 1 ;\n"
+      "LAMP 4 NEXT_ITEM = 5 HOLD = 1 ;\n"
+      "KEY 5 NEXT_ITEM = 4 HOLD = 1 ;\n"
+      "LAMP 6 HOLD = 1 ;\n"                 // LAMP: 4, 5, 4, ...
+      "BOX 7 LOCATION = 2 POINTER = 8 ;\n"  // 8 is defined later at node 2
+      "BAG 8 LOCATION = 2 ;\n"
+      "CUP 9 LOCATION = 2 POINTER = 40 ;\n"  // 40: a number without a record
+      "MUG 10 LOCATION = 2 ;\n");
   EXPECT_EQ(c.Messages(), (Strings{"?Item #2 linked into a circular chain at line 3",
                                    "?Item #3 linked into a circular chain at line 4",
                                    "?Item #6 linked into a circular chain at line 7"}));

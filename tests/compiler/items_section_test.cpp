@@ -24,23 +24,24 @@ std::vector<int> Words(ItemsCompile& c, int item) {
 TEST(ItemsSection, ObjectRecordHoldsEveryWordAsStatedAndOnlyThose) {
   ItemsCompile c;
   c.AddNodes(3);
-  c.CompileItems("LAMP BRASS LAMP 12 ALIVE OPEN FRAGILE PLURAL WEIGHT = 5 LOCATION = 3\n"
-                 "  ADJECTIVE0 = 7 BLOCK = NE TAKE = -4 ATTRIBUTE10 = $7FFF COUNT = 2 ;\n");
+  c.CompileItems(
+      "LAMP BRASS LAMP 12 ALIVE OPEN FRAGILE PLURAL WEIGHT = 5 LOCATION = 3\n"
+      "  ADJECTIVE0 = 7 BLOCK = NE TAKE = -4 ATTRIBUTE10 = $7FFF COUNT = 2 ;\n");
   std::vector<int> expected(56, 0);
-  expected[0] = 7;             // ADJECTIVE0
-  expected[1] = 1;             // ALIVE: group 4, bit 0
-  expected[2] = 2;             // FRAGILE: group 5, bit 1
-  expected[4] = 12;            // BACK_LINK: the item's own number
-  expected[5] = 7;             // BLOCK = NE
-  expected[15] = 1;            // OPEN: group 3, bit 0
-  expected[16] = 2;            // PLURAL: group 6, bit 1
-  expected[17] = 32767;        // ATTRIBUTE10
-  expected[28] = -4;           // TAKE
-  expected[38] = 2;            // COUNT
-  expected[44] = 10;           // length of "BRASS LAMP"
-  expected[45] = 3;            // LOCATION
-  expected[51] = 0;            // position in the name area
-  expected[55] = 5;            // WEIGHT
+  expected[0] = 7;       // ADJECTIVE0
+  expected[1] = 1;       // ALIVE: group 4, bit 0
+  expected[2] = 2;       // FRAGILE: group 5, bit 1
+  expected[4] = 12;      // BACK_LINK: the item's own number
+  expected[5] = 7;       // BLOCK = NE
+  expected[15] = 1;      // OPEN: group 3, bit 0
+  expected[16] = 2;      // PLURAL: group 6, bit 1
+  expected[17] = 32767;  // ATTRIBUTE10
+  expected[28] = -4;     // TAKE
+  expected[38] = 2;      // COUNT
+  expected[44] = 10;     // length of "BRASS LAMP"
+  expected[45] = 3;      // LOCATION
+  expected[51] = 0;      // position in the name area
+  expected[55] = 5;      // WEIGHT
   EXPECT_EQ(Words(c, 12), expected);
   EXPECT_EQ(c.NameArea(), "BRASS LAMP");
   EXPECT_EQ(c.state->vocabulary.LookupWord("LAMP"), 12);
@@ -57,17 +58,18 @@ TEST(ItemsSection, ObjectRecordHoldsEveryWordAsStatedAndOnlyThose) {
 TEST(ItemsSection, CharacterBytesShareWordsWithTheItemNumber) {
   ItemsCompile c;
   // 300 is 0x012C: until R_LEG is given, word 4 holds both bytes of the number.
-  c.CompileItems("TROLL 300 HEAD = OK LEVEL = 300 R_LEG = CUT DISPOSITION = BAD\n"
-                 "  ATTACK_MODE = $1FF HUNGER = 9 DEAD HOLD = 1 NECK = BURNED NECK = NONE ;\n"
-                 "ELF 301 DISPOSITION = 600 L_FOOT = MISSING PLACE = ANY HOLD = 1 ;\n");
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 1)), 0x062C);  // HEAD 6 high, LEVEL 44 low
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 4)), 0x0102);  // L_FOOT keeps 0x01, R_LEG 2
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 20)), 0x01FF); // DISPOSITION 1, ATTACK_MODE
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 2)), 0x0007);  // NECK: the last state given
+  c.CompileItems(
+      "TROLL 300 HEAD = OK LEVEL = 300 R_LEG = CUT DISPOSITION = BAD\n"
+      "  ATTACK_MODE = $1FF HUNGER = 9 DEAD HOLD = 1 NECK = BURNED NECK = NONE ;\n"
+      "ELF 301 DISPOSITION = 600 L_FOOT = MISSING PLACE = ANY HOLD = 1 ;\n");
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 1)), 0x062C);   // HEAD 6 high, LEVEL 44 low
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 4)), 0x0102);   // L_FOOT keeps 0x01, R_LEG 2
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 20)), 0x01FF);  // DISPOSITION 1, ATTACK_MODE
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(300, 2)), 0x0007);   // NECK: the last state given
   EXPECT_EQ(c.Word(300, 25), 9);
-  EXPECT_EQ(c.Word(300, 14), 16);                            // DEAD: group 0, bit 4
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(301, 20)), 0x5800); // 600 keeps its low byte 0x58
-  EXPECT_EQ(static_cast<uint16_t>(c.Word(301, 4)), 0x052D);  // 301 = 0x012D, L_FOOT = 5
+  EXPECT_EQ(c.Word(300, 14), 16);                             // DEAD: group 0, bit 4
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(301, 20)), 0x5800);  // 600 keeps its low byte 0x58
+  EXPECT_EQ(static_cast<uint16_t>(c.Word(301, 4)), 0x052D);   // 301 = 0x012D, L_FOOT = 5
   EXPECT_EQ(c.Word(301, 28), 9);
   EXPECT_EQ(c.errors(), 0);
 }
@@ -75,11 +77,12 @@ TEST(ItemsSection, CharacterBytesShareWordsWithTheItemNumber) {
 TEST(ItemsSection, ValueKindsAndRepeatedAttributes) {
   ItemsCompile c;
   c.state->vocabulary.DefineWord("RED", 700, word_bits::kAdjective | word_bits::kNoun);
-  c.CompileItems("BOX 1 ADJECTIVE1 = RED ADJECTIVE0 = 3 BLOCK = 11 WEIGHT = $FFFF\n"
-                 "  WEIGHT = 8 OPEN OPEN HOLD = 2 ;\n"
-                 "GNOME 2 PLACE = 4 DISPOSITION = GOOD HOLD = 1 ;\n"
-                 "DWARF 3 DISPOSITION = NEUTRAL OPEN HOLD = 1 ;\n"
-                 "ROCK 4 ALIVE POSIONOUS HOLD = 1 ;\n");
+  c.CompileItems(
+      "BOX 1 ADJECTIVE1 = RED ADJECTIVE0 = 3 BLOCK = 11 WEIGHT = $FFFF\n"
+      "  WEIGHT = 8 OPEN OPEN HOLD = 2 ;\n"
+      "GNOME 2 PLACE = 4 DISPOSITION = GOOD HOLD = 1 ;\n"
+      "DWARF 3 DISPOSITION = NEUTRAL OPEN HOLD = 1 ;\n"
+      "ROCK 4 ALIVE POSIONOUS HOLD = 1 ;\n");
   EXPECT_EQ(c.Word(1, 10), 700);
   EXPECT_EQ(c.Word(1, 0), 3);
   EXPECT_EQ(c.Word(1, 5), 11);
@@ -95,10 +98,11 @@ TEST(ItemsSection, ValueKindsAndRepeatedAttributes) {
 
 TEST(ItemsSection, NameIsTheNameWordsOrTheNoun) {
   ItemsCompile c;
-  c.CompileItems("KEY 1 HOLD = 2 ;\n"
-                 "SWORD ELVISH   BLADE = OF OLD 2 HOLD = 1 ;\n"
-                 "ROPE\n" + std::string(200, 'X') + "\n" + std::string(100, 'Y') +
-                 "\n 3 HOLD = 1 ;\n");
+  c.CompileItems(
+      "KEY 1 HOLD = 2 ;\n"
+      "SWORD ELVISH   BLADE = OF OLD 2 HOLD = 1 ;\n"
+      "ROPE\n" +
+      std::string(200, 'X') + "\n" + std::string(100, 'Y') + "\n 3 HOLD = 1 ;\n");
   EXPECT_EQ(c.Name(1), "KEY");
   EXPECT_EQ(c.Name(2), "ELVISH BLADE = OF OLD");
   EXPECT_EQ(c.Word(3, 44), 255);
@@ -108,13 +112,14 @@ TEST(ItemsSection, NameIsTheNameWordsOrTheNoun) {
 
 TEST(ItemsSection, NameFoundAnywhereInTheAreaIsNotStoredAgain) {
   ItemsCompile c;
-  c.CompileItems("LAMP BRASS LAMP 1 HOLD = 9 ;\n"
-                 "LAMP2 LAMP 2 HOLD = 9 ;\n"         // inside the first name
-                 "CD 3 HOLD = 9 ;\n"
-                 "MP MPC 4 HOLD = 9 ;\n"             // "MPC" across two names
-                 "BRASS 5 HOLD = 9 ;\n"
-                 "OTHER BRASS LAMPS 6 HOLD = 9 ;\n"  // longer than what is there
-                 "CDX LAMPC 7 HOLD = 9 ;\n");
+  c.CompileItems(
+      "LAMP BRASS LAMP 1 HOLD = 9 ;\n"
+      "LAMP2 LAMP 2 HOLD = 9 ;\n"  // inside the first name
+      "CD 3 HOLD = 9 ;\n"
+      "MP MPC 4 HOLD = 9 ;\n"  // "MPC" across two names
+      "BRASS 5 HOLD = 9 ;\n"
+      "OTHER BRASS LAMPS 6 HOLD = 9 ;\n"  // longer than what is there
+      "CDX LAMPC 7 HOLD = 9 ;\n");
   EXPECT_EQ(c.NameArea(), "BRASS LAMPCDBRASS LAMPS");
   EXPECT_EQ(c.Word(2, 51), 6);
   EXPECT_EQ(c.Word(3, 51), 10);
@@ -171,15 +176,16 @@ TEST(ItemsSection, NameAreaIsSearchedOnlyBelow32768AndEndsAt65535) {
 
 TEST(ItemsSection, ItemNumbersAtAndPastTheLimits) {
   ItemsCompile c;
-  c.CompileItems("A 1 HOLD = 2 ;\nB 4096 HOLD = 1 ;\nC 0 ;\nD 4097 ;\nE -1 X Y ;\nF $FFFF ;\nG 32767 ;\n");
+  c.CompileItems(
+      "A 1 HOLD = 2 ;\nB 4096 HOLD = 1 ;\nC 0 ;\nD 4097 ;\nE -1 X Y ;\nF $FFFF ;\nG 32767 ;\n");
   EXPECT_TRUE(c.Has(1));
   EXPECT_TRUE(c.Has(4096));
-  EXPECT_EQ(c.Messages(), (Strings{"?Illegal item lexical value of 0 at line 4",
-                                   "?Illegal item lexical value of 4097 at line 5",
-                                   "?Illegal item lexical value of -1 at line 6",
-                                   "?Expected \";\" at line 6", "?Expected \";\" at line 6",
-                                   "?Illegal item lexical value of -1 at line 7",
-                                   "?Illegal item lexical value of 32767 at line 8"}));
+  EXPECT_EQ(c.Messages(),
+            (Strings{"?Illegal item lexical value of 0 at line 4",
+                     "?Illegal item lexical value of 4097 at line 5",
+                     "?Illegal item lexical value of -1 at line 6", "?Expected \";\" at line 6",
+                     "?Expected \";\" at line 6", "?Illegal item lexical value of -1 at line 7",
+                     "?Illegal item lexical value of 32767 at line 8"}));
   EXPECT_EQ(c.state->items.highestItemNumber, 4096);
 }
 
@@ -223,9 +229,10 @@ TEST(ItemsSection, EveryFailureIsReportedWithItsLine) {
 TEST(ItemsSection, FailedStatementKeepsItsWordsButGetsNoNameNounOrLinks) {
   ItemsCompile c;
   c.AddNodes(2);
-  c.CompileItems("TORCH 5 WEIGHT = 7 LOCATION = 2 SIZE ;\n"
-                 "TORCH2 6 LOCATION = 2 WEIGHT = X LOCATION = 1 ;\n"
-                 "KEY 7 HOLD = 1 ;\n");
+  c.CompileItems(
+      "TORCH 5 WEIGHT = 7 LOCATION = 2 SIZE ;\n"
+      "TORCH2 6 LOCATION = 2 WEIGHT = X LOCATION = 1 ;\n"
+      "KEY 7 HOLD = 1 ;\n");
   EXPECT_EQ(c.Word(5, 55), 7);
   EXPECT_EQ(c.Word(5, 45), 2);
   EXPECT_EQ(c.Word(5, 44), 0);
@@ -238,8 +245,8 @@ TEST(ItemsSection, FailedStatementKeepsItsWordsButGetsNoNameNounOrLinks) {
   // The next statement is compiled normally.
   EXPECT_EQ(c.Name(7), "KEY");
   EXPECT_EQ(c.state->vocabulary.LookupWord("KEY"), 7);
-  EXPECT_EQ(c.Messages(), (Strings{"?Missing specification at line 2",
-                                   "?Illegal specification at line 3 - X"}));
+  EXPECT_EQ(c.Messages(),
+            (Strings{"?Missing specification at line 2", "?Illegal specification at line 3 - X"}));
 }
 
 TEST(ItemsSection, NounOfAnExistingWordIsNotEnteredAgain) {

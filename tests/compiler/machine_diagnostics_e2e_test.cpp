@@ -21,8 +21,7 @@ using zyk::testing::RunZykApart;
 using zyk::testing::SourceDir;
 using zyk::testing::TempDir;
 
-const std::vector<std::string> kBothVariables = {"ZYK_DIAGNOSTICS=gnu",
-                                                 "ZYK_EXIT_STATUS=errors"};
+const std::vector<std::string> kBothVariables = {"ZYK_DIAGNOSTICS=gnu", "ZYK_EXIT_STATUS=errors"};
 
 // A game whose files are named in lower case on the disk and in upper case by the author.
 void WriteGame(const TempDir& dir) {

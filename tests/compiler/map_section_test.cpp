@@ -88,7 +88,7 @@ TEST(MapSectionTest, AttributesFlagsAndPlaces) {
       "14 NODE_PLACE = 4 CHASM = N;\n");
   EXPECT_EQ(f.Messages(), Messages{});
   const std::pair<int, int16_t> words[] = {
-      {node_word::kFlags0, 0x2001}, {node_word::kFlags1, 0x0060}, {node_word::kNodePlace, 3},
+      {node_word::kFlags0, 0x2001}, {node_word::kFlags1, 0x0060},  {node_word::kNodePlace, 3},
       {node_word::kHint, 41},       {node_word::kTemperature, -3}, {node_word::kNRoutine, 1},
       {node_word::kChasm, 2},       {node_word::kNodePoints, 3},   {node_word::kSpecialItem, 4},
       {node_word::kHintPoints, 5},  {node_word::kNodeAction, 6},   {node_word::kNodeRoutine, 7},
@@ -119,8 +119,8 @@ TEST(MapSectionTest, FailuresLeaveTheNodeUndefined) {
       {"3 NODE_PLACE = *MOON ;", {"?Illegal place value at line 2 - MOON"}},
       {"3 CHASM = ANY ;", {"?Illegal specification at line 2 - ANY"}},
       {"3 TEMPERATURE = *5 ;", {"?Illegal specification at line 2 - *5"}},
-      {"3 TEMPERATURE = *5 X ;", {"?Illegal specification at line 2 - *5",
-                                  "?Expected \";\" at line 2"}},
+      {"3 TEMPERATURE = *5 X ;",
+       {"?Illegal specification at line 2 - *5", "?Expected \";\" at line 2"}},
       {"3 N = * ;", {"?Illegal specification at line 2 - *"}},
   };
   for (const FailureCase& c : cases) {
@@ -140,8 +140,8 @@ TEST(MapSectionTest, FailuresLeaveTheNodeUndefined) {
 TEST(MapSectionTest, NodeNumberLimitsAndRedefinition) {
   CompilerFixture f;
   f.Compile("DEFINE MAP\n8191;\n5 N = 1;\n5 N = 2;\n5 ;\n");
-  EXPECT_EQ(f.Messages(), (Messages{"?Multiply defined node at line 4",
-                                    "?Multiply defined node at line 5"}));
+  EXPECT_EQ(f.Messages(),
+            (Messages{"?Multiply defined node at line 4", "?Multiply defined node at line 5"}));
   EXPECT_TRUE(f.state->nodes.defined[8191]);
   EXPECT_EQ(f.state->nodes.highestNodeNumber, 8191);
   EXPECT_EQ(f.DataFile().size(), 84u * 8192);

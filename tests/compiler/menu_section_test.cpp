@@ -14,7 +14,8 @@ using Entry = ValueChunkList::Chunk;
 std::vector<int16_t> AllValues(const ValueChunkList& list) {
   std::vector<int16_t> values;
   for (const Entry& chunk : list.chunks()) values.insert(values.end(), chunk.begin(), chunk.end());
-  for (int i = 0; i < list.fillIndex(); ++i) values.push_back(list.openChunk()[static_cast<size_t>(i)]);
+  for (int i = 0; i < list.fillIndex(); ++i)
+    values.push_back(list.openChunk()[static_cast<size_t>(i)]);
   return values;
 }
 
@@ -37,11 +38,10 @@ TEST(MenuSectionTest, EntriesFromNumbersWordsAndFlags) {
 
 TEST(MenuSectionTest, IllegalValuesAreReportedAndStillStored) {
   CompilerFixture f;
-  f.Compile(std::string(kWords) +
-            "-6 0 0 0 0 0 BIG X 4097 GOLD;\n");
-  EXPECT_EQ(f.Messages(), (Messages{"?Illegal value at line 6", "?Illegal routine value at line 6",
-                                    "?Illegal value at line 6 - 4097",
-                                    "?Illegal value at line 6 - GOLD"}));
+  f.Compile(std::string(kWords) + "-6 0 0 0 0 0 BIG X 4097 GOLD;\n");
+  EXPECT_EQ(f.Messages(),
+            (Messages{"?Illegal value at line 6", "?Illegal routine value at line 6",
+                      "?Illegal value at line 6 - 4097", "?Illegal value at line 6 - GOLD"}));
   ASSERT_EQ(f.state->menuTable.chunks().size(), 1u);
   EXPECT_EQ(f.state->menuTable.chunks()[0], (Entry{-6, 0, 0, 0, 0, 0, 5000, 0, 4097, -1, 0}));
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compiler/compiler_fixture.h"
-#include "util/message_format.h"
 #include "host/memory_host.h"
+#include "util/message_format.h"
 
 namespace zyk {
 namespace {
@@ -38,8 +38,9 @@ struct TextCompile {
     int error = 0;
     auto data = host.files().OpenBinary("GAME.DAT", true, error);
     ASSERT_NE(data, nullptr);
-    result = CompileMessageText(host, diagnostics, position,
-                                host.files().OpenText("GAME.TXT", error), "GAME.TXT", *data, switches);
+    result =
+        CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error),
+                           "GAME.TXT", *data, switches);
     data->Close();
   }
   std::string data() { return host.files().Get("GAME.DAT"); }
@@ -64,7 +65,6 @@ struct TextCompile {
   }
   // The console lines without the progress display in front of them.
   std::vector<std::string> Messages() { return testing::WithoutProgress(out()); }
-
 };
 
 TEST(MessageTextTest, EmptyTextGivesEmptySegmentAndZeroIndexAfterPadding) {
@@ -86,13 +86,15 @@ TEST(MessageTextTest, StoresRecordsInFileOrderWithExactLayout) {
   c.Run("5,Hello\r\n5, world   \t\r\n3000,a,b,c\r\n3001,\r\n");
   EXPECT_EQ(c.result.textFill, 0);
   EXPECT_EQ(c.result.recordCount, 4);
-  EXPECT_EQ(c.Records(), (std::vector<Record>{{5, "Hello"}, {5, " world"}, {3000, "a,b,c"},
-                                              {3001, ""}}));
+  EXPECT_EQ(c.Records(),
+            (std::vector<Record>{{5, "Hello"}, {5, " world"}, {3000, "a,b,c"}, {3001, ""}}));
   std::string data = c.data();
   std::string first = data.substr(164, 82);
   EXPECT_EQ(first, std::string("\x05\x00\x05Hello", 8) + std::string(74, '\0'));
   std::string third = data.substr(164 + 2 * 82, 5);
-  EXPECT_EQ(third, std::string("\xB8\x0B\x05" "a,", 5));
+  EXPECT_EQ(third, std::string("\xB8\x0B\x05"
+                               "a,",
+                               5));
   EXPECT_EQ(c.diagnostics.errorCount, 0);
   EXPECT_EQ(c.diagnostics.warningCount, 1);  // "Hello" and " world" fit in one record
   EXPECT_EQ(c.out(),
@@ -115,8 +117,8 @@ TEST(MessageTextTest, IndexHoldsOneBasedRecordOfFirstLineOfEachDecade) {
 TEST(MessageTextTest, DirectivesSetTheBase) {
   TextCompile c;
   c.Run(".ITEMS\n12,x\n.FIRST\n-1,y\n.LONG\n1,z\n.SHORT\n1,w\n8193,v\n.RESET\n32767,u\n");
-  EXPECT_EQ(c.Records(), (std::vector<Record>{{12299, "x"}, {16384, "z"}, {24576, "w"},
-                                              {32767, "u"}}));
+  EXPECT_EQ(c.Records(),
+            (std::vector<Record>{{12299, "x"}, {16384, "z"}, {24576, "w"}, {32767, "u"}}));
   EXPECT_EQ(c.IndexEntry(1229), static_cast<int>(c.firstRecord()) + 1);
   // -1 under .FIRST is 8190, below 12299; 8193 under .SHORT is out of range.
   EXPECT_EQ(c.diagnostics.errorCount, 2);
@@ -131,10 +133,10 @@ TEST(MessageTextTest, NumberFieldForms) {
     int stored;  // -1: "?Illegal number"; -2: "?Missing number"
   };
   const Case cases[] = {
-      {"3,", 3},        {"$7FFF,x", 32767}, {"$1f,x", 31},  {"007,x", 7},   {",x", -1},
-      {" 3,x", -1},     {"3 ,x", -1},       {"+3,x", -1},   {"32768,x", -1}, {"-1,x", -1},
-      {"$,x", -1},      {"-,x", -1},        {"$10000,x", -1}, {"$8000,x", -1}, {"1e,x", -1},
-      {"x", -2},        {"   ", -2},
+      {"3,", 3},    {"$7FFF,x", 32767}, {"$1f,x", 31},    {"007,x", 7},    {",x", -1},
+      {" 3,x", -1}, {"3 ,x", -1},       {"+3,x", -1},     {"32768,x", -1}, {"-1,x", -1},
+      {"$,x", -1},  {"-,x", -1},        {"$10000,x", -1}, {"$8000,x", -1}, {"1e,x", -1},
+      {"x", -2},    {"   ", -2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line);
@@ -147,8 +149,8 @@ TEST(MessageTextTest, NumberFieldForms) {
     } else {
       EXPECT_EQ(c.result.recordCount, 0);
       EXPECT_EQ(c.diagnostics.errorCount, 1);
-      EXPECT_EQ(c.Messages()[0], k.stored == -1 ? "?Illegal number at line 1"
-                                                : "?Missing number at line 1");
+      EXPECT_EQ(c.Messages()[0],
+                k.stored == -1 ? "?Illegal number at line 1" : "?Missing number at line 1");
     }
   }
 }
@@ -200,8 +202,7 @@ TEST(MessageTextTest, MultiLineWarning) {
   c.Run("4,The cat\n4,sat.\n5,x\n6,  A\n6,b\n7,y\n");
   EXPECT_EQ(c.Messages(), (std::vector<std::string>{
                               "%Multi-line message #4 text not necessary at line 3",
-                              "%Multi-line message #6 text not necessary at line 6",
-                              " lines"}));
+                              "%Multi-line message #6 text not necessary at line 6", " lines"}));
   TextCompile empty;  // an empty continuation exempts the message
   empty.Run("4,The cat\n4,\n4,sat.\n5,x\n");
   EXPECT_EQ(empty.diagnostics.warningCount, 0);
@@ -237,12 +238,11 @@ TEST(MessageTextTest, IncludeFiles) {
   c.host.files().Put("MORE.TXT", "2,in\n\n.INCLUDE other\n");
   c.Run("1,a\n.INCLUDE more\n3,b\n.INCLUDE a:x.y\n.INCLUDE  Mi ss\n");
   EXPECT_EQ(c.Records(), (std::vector<Record>{{1, "a"}, {2, "in"}, {3, "b"}}));
-  EXPECT_EQ(c.Messages(), (std::vector<std::string>{
-                              "%Blank line at line 4 (2)",
-                              "?Nested include files not allowed at line 5 (3)",
-                              "File does not exist - A:X.Y at line 7",
-                              "File does not exist - MISS.TXT at line 8",
-                              " lines"}));
+  EXPECT_EQ(c.Messages(),
+            (std::vector<std::string>{"%Blank line at line 4 (2)",
+                                      "?Nested include files not allowed at line 5 (3)",
+                                      "File does not exist - A:X.Y at line 7",
+                                      "File does not exist - MISS.TXT at line 8", " lines"}));
   EXPECT_NE(c.out().find("\rIT     4"), std::string::npos);
   EXPECT_NE(c.out().find("\r T     8 lines\n"), std::string::npos);
   EXPECT_EQ(c.diagnostics.errorCount, 3);
@@ -260,8 +260,9 @@ TEST(MessageTextTest, BaseCarriesAcrossIncludeAndEmptyIncludeEnds) {
 
 TEST(MessageTextTest, ArbitraryBytesNeverBreakTheDataFile) {
   std::mt19937 random(7);
-  const std::string pieces[] = {"1,", ",", ".INCLUDE X", ".ITEMS", "$", "-", "\r\n", "\n",
-                                std::string(1, '\0'), "\x1A", " ", "999,", "abc"};
+  const std::string pieces[] = {"1,",   ",",  ".INCLUDE X",         ".ITEMS", "$", "-",
+                                "\r\n", "\n", std::string(1, '\0'), "\x1A",   " ", "999,",
+                                "abc"};
   for (int round = 0; round < 200; ++round) {
     std::string text;
     int count = static_cast<int>(random() % 60);

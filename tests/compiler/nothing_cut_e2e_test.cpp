@@ -40,7 +40,8 @@ TEST(NothingCutEndToEnd, LongSourceLineIsReadWhole) {
   std::vector<std::string> parts = {"1"};
   const char* exits[] = {"N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW"};
   for (int round = 0; round < 5; ++round) {
-    for (const char* exit : exits) parts.push_back(std::string(exit) + " = " + std::to_string(2 + round));
+    for (const char* exit : exits)
+      parts.push_back(std::string(exit) + " = " + std::to_string(2 + round));
   }
   parts.push_back("LIGHT ;");
   std::string oneLine, overLines;
@@ -61,7 +62,8 @@ TEST(NothingCutEndToEnd, LongSourceLineIsReadWhole) {
 // truncates the text, and the squeezer keeps every character of a line of 392.
 TEST(NothingCutEndToEnd, LongTextLinesAreKeptOrReported) {
   std::string words;
-  for (int i = 0; words.size() < 390; ++i) words += (words.empty() ? "" : " ") + std::string("word") + std::to_string(i);
+  for (int i = 0; words.size() < 390; ++i)
+    words += (words.empty() ? "" : " ") + std::string("word") + std::to_string(i);
   words.resize(392);
   TempDir dir;
   std::string output;
@@ -178,11 +180,14 @@ TEST(NothingCutEndToEnd, WordWithARecordMarkIsRefused) {
   std::string output;
   std::string data = Compile(dir,
                              "DEFINE MAP\r\n1 ;\r\nDEFINE WORDS;\r\nQUIT\xFE 99 VERB;\r\n"
-                             "LAMP 12 NOUN;\r\nDEFINE ITEMS;\r\nRO\xFF" "CK 1 LOCATION = 1 ;\r\n",
+                             "LAMP 12 NOUN;\r\nDEFINE ITEMS;\r\nRO\xFF"
+                             "CK 1 LOCATION = 1 ;\r\n",
                              "", &output);
   EXPECT_NE(output.find("?Illegal character in word at line 4 - QUIT\xFE\n"), std::string::npos)
       << output;
-  EXPECT_NE(output.find("?Illegal character in word at line 7 - RO\xFF" "CK\n"), std::string::npos)
+  EXPECT_NE(output.find("?Illegal character in word at line 7 - RO\xFF"
+                        "CK\n"),
+            std::string::npos)
       << output;
   EXPECT_NE(output.find("\nErrors:     2\n"), std::string::npos) << output;
   EXPECT_NE(output.find("\nWord count: 1\n"), std::string::npos) << output;

@@ -57,7 +57,7 @@ TEST(ParametersSectionTest, ValueStatementsGoToTheirWords) {
   EXPECT_EQ(Parameter(f, 38), 5);
   EXPECT_EQ(Parameter(f, 4), 2);
   EXPECT_EQ(Parameter(f, 0), 512);
-  EXPECT_EQ(Parameter(f, 18), 20);  // the last value is stored ...
+  EXPECT_EQ(Parameter(f, 18), 20);                   // the last value is stored ...
   EXPECT_EQ(f.state->items.highestItemNumber, 300);  // ... the highest item number only rises
   const ItemRecord& low = *f.state->items.Find(-2);
   const ItemRecord& high = *f.state->items.Find(-1);
@@ -73,7 +73,8 @@ TEST(ParametersSectionTest, PromptFromAQuotedLiteral) {
       {"PROMPT = 'What now? ';", "What now? ", {}},
       {"PROMPT = \"a;b=c\" ;", "a;b=c", {}},
       {"PROMPT = '';", "", {}},
-      {"PROMPT = 'Twenty characters..!';", "Twenty character",
+      {"PROMPT = 'Twenty characters..!';",
+       "Twenty character",
        {"%Prompt truncated to 16 characters at line 2"}},
       {"PROMPT = WHAT ;", "> ", {"?Expected quote at line 2"}},
       {"PROMPT 'x';", "> ", {"?Expected \"=\" at line 2"}},
@@ -133,8 +134,8 @@ TEST(ParametersSectionTest, FailuresAndTheirRecovery) {
 }
 
 TEST(ParametersSectionTest, EndOfInputInsideAStatement) {
-  for (const char* tail : {"VERBOSE", "PROMPT", "PROMPT =", "PROMPT = 'abc", "STATUS_LINE",
-                           "TIME", "TIME ="}) {
+  for (const char* tail :
+       {"VERBOSE", "PROMPT", "PROMPT =", "PROMPT = 'abc", "STATUS_LINE", "TIME", "TIME ="}) {
     SCOPED_TRACE(tail);
     CompilerFixture f;
     f.Compile(std::string("DEFINE PARAMETERS\n") + tail);

@@ -108,8 +108,9 @@ TEST(VocabularyTest, WordWithARecordMarkIsRefused) {
     EXPECT_EQ(f.vocabulary.DefineWord(word, 1, 0), 0);
     EXPECT_EQ(f.vocabulary.LookupWord(word), -1);
   }
-  EXPECT_EQ(f.host.console().output(), "?Illegal character in word at line 3 - QUIT\xFE\n"
-                                       "?Illegal character in word at line 3 - \xFFLAMP\n");
+  EXPECT_EQ(f.host.console().output(),
+            "?Illegal character in word at line 3 - QUIT\xFE\n"
+            "?Illegal character in word at line 3 - \xFFLAMP\n");
   EXPECT_EQ(f.diagnostics.errorCount, 2);
   EXPECT_EQ(f.vocabulary.wordCount(), 0);
   EXPECT_EQ(f.vocabulary.wordPool()[0], 1);
@@ -132,16 +133,32 @@ TEST(VocabularyTest, IndexAnswersLikeTheRecordSearch) {
   VocabularyFixture f;
   // Words with the marker bytes inside them are refused; looked up, they could make the
   // record search find keys across entries, and the answers must still be the record search's.
-  const std::vector<std::string> words = {
-      "LAMP", "A\xFE" "B", "B", "\xFF" "C", "C", "X\xFF" "Y\xFE", "Y", "LONG" + std::string(200, 'Q'),
-      "Z", "ZZ", "\xFE", "Q"};
+  const std::vector<std::string> words = {"LAMP",
+                                          "A\xFE"
+                                          "B",
+                                          "B",
+                                          "\xFF"
+                                          "C",
+                                          "C",
+                                          "X\xFF"
+                                          "Y\xFE",
+                                          "Y",
+                                          "LONG" + std::string(200, 'Q'),
+                                          "Z",
+                                          "ZZ",
+                                          "\xFE",
+                                          "Q"};
   uint16_t seed = 7;
   for (const std::string& word : words) {
     seed = static_cast<uint16_t>(seed * 75 + 74);
     f.vocabulary.DefineWord(word, static_cast<int16_t>(seed & 0x7FFF), seed);
   }
   std::vector<std::string> probes = words;
-  for (const char* extra : {"A", "\xFE" "B", "Y\xFE", "X", "QQ", "", "\xFF"}) probes.push_back(extra);
+  for (const char* extra : {"A",
+                            "\xFE"
+                            "B",
+                            "Y\xFE", "X", "QQ", "", "\xFF"})
+    probes.push_back(extra);
   for (const std::string& probe : probes) {
     uint16_t expectedBits = 0, bits = 0;
     int16_t expected = SearchLikeTheRecords(f.vocabulary, probe, expectedBits);

@@ -12,7 +12,7 @@ using testing::CompilerFixture;
 struct WordCase {
   const char* statement;
   const char* word;
-  int value;   // -1: not defined
+  int value;  // -1: not defined
   int bits;
   std::vector<std::string> messages;
 };
@@ -27,7 +27,10 @@ TEST(WordsSectionTest, StatementsDefineWordsWithTheirBits) {
       {"IT 4 LAST_REFERENCE;", "IT", 4, 0x8001, {}},
       {"ALL 6 NOUN VERB EXPLATIVE ADJECTIVE ADVERB PREPOSITION INTERROGATIVE STAND-ALONE "
        "CONJUNCTION INTRANSITIVE IGNORE DEFINITION COMMAND SUBJECT;",
-       "ALL", 6, 0x7FDF, {}},
+       "ALL",
+       6,
+       0x7FDF,
+       {}},
       {"FOO 7 BLUE;", "FOO", 7, 0, {"%Illegal word modifier at line 2 - BLUE"}},
       {"FOO 3;", "FOO", 3, 0, {}},
       {"FOO $1F NOUN;", "FOO", 31, 1, {}},
@@ -55,14 +58,13 @@ TEST(WordsSectionTest, RecoveryAndWarnings) {
   CompilerFixture f;
   f.Compile(
       "DEFINE WORDS;\n"
-      "FOO X NOUN;BAR 2;\n"        // skipped up to its ";", the next statement is compiled
+      "FOO X NOUN;BAR 2;\n"  // skipped up to its ";", the next statement is compiled
       "LAMP 1 SHINY;\n"
-      "LAMP 2 VERB;\n"             // the first definition wins, silently
+      "LAMP 2 VERB;\n"  // the first definition wins, silently
       "INCLUDE 3;\n",
       true);
-  EXPECT_EQ(f.Messages(),
-            (std::vector<std::string>{"?Illegal lexical value at line 2",
-                                      "File does not exist - 3;.FNS at line 5"}));
+  EXPECT_EQ(f.Messages(), (std::vector<std::string>{"?Illegal lexical value at line 2",
+                                                    "File does not exist - 3;.FNS at line 5"}));
   EXPECT_EQ(f.state->diagnostics.warningCount, 1);
   EXPECT_EQ(f.state->diagnostics.errorCount, 2);
   EXPECT_EQ(f.state->vocabulary.LookupWord("FOO"), -1);

@@ -32,7 +32,8 @@ std::string Record(char fill) { return std::string(kImageRecordSize, fill); }
 
 std::string Bytes(size_t count, int first = 0) {
   std::string bytes;
-  for (size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(first + static_cast<int>(i)));
+  for (size_t i = 0; i < count; ++i)
+    bytes.push_back(static_cast<char>(first + static_cast<int>(i)));
   return bytes;
 }
 
@@ -72,7 +73,8 @@ ImageFileHeader HeaderWith(uint8_t recordsPerImage) {
 
 TEST_F(GraphicsTest, CreatesFileWithItsHeaderBytes) {
   std::string output = Run("pic", {"5", "$A00", "$B800", "16", "E"});
-  EXPECT_EQ(output, std::string("Creating file PIC.IMG\n") + kHeaderPrompts + "File created.\nFGR> ");
+  EXPECT_EQ(output,
+            std::string("Creating file PIC.IMG\n") + kHeaderPrompts + "File created.\nFGR> ");
   std::string expected(kImageRecordSize, '\0');
   expected[1] = 5;
   expected[2] = 0x00;
@@ -110,7 +112,7 @@ TEST_F(GraphicsTest, EmptyHeaderAnswerMakesNoFile) {
 }
 
 struct PromptCase {
-  int prompt;  // 0 lines, 1 size, 2 segment, 3 offset
+  int prompt;                        // 0 lines, 1 size, 2 segment, 3 offset
   std::vector<std::string> answers;  // the last one is valid
   int refused;
   int storedValue;
@@ -135,7 +137,10 @@ TEST_F(GraphicsTest, HeaderAnswerValidation) {
       {2, {"65535"}, 0, 65535, 0},
       {2, {"1.9"}, 0, 1, 0},
       {2, {"-0"}, 0, 0, 0},
-      {2, {"65536", "-1", "-0.5", "65535.5", "$10000", "1.", "1E3", "X", "0"}, 8, 0,
+      {2,
+       {"65536", "-1", "-0.5", "65535.5", "$10000", "1.", "1E3", "X", "0"},
+       8,
+       0,
        image_flags::kSegmentInHex},
       {3, {"$0"}, 0, 0, image_flags::kOffsetInHex},
       {3, {"70000", "123.999"}, 1, 123, 0},
@@ -243,7 +248,8 @@ TEST_F(GraphicsTest, AddIntoSlotThreeOfANewFile) {
   EXPECT_NE(output.find("Filesize: 3\n"), std::string::npos) << output;
   std::string image = host.files().Get("N.IMG");
   ASSERT_EQ(image.size(), 7 * kImageRecordSize);
-  EXPECT_EQ(image.substr(kImageRecordSize, 4 * kImageRecordSize), std::string(4 * kImageRecordSize, '\0'));
+  EXPECT_EQ(image.substr(kImageRecordSize, 4 * kImageRecordSize),
+            std::string(4 * kImageRecordSize, '\0'));
   EXPECT_EQ(RecordOf("N.IMG", 5), Record('x'));
   EXPECT_EQ(RecordOf("N.IMG", 6), Record('y'));
   // Filling slot 1 afterwards overwrites only slot 1.
@@ -263,9 +269,9 @@ TEST_F(GraphicsTest, AddTruncatesAndPads) {
   EXPECT_EQ(output,
             "FGR> Filename: %Image truncated\nRecord number: "
             "FGR> Filename: %Image padded\nRecord number: FGR> ");
-  EXPECT_EQ(host.files().Get("T.IMG"),
-            EncodeImageHeader(HeaderWith(2)) + Record('1') + Record('2') + "4" +
-                std::string(2 * kImageRecordSize - 1, '\0'));
+  EXPECT_EQ(host.files().Get("T.IMG"), EncodeImageHeader(HeaderWith(2)) + Record('1') +
+                                           Record('2') + "4" +
+                                           std::string(2 * kImageRecordSize - 1, '\0'));
 }
 
 TEST_F(GraphicsTest, AddSourceProblems) {
@@ -274,9 +280,9 @@ TEST_F(GraphicsTest, AddSourceProblems) {
   host.files().Put("EMPTY.BIN", "");
   host.files().Put("ONE.BIN", "1");
   host.files().FailOpen("LOCKED.BIN");
-  std::string output = Run("q", {"A", "NOPE", "A", "locked.bin", "A", "one.bin", "0", "A",
-                                 "one.bin", "", "A", "one.bin", "-1", "A", "one.bin", "X",
-                                 "A", "EMPTY.BIN", "D"});
+  std::string output =
+      Run("q", {"A", "NOPE", "A", "locked.bin", "A", "one.bin", "0", "A", "one.bin", "", "A",
+                "one.bin", "-1", "A", "one.bin", "X", "A", "EMPTY.BIN", "D"});
   EXPECT_EQ(output,
             "FGR> Filename: File does not exist - NOPE\n"
             "FGR> Filename: File does not exist - LOCKED.BIN\n"
@@ -340,11 +346,12 @@ TEST(GraphicsEndToEnd, FromThePromptAndBack) {
   dir.Write("OLD.IMG", std::string("\0\1\0\0\0\0\1\0\1", 9) + std::string(247, '\0'));
   auto run = RunZyk(dir, {}, "g old\nG\n\n?\n");
   std::string rest = run.output.substr(run.output.find("ZYK> "));
-  EXPECT_EQ(rest,
-            "ZYK> ?Illegal file format\nZYK> Grahics image filename: ZYK> \nValid commands:\n\n"
-            "?    Print this text\nC    Compile a FENLO source file\nE    Exit ZYK\n"
-            "G    Create/modify graphics file\nH    Provide help\n"
-            "M    Make skeleton files for a new game\nS    Squeeze (compress) a text file\n\nZYK> ");
+  EXPECT_EQ(
+      rest,
+      "ZYK> ?Illegal file format\nZYK> Grahics image filename: ZYK> \nValid commands:\n\n"
+      "?    Print this text\nC    Compile a FENLO source file\nE    Exit ZYK\n"
+      "G    Create/modify graphics file\nH    Provide help\n"
+      "M    Make skeleton files for a new game\nS    Squeeze (compress) a text file\n\nZYK> ");
 }
 
 }  // namespace

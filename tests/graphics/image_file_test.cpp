@@ -34,7 +34,7 @@ TEST(ImageFileTest, SlotsAndImageCount) {
   EXPECT_EQ(FirstRecordOfSlot(1, 16), 1);
   EXPECT_EQ(FirstRecordOfSlot(3, 16), 33);
   EXPECT_EQ(FirstRecordOfSlot(2, 1), 2);
-  EXPECT_EQ(ImageCount(1, 16), 0);   // the header alone
+  EXPECT_EQ(ImageCount(1, 16), 0);  // the header alone
   EXPECT_EQ(ImageCount(0, 16), 0);
   EXPECT_EQ(ImageCount(49, 16), 3);  // three whole slots
   EXPECT_EQ(ImageCount(41, 16), 3);  // 2.5 slots round up

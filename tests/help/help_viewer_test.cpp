@@ -34,9 +34,7 @@ HelpRun Browse(const std::map<std::string, std::string>& files,
   return {host.console().output(), host.console().keyWaits(), host.console().pendingInput()};
 }
 
-TEST(HelpViewerTest, MissingHelpFile) {
-  EXPECT_EQ(Browse({}, {}).output, "Help not available\n");
-}
+TEST(HelpViewerTest, MissingHelpFile) { EXPECT_EQ(Browse({}, {}).output, "Help not available\n"); }
 
 TEST(HelpViewerTest, FileWithoutHeadersIsAllIntroduction) {
   HelpRun run = Browse({{"ZYK.HLP", "First line\r\n\r\n@CHAINED\r\nLast\r\n"}}, {"x"});
@@ -61,10 +59,8 @@ TEST(HelpViewerTest, ListedAndHiddenTopics) {
   HelpRun run = Browse({{"ZYK.HLP", kTopics}}, {"alpha", "  Secret ", "GAMMA", "?", "beta"});
   const std::string list = std::string(kListHead) + "ALPHA   " + "gamma   " + "BETA \n";
   EXPECT_EQ(run.output,
-            "Intro\n" + list + "Topic? " +
-                "ALPHA\n\nalpha text\nsecret text\n" + "Topic? " +
-                "SECRET\n\nsecret text\n" + "Topic? " +
-                "GAMMA\n\ngamma text\n" + "Topic? " +
+            "Intro\n" + list + "Topic? " + "ALPHA\n\nalpha text\nsecret text\n" + "Topic? " +
+                "SECRET\n\nsecret text\n" + "Topic? " + "GAMMA\n\ngamma text\n" + "Topic? " +
                 "Intro\n" + list + "Topic? " +
                 // the last topic of the file ends at the end of the file: its own prompt
                 "BETA\n\nbeta text\n" + list + "BETA Topic? " + "Topic? ");
@@ -78,12 +74,10 @@ TEST(HelpViewerTest, ListLayout) {
   file += "*|HIDDEN\n*\n";
   HelpRun run = Browse({{"ZYK.HLP", file}}, {});
   std::string gap(7, ' ');
-  EXPECT_EQ(run.output,
-            "Intro\n" + std::string(kListHead) +
-                "NAME0001 " + gap + "NAME0002 " + gap + "NAME0003 " + gap + "NAME0004 " + gap +
-                "NAME0005 \n" +
-                "NAME0006 " + gap + wide + " " + " " + wide + " \n" +
-                wide + " " + " " + " \n" + "Topic? ");
+  EXPECT_EQ(run.output, "Intro\n" + std::string(kListHead) + "NAME0001 " + gap + "NAME0002 " + gap +
+                            "NAME0003 " + gap + "NAME0004 " + gap + "NAME0005 \n" + "NAME0006 " +
+                            gap + wide + " " + " " + wide + " \n" + wide + " " + " " + " \n" +
+                            "Topic? ");
 }
 
 const std::map<std::string, std::string> kChained = {
@@ -113,14 +107,13 @@ TEST(HelpViewerTest, ChainLinesOpenALevelOfSubtopics) {
                        {"PATH=/lib"});
   const std::string subList = std::string(kListHead) + "WORDS   ITEMS \n";
   const std::string mainList = std::string(kListHead) + "SOURCE  MISSING PATHED  LAST \n";
-  EXPECT_EQ(run.output,
-            "Main intro\n" + mainList + "Topic? " +
-                "SOURCE\n\nSource text\nSource intro\n" + subList + "SOURCE Topic? " +
-                "SOURCE\n\n  ITEMS\n\n  items text\n" + subList + "SOURCE ITEMS Topic? " +
-                "SOURCE Topic? " +
-                "SOURCE\n\n  WORDS\n\n  words text\n\n" + "SOURCE Topic? " + "Topic? " +
-                "MISSING\n\nBefore\nFile does not exist - NONE.HLP\n" + "Topic? " +
-                "PATHED\n\nFile does not exist - DIR\\NONE.HLP\n" + "Topic? ");
+  EXPECT_EQ(run.output, "Main intro\n" + mainList + "Topic? " +
+                            "SOURCE\n\nSource text\nSource intro\n" + subList + "SOURCE Topic? " +
+                            "SOURCE\n\n  ITEMS\n\n  items text\n" + subList +
+                            "SOURCE ITEMS Topic? " + "SOURCE Topic? " +
+                            "SOURCE\n\n  WORDS\n\n  words text\n\n" + "SOURCE Topic? " + "Topic? " +
+                            "MISSING\n\nBefore\nFile does not exist - NONE.HLP\n" + "Topic? " +
+                            "PATHED\n\nFile does not exist - DIR\\NONE.HLP\n" + "Topic? ");
 }
 
 TEST(HelpViewerTest, LongFileNamesCanBeReadAgain) {
@@ -143,11 +136,10 @@ TEST(HelpViewerTest, InitialPathWalksDownAndIndents) {
       {"W.HLP", "w intro\n*FORMS\nforms text\n\nmore\n"},
   };
   HelpRun run = Browse(files, {}, "source  words forms");
-  EXPECT_EQ(run.output,
-            "SOURCE\n\n  WORDS\n\n    FORMS\n\n    forms text\n\n    more\n" +
-                std::string(kListHead) + "FORMS \n" + "SOURCE WORDS FORMS Topic? " +
-                std::string(kListHead) + "FORMS \n" + "SOURCE WORDS Topic? " +
-                std::string(kListHead) + "WORDS   ITEMS \n" + "SOURCE Topic? ");
+  EXPECT_EQ(run.output, "SOURCE\n\n  WORDS\n\n    FORMS\n\n    forms text\n\n    more\n" +
+                            std::string(kListHead) + "FORMS \n" + "SOURCE WORDS FORMS Topic? " +
+                            std::string(kListHead) + "FORMS \n" + "SOURCE WORDS Topic? " +
+                            std::string(kListHead) + "WORDS   ITEMS \n" + "SOURCE Topic? ");
   // A path that names a missing topic stops there.
   EXPECT_EQ(Browse(files, {}, "SOURCE NONE").output,
             "SOURCE\n\nSorry, no help for NONE found at this level.\n");
@@ -202,12 +194,11 @@ TEST(HelpViewerTest, DumpShowsEveryTopic) {
   HelpRun run = Browse(kDumpFiles, {"*", "b"});
   const std::string mainList = std::string(kListHead) + "A       B       C \n";
   const std::string subList = std::string(kListHead) + "X       Y \n";
-  EXPECT_EQ(run.output,
-            "Intro\n" + mainList + "Topic? " +
-                "A\n\na text\nh text\n\n\nB\n\nb text\nsub intro\n" + subList + "\n" +
-                "\n\nC\n\nc text\n" + "Topic? " +
-                // the dump has ended: the prompt below the topic appears again
-                "B\n\nb text\nsub intro\n" + subList + "B Topic? " + "Topic? ");
+  EXPECT_EQ(run.output, "Intro\n" + mainList + "Topic? " +
+                            "A\n\na text\nh text\n\n\nB\n\nb text\nsub intro\n" + subList + "\n" +
+                            "\n\nC\n\nc text\n" + "Topic? " +
+                            // the dump has ended: the prompt below the topic appears again
+                            "B\n\nb text\nsub intro\n" + subList + "B Topic? " + "Topic? ");
 }
 
 TEST(HelpViewerTest, DumpOfAChainedFileEndingAtItsEnd) {
@@ -242,8 +233,7 @@ TEST(HelpViewerTest, ChainCyclesEnd) {
       {"C.HLP", "c line\n@B\n"},
   };
   HelpRun run = Browse(files, {}, "A");
-  EXPECT_EQ(run.output,
-            "A\n\nb line\nc line\nb line\n%Chained help files loop back to C.HLP\n");
+  EXPECT_EQ(run.output, "A\n\nb line\nc line\nb line\n%Chained help files loop back to C.HLP\n");
   run = Browse(files, {}, "*");
   EXPECT_NE(run.output.find("%Chained help files loop back to"), std::string::npos);
 }
@@ -254,8 +244,8 @@ TEST(HelpViewerTest, ArbitraryBytesAndAnswersEnd) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7FFF;
   };
-  const char alphabet[] = {'*', '|', '@', '\n', '\f', ' ', 'A', 'B', 'Z', '.', '\\', '\0', '\x1a',
-                           '\r', '\xff'};
+  const char alphabet[] = {'*', '|', '@',  '\n', '\f',   ' ',  'A',   'B',
+                           'Z', '.', '\\', '\0', '\x1a', '\r', '\xff'};
   for (int round = 0; round < 300; ++round) {
     std::map<std::string, std::string> files;
     for (const char* name : {"ZYK.HLP", "A.HLP", "B.HLP"}) {
@@ -288,12 +278,18 @@ TEST(HelpViewerTest, ShippedHelpFile) {
   auto files = ShippedHelpFiles();
   HelpRun run = Browse(files, {}, "", path);
   EXPECT_NE(run.output.find("Further help is available on:"), std::string::npos);
-  for (const char* topic : {"COMPILE", "SQUEEZE", "GRAPHICS", "MAKE", "HELP", "EXIT", "COMMANDS",
-                            "SOURCE", "TEXT"}) {
+  for (const char* topic :
+       {"COMPILE", "SQUEEZE", "GRAPHICS", "MAKE", "HELP", "EXIT", "COMMANDS", "SOURCE", "TEXT"}) {
     EXPECT_NE(run.output.find(topic), std::string::npos) << topic;
   }
   const std::vector<std::string> walks[] = {
-      {"c"}, {"s"}, {"g"}, {"m"}, {"h"}, {"e"}, {"commands"},
+      {"c"},
+      {"s"},
+      {"g"},
+      {"m"},
+      {"h"},
+      {"e"},
+      {"commands"},
       {"source", "words", "items", "map", "parameters", "menu", "include", "?"},
       {"text", "directives", "?"},
       {"*"},

@@ -16,10 +16,10 @@ using zyk::testing::RunZyk;
 using zyk::testing::TempDir;
 
 struct MarkedFile {
-  const char* name;        // the file that starts with the mark
+  const char* name;  // the file that starts with the mark
   std::vector<std::string> args;
   const char* input;
-  const char* written;     // the file the command makes, compared too ("" for none)
+  const char* written;  // the file the command makes, compared too ("" for none)
 };
 
 void PrintTo(const MarkedFile& c, std::ostream* os) { *os << c.args[0] << " on " << c.name; }

@@ -25,16 +25,29 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {"\x1A", {}},
       {"a\r\nb\nc", {"a", "b", "c"}},
       {"a\n\nb\n", {"a", "", "b"}},
-      {"ab\x1A" "cd\nef", {"ab"}},
+      {"ab\x1A"
+       "cd\nef",
+       {"ab"}},
       {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
       {std::string(300, 'L') + "\r\nnext", {std::string(300, 'L'), "next"}},
       {big + "\nend", {big, "end"}},
       // A byte-order mark is skipped at the start of the file only.
-      {"\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+      {"\xEF\xBB\xBF"
+       "a\r\nb",
+       {"a", "b"}},
       {"\xEF\xBB\xBF", {}},
-      {"\xEF\xBB\xBF\x1A" "a", {}},
-      {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
-      {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+      {"\xEF\xBB\xBF\x1A"
+       "a",
+       {}},
+      {"a\n\xEF\xBB\xBF"
+       "b",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},
+      {"\xEF\xBB"
+       "a",
+       {"\xEF\xBB"
+        "a"}},
   };
   for (const auto& [content, expected] : cases) {
     dir.Write("t.txt", content);
@@ -95,7 +108,8 @@ TEST(PosixHostTest, BinaryRecordsReadAndWriteAtOffsets) {
   file->Read(1000, 10, out);
   EXPECT_TRUE(out.empty());
   file->Close();
-  EXPECT_TRUE(host.files().SameFile(dir.path().string() + "/r.img", dir.path().string() + "/R.IMG"));
+  EXPECT_TRUE(
+      host.files().SameFile(dir.path().string() + "/r.img", dir.path().string() + "/R.IMG"));
 }
 
 TEST(PosixHostTest, GatheredWritesReadBackAndLandInOrder) {
@@ -111,12 +125,12 @@ TEST(PosixHostTest, GatheredWritesReadBackAndLandInOrder) {
     expected += record;
   }
   EXPECT_EQ(file->Size(), static_cast<int64_t>(expected.size()));
-  file->Write(84, "xyz");        // inside what is gathered or written
+  file->Write(84, "xyz");  // inside what is gathered or written
   expected.replace(84, 3, "xyz");
   std::string out;
   file->Read(80, 10, out);
   EXPECT_EQ(out, expected.substr(80, 10));
-  file->Write(10, "early");      // before it: what was gathered goes first
+  file->Write(10, "early");  // before it: what was gathered goes first
   expected.replace(10, 5, "early");
   file->Write(static_cast<int64_t>(expected.size()) + 6, "gap");
   expected += std::string(6, '\0') + "gap";

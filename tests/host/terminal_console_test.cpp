@@ -3,8 +3,8 @@
 // reads exactly as it always has.
 #include <gtest/gtest.h>
 
-#include "support/terminal_zyk.h"
 #include "support/run_zyk.h"
+#include "support/terminal_zyk.h"
 
 namespace zyk {
 namespace {

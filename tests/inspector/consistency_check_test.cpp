@@ -19,7 +19,8 @@ using zyk::testing::CompileDataFile;
 // A clean game: two nodes that lead to each other, a player, a lamp with a description.
 struct Game {
   std::string map = "1 MESSAGE(0) = 1 N = 2 ;\n2 MESSAGE(0) = 2 S = 1 ;\n";
-  std::string items = "ME YOURSELF 1 PLAYER LOCATION = 1 ;\nLAMP BRASS LAMP 2 LOCATION = 2 DESCRIPTION = 1 ;\n";
+  std::string items =
+      "ME YOURSELF 1 PLAYER LOCATION = 1 ;\nLAMP BRASS LAMP 2 LOCATION = 2 DESCRIPTION = 1 ;\n";
   std::string parameters;
   std::string text = "1,Here.\r\n2,There.\r\n.ITEMS\r\n1,A brass lamp.\r\n";
 
@@ -42,9 +43,9 @@ size_t SegmentStart(const std::string& bytes, const char* name) {
 
 struct CheckCase {
   const char* name;
-  std::function<void(Game&)> change;                // to the source
-  std::function<void(std::string&)> damage;         // to the compiled file
-  std::string expected;                             // part of one finding; "" for none
+  std::function<void(Game&)> change;         // to the source
+  std::function<void(std::string&)> damage;  // to the compiled file
+  std::string expected;                      // part of one finding; "" for none
 };
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
@@ -72,8 +73,7 @@ const CheckCase kCases[] = {
      "Header at offset 36: the header's sizes add up to"},
     {"SegmentPastTheEnd", nullptr, [](std::string& b) { b.resize(b.size() - 7000); },
      "Index at offset"},
-    {"TextRecordFixedBytes", nullptr,
-     [](std::string& b) { b[SegmentStart(b, "Text") + 81] = 'x'; },
+    {"TextRecordFixedBytes", nullptr, [](std::string& b) { b[SegmentStart(b, "Text") + 81] = 'x'; },
      "the bytes after its text are not 0"},
     {"ItemWordAlwaysZero", nullptr,
      [](std::string& b) { PutWord(b, SegmentStart(b, "Items") + 112 * 4 + 104, 7); },
@@ -83,20 +83,21 @@ const CheckCase kCases[] = {
     {"WordsRecordDoesNotDecode", nullptr,
      [](std::string& b) { b[SegmentStart(b, "Words") + 4] = 'X'; },
      "Words record 0: an entry does not decode"},
-    {"IndexEntryWrong", nullptr,
-     [](std::string& b) { PutWord(b, b.size() - 6554, 1); },
+    {"IndexEntryWrong", nullptr, [](std::string& b) { PutWord(b, b.size() - 6554, 1); },
      "entry 0 (messages 0 to 9) is 1"},
-    {"NodeChainLoops",
-     [](Game& g) { g.items += "ROPE 3 LOCATION = 2 POINTER = 3 ;\n"; }, nullptr,
+    {"NodeChainLoops", [](Game& g) { g.items += "ROPE 3 LOCATION = 2 POINTER = 3 ;\n"; }, nullptr,
      "node 2: its item chain (FirstItem, POINTER) loops: it comes back to item #3"},
     {"NodeChainLeavesTheItemTable",
      [](Game& g) { g.items = "ME YOURSELF 1 PLAYER LOCATION = 1 POINTER = 40 ;\n"; }, nullptr,
      "node 1: its item chain (FirstItem, POINTER) leaves the item table: item #40"},
     {"NounChainLoops",
-     [](Game& g) { g.items += "ROPE 3 LOCATION = 2 NEXT_ITEM = 4 ;\nCORD 4 LOCATION = 2 NEXT_ITEM = 3 ;\n"; },
+     [](Game& g) {
+       g.items += "ROPE 3 LOCATION = 2 NEXT_ITEM = 4 ;\nCORD 4 LOCATION = 2 NEXT_ITEM = 3 ;\n";
+     },
      nullptr, "NEXT_ITEM chain loops"},
     {"RelationListLeavesTheItemTable",
-     [](Game& g) { g.items += "BOX 3 LOCATION = 2 ;\nCOIN 4 CONTAINED = 3 POINTER = 30 ;\n"; }, nullptr,
+     [](Game& g) { g.items += "BOX 3 LOCATION = 2 ;\nCOIN 4 CONTAINED = 3 POINTER = 30 ;\n"; },
+     nullptr,
      "item #3 (BOX): its CONTAINED list (CONTAINED_LINK, POINTER) leaves the item table: item #30"},
     // Author mistakes.
     {"ExitToANodeWithoutRecord", [](Game& g) { g.map += "3 S = 1 E = 9 ;\n"; }, nullptr,

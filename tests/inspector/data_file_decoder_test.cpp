@@ -92,7 +92,8 @@ TEST(DataFileDecoderTest, ExampleGameGivesBackWhatTheSourceSays) {
   EXPECT_EQ(first->Text(),
             "You are in a sunny clearing in a forest. A path leads north up a low hill,\n"
             "and a brook murmurs somewhere to the east.");
-  EXPECT_EQ(game.FindMessage(12291)->Text(), "A gold coin, stamped with the face of a forgotten king.");
+  EXPECT_EQ(game.FindMessage(12291)->Text(),
+            "A gold coin, stamped with the face of a forgotten king.");
   EXPECT_EQ(game.FindMessage(7), nullptr);
 }
 
@@ -155,7 +156,8 @@ TEST_P(BadInputTest, ReportsAndNeverFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, BadInputTest,
-    ::testing::Values(BadBytes{"Empty", "", false}, BadBytes{"ShortOfTheHeader", std::string(83, '\0'), false},
+    ::testing::Values(BadBytes{"Empty", "", false},
+                      BadBytes{"ShortOfTheHeader", std::string(83, '\0'), false},
                       BadBytes{"ZeroHeader", std::string(84, '\0'), false},
                       BadBytes{"TextFile", std::string(400, 'x') + "\r\n1,Hello\r\n", false},
                       BadBytes{"RandomBytes", RandomBytes(20000, 7), false},

@@ -37,7 +37,8 @@ TEST(IndexPageInBrowser, ExampleGameRendersWithoutErrors) {
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::path screenshot = output / "cave-index.png";
   std::filesystem::remove(screenshot);
-  testing::BrowserRun browser = testing::LoadInBrowser(output / "cave.html", screenshot, 1280, 2400);
+  testing::BrowserRun browser =
+      testing::LoadInBrowser(output / "cave.html", screenshot, 1280, 2400);
   ASSERT_TRUE(browser.available) << browser.reason;
   ASSERT_EQ(browser.status, 0) << browser.log;
 

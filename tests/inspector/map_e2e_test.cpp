@@ -28,7 +28,7 @@ using testing::TempDir;
 using testing::XmlElement;
 using testing::XmlTree;
 
-constexpr const char* kDirectionNames[] = {"", "N", "S", "E", "W", "U", "D",
+constexpr const char* kDirectionNames[] = {"",   "N",  "S",  "E",  "W",  "U", "D",
                                            "NE", "NW", "SE", "SW", "EN", "EX"};
 constexpr int kStepX[] = {0, 0, 0, 1, -1, 0, 0, 1, -1, 1, -1, 0, 0};
 constexpr int kStepY[] = {0, -1, 1, 0, 0, 0, 0, -1, -1, 1, 1, 0, 0};
@@ -174,12 +174,14 @@ TEST_F(MapTest, ExampleGameMapHasEveryNodeAndExitOnTheCompass) {
 TEST_F(MapTest, SameDataFileGivesTheSameBytes) {
   std::vector<std::string> first;
   for (int round = 0; round < 2; ++round) {
-    testing::ZykRun run = RunZykInfo(
-        dir, {"--map", "a.svg", "--dot", "a.dot", "--html", "a.html", "cave"});
+    testing::ZykRun run =
+        RunZykInfo(dir, {"--map", "a.svg", "--dot", "a.dot", "--html", "a.html", "cave"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> files = {dir.Read("a.svg"), dir.Read("a.dot"), dir.Read("a.html")};
-    if (round == 0) first = files;
-    else EXPECT_TRUE(files == first);
+    if (round == 0)
+      first = files;
+    else
+      EXPECT_TRUE(files == first);
   }
   EXPECT_NE(first[1].find("n1 -> n2 [label=\"N/S\", dir=none]"), std::string::npos);
   EXPECT_NE(first[1].find("n5 -> n6 [label=\"D\", style=dashed]"), std::string::npos);
@@ -191,8 +193,8 @@ TEST_F(MapTest, IndexPageIsWellFormedSelfContainedAndLinked) {
   std::string page = dir.Read("cave.html");
   XmlTree tree = ParseXml(page);
   ASSERT_EQ(tree.error, "");
-  for (const char* section : {"summary", "map", "rooms", "things", "vocabulary", "menu",
-                              "messages", "problems"}) {
+  for (const char* section :
+       {"summary", "map", "rooms", "things", "vocabulary", "menu", "messages", "problems"}) {
     EXPECT_EQ(tree.Find("section", "id", section).size(), 1u) << section;
   }
   for (int n = 1; n <= 6; ++n) {
@@ -205,7 +207,8 @@ TEST_F(MapTest, IndexPageIsWellFormedSelfContainedAndLinked) {
     EXPECT_EQ(tree.Find("", "id", "item-" + std::to_string(item)).size(), 1u) << item;
   }
   EXPECT_EQ(tree.Find("tr", "id", "message-12291").size(), 1u);  // the coin's description
-  EXPECT_NE(page.find("A gold coin, stamped with the face of a forgotten king."), std::string::npos);
+  EXPECT_NE(page.find("A gold coin, stamped with the face of a forgotten king."),
+            std::string::npos);
   EXPECT_NE(page.find("No problems found."), std::string::npos);
   // Nothing is fetched and nothing runs.
   EXPECT_TRUE(tree.Find("script").empty());
@@ -218,12 +221,14 @@ TEST_F(MapTest, IndexPageIsWellFormedSelfContainedAndLinked) {
 }
 
 TEST_F(MapTest, AroundDrawsOnlyTheNodesWithinTheDepth) {
-  testing::ZykRun run = RunZykInfo(dir, {"--map", "near.svg", "--around", "5", "--depth", "1", "cave"});
+  testing::ZykRun run =
+      RunZykInfo(dir, {"--map", "near.svg", "--around", "5", "--depth", "1", "cave"});
   ASSERT_EQ(run.status, 0) << run.errors;
   XmlTree tree = ParseXml(dir.Read("near.svg"));
   ASSERT_EQ(tree.error, "");
   std::set<std::string> rooms;
-  for (const XmlElement* room : tree.Find("g", "class", "room")) rooms.insert(room->Attribute("id"));
+  for (const XmlElement* room : tree.Find("g", "class", "room"))
+    rooms.insert(room->Attribute("id"));
   EXPECT_EQ(rooms, (std::set<std::string>{"room-4", "room-5", "room-6"}));
   // Node 4's exit up to node 2 leaves the picture: a grey stub, not a warning.
   auto up = tree.Find("path", "data-from", "4");
@@ -267,8 +272,8 @@ void CompileGeneratedGame(const TempDir& dir, double scale) {
 TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
   TempDir dir;
   CompileGeneratedGame(dir, 0.05);
-  testing::ZykRun run = RunZykInfo(
-      dir, {"--map", "all.svg", "--html", "all.html", "--dot", "all.dot", "BENCH"});
+  testing::ZykRun run =
+      RunZykInfo(dir, {"--map", "all.svg", "--html", "all.html", "--dot", "all.dot", "BENCH"});
   ASSERT_EQ(run.status, 0) << run.errors;
   inspector::GameData game = inspector::DecodeDataFile(dir.Read("BENCH.DAT"));
   ExpectPictureOf(game, dir.Read("all.svg"), false);

@@ -39,7 +39,8 @@ Cell CellOf(const MapGraph& graph, const MapLayout& layout, int number) {
 void ExpectCompassRule(const MapGraph& graph, const MapLayout& layout) {
   std::map<std::pair<int, int>, size_t> holder;
   for (size_t room = 0; room < graph.rooms.size(); ++room) {
-    auto [at, fresh] = holder.emplace(std::make_pair(layout.cells[room].x, layout.cells[room].y), room);
+    auto [at, fresh] =
+        holder.emplace(std::make_pair(layout.cells[room].x, layout.cells[room].y), room);
     EXPECT_TRUE(fresh) << "rooms " << graph.rooms[at->second].number << " and "
                        << graph.rooms[room].number << " share a cell";
   }
@@ -54,8 +55,8 @@ void ExpectCompassRule(const MapGraph& graph, const MapLayout& layout) {
     Cell from = layout.cells[static_cast<size_t>(walker)];
     std::pair<int, int> asked{from.x + StepX(direction), from.y + StepY(direction)};
     auto taken = holder.find(asked);
-    ASSERT_NE(taken, holder.end()) << "room " << graph.rooms[room].number
-                                   << " is off its free cell";
+    ASSERT_NE(taken, holder.end())
+        << "room " << graph.rooms[room].number << " is off its free cell";
     EXPECT_EQ(taken->second == room, static_cast<bool>(layout.atAskedCell[room]));
   }
 }
@@ -77,7 +78,8 @@ TEST(MapLayout, ExampleCaveRoomsFollowTheCompass) {
   EXPECT_EQ(layout.exits[2].shape, ExitShape::kHidden);
   EXPECT_EQ(layout.exits[1].partner, 4);
   EXPECT_EQ(layout.exits[6].partner, 7);
-  for (int updown : {3, 5, 8, 9}) EXPECT_EQ(layout.exits[static_cast<size_t>(updown)].shape, ExitShape::kShort);
+  for (int updown : {3, 5, 8, 9})
+    EXPECT_EQ(layout.exits[static_cast<size_t>(updown)].shape, ExitShape::kShort);
   std::set<int> parts(layout.part.begin(), layout.part.end());
   EXPECT_EQ(parts, std::set<int>{0});
   ExpectCompassRule(b.graph, layout);

@@ -35,13 +35,15 @@ struct Expected {
 Expected FromGenerator(const json& document) {
   Expected expected;
   for (const auto& [node, exits] : document["nodes"].items()) {
-    for (const auto& [direction, value] : exits.items()) expected.exits[std::stoi(node)][direction] = value;
+    for (const auto& [direction, value] : exits.items())
+      expected.exits[std::stoi(node)][direction] = value;
   }
   for (const auto& word : document["words"]) expected.words.emplace_back(word[0], word[1], word[2]);
   for (const auto& [item, entry] : document["items"].items()) {
     expected.items[std::stoi(item)] = {entry[0], entry[1]};
   }
-  for (const auto& [number, text] : document["messages"].items()) expected.messages[std::stoi(number)] = text;
+  for (const auto& [number, text] : document["messages"].items())
+    expected.messages[std::stoi(number)] = text;
   return expected;
 }
 
@@ -116,22 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Games, GeneratedRoundTripTest,
 // The example game's source, as a reader of CAVE.FNS and CAVE.TXT sees it.
 Expected ExampleGame() {
   Expected expected;
-  const std::map<std::string, int> kDefault = {{"N", 0},     {"S", 0},     {"E", 0},     {"W", 0},
-                                               {"U", -112},  {"D", -112},  {"NE", -112}, {"NW", -112},
-                                               {"SE", -112}, {"SW", -112}, {"EN", -133}, {"EX", -134}};
+  const std::map<std::string, int> kDefault = {
+      {"N", 0},     {"S", 0},     {"E", 0},     {"W", 0},     {"U", -112},  {"D", -112},
+      {"NE", -112}, {"NW", -112}, {"SE", -112}, {"SW", -112}, {"EN", -133}, {"EX", -134}};
   const std::vector<std::map<std::string, int>> kGiven = {
-      {{"N", 2}, {"E", 3}}, {{"S", 1}, {"D", 4}}, {{"W", 1}}, {{"U", 2}, {"E", 5}}, {{"W", 4}, {"D", 6}}, {{"U", 5}}};
+      {{"N", 2}, {"E", 3}}, {{"S", 1}, {"D", 4}}, {{"W", 1}},
+      {{"U", 2}, {"E", 5}}, {{"W", 4}, {"D", 6}}, {{"U", 5}}};
   for (size_t n = 0; n < kGiven.size(); ++n) {
     expected.exits[static_cast<int>(n) + 1] = kDefault;
-    for (const auto& [direction, value] : kGiven[n]) expected.exits[static_cast<int>(n) + 1][direction] = value;
+    for (const auto& [direction, value] : kGiven[n])
+      expected.exits[static_cast<int>(n) + 1][direction] = value;
   }
   // The WORDS section: word, value, modifiers; then the item nouns (NOUN, 1).
-  const std::map<std::string, int> kBits = {{"NOUN", 0x1},          {"VERB", 0x2},
-                                            {"ADJECTIVE", 0x8},     {"PREPOSITION", 0x40},
-                                            {"INTERROGATIVE", 0x80}, {"STAND-ALONE", 0x100},
-                                            {"CONJUNCTION", 0x200}, {"IGNORE", 0x800},
-                                            {"COMMAND", 0x2000},    {"REPEAT", 0x8002},
-                                            {"TERMINATE", 0xFFFF}};
+  const std::map<std::string, int> kBits = {
+      {"NOUN", 0x1},          {"VERB", 0x2},           {"ADJECTIVE", 0x8},
+      {"PREPOSITION", 0x40},  {"INTERROGATIVE", 0x80}, {"STAND-ALONE", 0x100},
+      {"CONJUNCTION", 0x200}, {"IGNORE", 0x800},       {"COMMAND", 0x2000},
+      {"REPEAT", 0x8002},     {"TERMINATE", 0xFFFF}};
   std::istringstream source(testing::ReadExample("CAVE.FNS"));
   std::string line;
   bool inWords = false;
@@ -143,13 +146,14 @@ Expected ExampleGame() {
     std::string word, token;
     int value = 0, bits = 0;
     tokens >> word >> value;
-    while (tokens >> token && token != ";") bits = kBits.at(token) > 0x7FFF ? kBits.at(token) : bits | kBits.at(token);
+    while (tokens >> token && token != ";")
+      bits = kBits.at(token) > 0x7FFF ? kBits.at(token) : bits | kBits.at(token);
     expected.words.emplace_back(word, value, bits);
   }
   const std::vector<std::tuple<std::string, std::string, int>> kItems = {
-      {"ME", "YOURSELF", 1},       {"LAMP", "BRASS LAMP", 1}, {"KEY", "RUSTY KEY", 3},
-      {"CHEST", "WOODEN CHEST", 6}, {"COIN", "GOLD COIN", 0}, {"TROLL", "UGLY TROLL", 5},
-      {"ROPE", "ROPE", 2},         {"SWORD", "SHORT SWORD", 0}};
+      {"ME", "YOURSELF", 1},        {"LAMP", "BRASS LAMP", 1},  {"KEY", "RUSTY KEY", 3},
+      {"CHEST", "WOODEN CHEST", 6}, {"COIN", "GOLD COIN", 0},   {"TROLL", "UGLY TROLL", 5},
+      {"ROPE", "ROPE", 2},          {"SWORD", "SHORT SWORD", 0}};
   for (size_t k = 0; k < kItems.size(); ++k) {
     int number = static_cast<int>(k) + 1;
     expected.items[number] = {std::get<1>(kItems[k]), std::get<2>(kItems[k])};

@@ -18,12 +18,11 @@ MapGraph SmallGraph() {
   graph.rooms = {{1, "You are in a sunny clearing & <glade>", {"LIGHT", "FOREST"}, 2, true},
                  {2, "Cave mouth \xE9t\xE9", {}, 0, false},
                  {3, "Vault", {}, 1, false}};
-  graph.exits = {{1, 2, 1, false, false},  // N, back by 2 S
-                 {1, 3, 9, false, true},   // SE, starred, one-way
-                 {1, 7, 3, false, false},  // E to a node without a room
-                 {2, 1, 2, false, false},
-                 {2, 3, 6, false, false},  // D
-                 {3, 1, 1, true, false}};  // PN
+  graph.exits = {{1, 2, 1, false, false},                           // N, back by 2 S
+                 {1, 3, 9, false, true},                            // SE, starred, one-way
+                 {1, 7, 3, false, false},                           // E to a node without a room
+                 {2, 1, 2, false, false}, {2, 3, 6, false, false},  // D
+                 {3, 1, 1, true, false}};                           // PN
   graph.starts = {1};
   return graph;
 }
@@ -67,8 +66,7 @@ TEST(SvgMap, CompassLinesRunBetweenTheFacingSidesOfNeighbours) {
   EXPECT_LT(two.y, one.y);
   EXPECT_EQ(north[0]->Attribute("d"), "M" + std::to_string(one.x) + "," +
                                           std::to_string(one.y - 37) + " L" +
-                                          std::to_string(two.x) + "," +
-                                          std::to_string(two.y + 37));
+                                          std::to_string(two.x) + "," + std::to_string(two.y + 37));
 }
 
 TEST(SvgMap, LinksToTheIndexPageOnlyWhenAsked) {
@@ -96,9 +94,10 @@ TEST(DotMap, PinsEveryRoomAndNamesEveryDrawnExit) {
   MapGraph graph = SmallGraph();
   std::string dot = DotMap(graph, LayOutMap(graph));
   EXPECT_EQ(dot.rfind("digraph map {", 0), 0u);
-  for (const char* text : {"n1 [label=\"1\\nYou are in a sunny", "n2 [label=\"2\\nCave mouth \xC3\xA9",
-                           "n1 -> n2 [label=\"N/S\", dir=none]", "n1 -> n3 [label=\"SE\", style=dashed",
-                           "n2 -> n3 [label=\"D\"]", "n3 -> n1 [label=\"PN\"]", "label=\"7\""}) {
+  for (const char* text :
+       {"n1 [label=\"1\\nYou are in a sunny", "n2 [label=\"2\\nCave mouth \xC3\xA9",
+        "n1 -> n2 [label=\"N/S\", dir=none]", "n1 -> n3 [label=\"SE\", style=dashed",
+        "n2 -> n3 [label=\"D\"]", "n3 -> n1 [label=\"PN\"]", "label=\"7\""}) {
     EXPECT_NE(dot.find(text), std::string::npos) << text << "\n" << dot;
   }
   EXPECT_EQ(dot.find("n2 -> n1"), std::string::npos);

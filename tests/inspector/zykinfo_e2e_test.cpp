@@ -35,7 +35,8 @@ TEST_F(ZykInfoTest, SummaryOfTheExampleGame) {
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.output.find("File size: " + std::to_string(ExampleDataFile().size()) + " bytes"),
             std::string::npos);
-  EXPECT_NE(run.output.find("Words          768       576         2  WordsSize"), std::string::npos);
+  EXPECT_NE(run.output.find("Words          768       576         2  WordsSize"),
+            std::string::npos);
   EXPECT_NE(run.output.find("Prompt:      \"What now? \""), std::string::npos);
   EXPECT_NE(run.output.find("Menu entries:    5"), std::string::npos);
   EXPECT_NE(run.output.find("Text: plain"), std::string::npos);
@@ -59,7 +60,8 @@ TEST_F(ZykInfoTest, EveryViewWorksOnTheExampleGame) {
     testing::ZykRun run = RunZykInfo(dir, view.args);
     EXPECT_EQ(run.status, 0) << view.args[0];
     EXPECT_EQ(run.errors, "") << view.args[0];
-    EXPECT_NE(run.output.find(view.expected), std::string::npos) << view.args[0] << "\n" << run.output;
+    EXPECT_NE(run.output.find(view.expected), std::string::npos) << view.args[0] << "\n"
+                                                                 << run.output;
   }
 }
 
@@ -103,9 +105,13 @@ TEST_F(ZykInfoTest, HelpAndVersion) {
 }
 
 TEST_F(ZykInfoTest, BadCommandLinesGiveOneErrorLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> commandLines = {
-      {}, {"--bogus", "cave"}, {"--message"}, {"--message", "x", "cave"}, {"cave", "more"},
-      {"missing"}, {"--nodes", "MISSING.DAT"}};
+  const std::vector<std::vector<std::string>> commandLines = {{},
+                                                              {"--bogus", "cave"},
+                                                              {"--message"},
+                                                              {"--message", "x", "cave"},
+                                                              {"cave", "more"},
+                                                              {"missing"},
+                                                              {"--nodes", "MISSING.DAT"}};
   for (const auto& args : commandLines) {
     testing::ZykRun run = RunZykInfo(dir, args);
     std::string shown = args.empty() ? "(none)" : args[0];
@@ -123,7 +129,8 @@ TEST_F(ZykInfoTest, FilesThatAreNoDataFileGiveStatusTwo) {
     for (const char* option : {"--nodes", "--check", "--json"}) {
       testing::ZykRun run = RunZykInfo(dir, {option, name});
       EXPECT_EQ(run.status, 2) << name << " " << option;
-      EXPECT_NE(run.errors.find("is not a game data file"), std::string::npos) << name << " " << option;
+      EXPECT_NE(run.errors.find("is not a game data file"), std::string::npos)
+          << name << " " << option;
     }
   }
 }
@@ -133,8 +140,9 @@ TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
   testing::ZykRun run = RunZykInfo(dir, {"--nodes", "CUT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Node 6"), std::string::npos);
-  EXPECT_NE(run.errors.find("Text at offset 3526: the segment's 1312 bytes pass the end of the file"),
-            std::string::npos)
+  EXPECT_NE(
+      run.errors.find("Text at offset 3526: the segment's 1312 bytes pass the end of the file"),
+      std::string::npos)
       << run.errors;
   testing::ZykRun check = RunZykInfo(dir, {"--check", "CUT"});
   EXPECT_EQ(check.status, 1);

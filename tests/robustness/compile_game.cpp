@@ -36,8 +36,8 @@ std::string IncludeSource() {
   source += "DEFINE ITEMS ;\n";
   for (int n = 9; n <= 16; ++n) {
     std::string tag(1, static_cast<char>('A' + n));
-    source += "THING" + tag + " A GLITTERING GOLDEN TRINKET OF THE OLD KINGS OF THE HILL MARKED " + tag + tag + tag +
-              " " + std::to_string(n) + " LOCATION = 2 WEIGHT = 1 ;\n";
+    source += "THING" + tag + " A GLITTERING GOLDEN TRINKET OF THE OLD KINGS OF THE HILL MARKED " +
+              tag + tag + tag + " " + std::to_string(n) + " LOCATION = 2 WEIGHT = 1 ;\n";
   }
   return source;
 }

@@ -53,8 +53,8 @@ TEST(CompileIoFaultTest, FilesThatFailToOpen) {
     bool compiles;
   } cases[] = {
       {"GAME.FNS", "File does not exist - while opening source file\n", false},
-      {"GAME.TXT", "Text source file <GAME.TXT> : File does not exist - while opening text source\n",
-       false},
+      {"GAME.TXT",
+       "Text source file <GAME.TXT> : File does not exist - while opening text source\n", false},
       {"GAME.DAT", prompts + "Directory is full while opening data file\n", false},
       {"EXTRA.FNS", "File does not exist - EXTRA.FNS at line ", true},
       {"MORE.TXT", "File does not exist - MORE.TXT at line ", true},
@@ -150,8 +150,14 @@ TEST(CompileIoFaultTest, FullDiskEndsTheProgramWithTheFault) {
   const long nodesEnd = header.NodesEnd();
   const long textStart = size - header.indexSize - header.textSizeLow;
   const long indexStart = size - header.indexSize;
-  const long limits[] = {0,          40,         84 + 84 * 2 + 10, nodesEnd + 300,
-                         textStart + 100, indexStart - 1, indexStart + 1000, size - 1};
+  const long limits[] = {0,
+                         40,
+                         84 + 84 * 2 + 10,
+                         nodesEnd + 300,
+                         textStart + 100,
+                         indexStart - 1,
+                         indexStart + 1000,
+                         size - 1};
   for (long limit : limits) {
     const std::string what = "limit " + std::to_string(limit) + ": ";
     MemoryHost host;

@@ -69,8 +69,8 @@ void ExpectSoundOutcome(const CompileRun& run, const std::string& what) {
   ASSERT_FALSE(lines.empty()) << what;
   EXPECT_NE(lines.back().find(kNoMemory), std::string::npos) << what << run.output;
   EXPECT_FALSE(run.dataFileMade) << what;
-  EXPECT_EQ(run.names, (std::set<std::string>{"GAME.DAT", "GAME.FNS", "EXTRA.FNS", "GAME.TXT",
-                                              "MORE.TXT"}))
+  EXPECT_EQ(run.names,
+            (std::set<std::string>{"GAME.DAT", "GAME.FNS", "EXTRA.FNS", "GAME.TXT", "MORE.TXT"}))
       << what;
 }
 

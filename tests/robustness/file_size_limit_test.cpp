@@ -67,8 +67,8 @@ TEST_P(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFaultAndKeepsThePreviou
   TempDir dir;
   // A message text whose squeezed form, like the data file, passes the limit.
   std::string text = ReadExample("CAVE.TXT");
-  for (int n = 1000; n < 1400; ++n) text += std::to_string(n) + ",A message of the game, number " +
-                                            std::to_string(n) + ".\r\n";
+  for (int n = 1000; n < 1400; ++n)
+    text += std::to_string(n) + ",A message of the game, number " + std::to_string(n) + ".\r\n";
   dir.Write("CAVE.FNS", ReadExample("CAVE.FNS"));
   dir.Write("CAVE.TXT", text);
   const std::string previous = "the output of an earlier run\r\n";
@@ -83,11 +83,12 @@ TEST_P(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFaultAndKeepsThePreviou
   EXPECT_EQ(dir.Read("CAVE.TXT"), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CompileAndSqueeze, FileSizeLimitTest,
-    ::testing::Values(LimitedRun{"Compile", {"C", "CAVE"}, "CAVE.DAT"},
-                      LimitedRun{"Squeeze", {"S", "CAVE"}, "CAVE.NEW"}),
-    [](const ::testing::TestParamInfo<LimitedRun>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(CompileAndSqueeze, FileSizeLimitTest,
+                         ::testing::Values(LimitedRun{"Compile", {"C", "CAVE"}, "CAVE.DAT"},
+                                           LimitedRun{"Squeeze", {"S", "CAVE"}, "CAVE.NEW"}),
+                         [](const ::testing::TestParamInfo<LimitedRun>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 }  // namespace
 }  // namespace zyk

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/shell.h"
 #include "host/memory_host.h"
+#include "shell/shell.h"
 
 namespace zyk {
 namespace {

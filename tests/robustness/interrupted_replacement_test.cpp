@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -58,8 +58,9 @@ class InterruptedReplacementTest : public ::testing::TestWithParam<Interrupted> 
 TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
   const Interrupted& c = GetParam();
   TempDir dir;
-  const std::string generate = "python3 " + (testing::SourceDir() / "bench" / "gen_game.py").string() +
-                               " 1 " + dir.path().string() + " GAME > /dev/null";
+  const std::string generate = "python3 " +
+                               (testing::SourceDir() / "bench" / "gen_game.py").string() + " 1 " +
+                               dir.path().string() + " GAME > /dev/null";
   ASSERT_EQ(std::system(generate.c_str()), 0);
   const std::string temporary = std::string(c.output) + kReplacementSuffix;
 
@@ -101,11 +102,12 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
   RecordProperty("previous_kept", previousKept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CompileAndSqueeze, InterruptedReplacementTest,
-    ::testing::Values(Interrupted{"Compile", {"C", "GAME"}, "GAME.DAT"},
-                      Interrupted{"Squeeze", {"S", "GAME"}, "GAME.NEW"}),
-    [](const ::testing::TestParamInfo<Interrupted>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(CompileAndSqueeze, InterruptedReplacementTest,
+                         ::testing::Values(Interrupted{"Compile", {"C", "GAME"}, "GAME.DAT"},
+                                           Interrupted{"Squeeze", {"S", "GAME"}, "GAME.NEW"}),
+                         [](const ::testing::TestParamInfo<Interrupted>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 }  // namespace
 }  // namespace zyk

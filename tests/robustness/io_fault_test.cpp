@@ -116,8 +116,8 @@ struct LimitedCompile {
     int error = 0;
     auto data = host.files().OpenBinary("GAME.DAT", writable, error);
     try {
-      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error), "GAME.TXT",
-                         *data, 0);
+      CompileMessageText(host, diagnostics, position, host.files().OpenText("GAME.TXT", error),
+                         "GAME.TXT", *data, 0);
     } catch (const IoFault& fault) {
       faulted = true;
       code = fault.code;

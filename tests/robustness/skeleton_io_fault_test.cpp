@@ -97,7 +97,8 @@ TEST(SkeletonIoFaultTest, EachWriteFailingEndsTheProgramWithTheFault) {
         << host.console().output();
     ExpectTemplatesIntact(host);
     ExpectFilesMadeBefore(host, std::min<size_t>(static_cast<size_t>((n - 1) / 3), 4));
-    EXPECT_EQ(host.files().Names().size(), 5 + std::min<size_t>(static_cast<size_t>((n - 1) / 3), 4));
+    EXPECT_EQ(host.files().Names().size(),
+              5 + std::min<size_t>(static_cast<size_t>((n - 1) / 3), 4));
   }
 }
 

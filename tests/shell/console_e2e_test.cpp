@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClosedStream{"InputCompile", 0, {"C", "GAME"}, "GAME.DAT"},
                       ClosedStream{"OutputSqueeze", 1, {"S", "GAME"}, "GAME.NEW"},
                       ClosedStream{"ErrorCompile", 2, {"C", "GAME"}, "GAME.DAT"}),
-    [](const ::testing::TestParamInfo<ClosedStream>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClosedStream>& tested) {
+      return std::string(tested.param.name);
+    });
 
 constexpr const char* kPause = "Press any key to continue...";
 

@@ -27,9 +27,10 @@ TEST(ProgramOptionsTest, HelpDescribesTheProgram) {
   auto run = RunZyk(dir, {"--help"}, "E\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.output.starts_with("Usage: zyk [COMMAND [ARGUMENT...]]\n")) << run.output;
-  for (const char* part : {"zyk C GAME /N", "C [GAME [/N]]", "S [FILE]", "G [FILE]", "M [NAME]",
-                           "H [TOPIC...]", ".FNS", ".TXT", ".DAT", ".IMG", ".HLP", ".SRC",
-                           "PATH", "ZYK_DATA_DIR", "HOME", "ZYK_DIAGNOSTICS", "ZYK_EXIT_STATUS", "share/zyk", "< /dev/null"}) {
+  for (const char* part :
+       {"zyk C GAME /N", "C [GAME [/N]]", "S [FILE]", "G [FILE]", "M [NAME]", "H [TOPIC...]",
+        ".FNS", ".TXT", ".DAT", ".IMG", ".HLP", ".SRC", "PATH", "ZYK_DATA_DIR", "HOME",
+        "ZYK_DIAGNOSTICS", "ZYK_EXIT_STATUS", "share/zyk", "< /dev/null"}) {
     EXPECT_NE(run.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(run.output.find("ZYK> \n"), std::string::npos) << "no prompt, no banner";
@@ -127,8 +128,8 @@ TEST(ManualPageTest, InspectorPageCoversItsOptions) {
     ++options;
   }
   EXPECT_GE(options, 10);
-  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH \"EXIT STATUS\"",
-                              ".SH EXAMPLES"}) {
+  for (const char* section :
+       {".SH SYNOPSIS", ".SH OPTIONS", ".SH \"EXIT STATUS\"", ".SH EXAMPLES"}) {
     EXPECT_NE(page.find(section), std::string::npos) << section;
   }
 }

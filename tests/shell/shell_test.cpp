@@ -143,18 +143,17 @@ TEST_P(ExitStatusEndToEnd, FollowsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ExitStatusEndToEnd,
-    ::testing::Values(
-        StatusCase{"CleanCompile", {"C", "GOOD"}, "\n\n", kAsked, 0},
-        StatusCase{"WarningsOnly", {"C", "WARN"}, "\n\n", kAsked, 0},
-        StatusCase{"CompileErrors", {"C", "BAD"}, "\n\n", kAsked, 1},
-        StatusCase{"CompileErrorsNotAsked", {"C", "BAD"}, "\n\n", {}, 0},
-        StatusCase{"OtherValue", {"C", "BAD"}, "\n\n", {"ZYK_EXIT_STATUS=ERRORS"}, 0},
-        StatusCase{"MissingSource", {"C", "NONE"}, "", kAsked, 1},
-        StatusCase{"MissingText", {"C", "GOOD"}, "NONE\n", kAsked, 1},
-        StatusCase{"SqueezeErrors", {"S", "STORY"}, "\n", kAsked, 1},
-        StatusCase{"HelpOfCompile", {"C", "?"}, "", kAsked, 0},
-        StatusCase{"IllegalCommand", {"X"}, "", kAsked, 0},
-        StatusCase{"Interactive", {}, "C BAD\n\n\n", kAsked, 0}),
+    ::testing::Values(StatusCase{"CleanCompile", {"C", "GOOD"}, "\n\n", kAsked, 0},
+                      StatusCase{"WarningsOnly", {"C", "WARN"}, "\n\n", kAsked, 0},
+                      StatusCase{"CompileErrors", {"C", "BAD"}, "\n\n", kAsked, 1},
+                      StatusCase{"CompileErrorsNotAsked", {"C", "BAD"}, "\n\n", {}, 0},
+                      StatusCase{"OtherValue", {"C", "BAD"}, "\n\n", {"ZYK_EXIT_STATUS=ERRORS"}, 0},
+                      StatusCase{"MissingSource", {"C", "NONE"}, "", kAsked, 1},
+                      StatusCase{"MissingText", {"C", "GOOD"}, "NONE\n", kAsked, 1},
+                      StatusCase{"SqueezeErrors", {"S", "STORY"}, "\n", kAsked, 1},
+                      StatusCase{"HelpOfCompile", {"C", "?"}, "", kAsked, 0},
+                      StatusCase{"IllegalCommand", {"X"}, "", kAsked, 0},
+                      StatusCase{"Interactive", {}, "C BAD\n\n\n", kAsked, 0}),
     [](const ::testing::TestParamInfo<StatusCase>& run) { return run.param.name; });
 
 // A fatal fault ends a one-shot run that asked for it with status 2.

@@ -55,8 +55,8 @@ TEST(SkeletonTest, NameMarkRuns) {
       {"<" + Marks(20) + ">", "<GAME" + std::string(13, ' ') + "~~~>"},
       {Marks(16), Marks(16)},
       {boundary, boundary},
-      {twoRuns, "aGAME" + std::string(13, ' ') + "b" + Marks(16) + "c" +
-                    "GAME" + std::string(13, ' ') + "GAME" + std::string(13, ' ')},
+      {twoRuns, "aGAME" + std::string(13, ' ') + "b" + Marks(16) + "c" + "GAME" +
+                    std::string(13, ' ') + "GAME" + std::string(13, ' ')},
       {std::string(256, 'y') + Marks(17), std::string(256, 'y') + "GAME" + std::string(13, ' ')},
       {"", ""},
   };

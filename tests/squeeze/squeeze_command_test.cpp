@@ -196,8 +196,8 @@ TEST(SqueezeTest, ParagraphLinesAreNeverJoined) {
 
 TEST(SqueezeTest, DirectivesAndNumbersWrittenBack) {
   Squeeze s;
-  s.Run({"5,abc", ".ITEMS", "5,def", "12,x", "$0d,y", "0013,z", ".FOO", ".INCLUDE more",
-         ".LONG", "-1,w", ".RESET", "16382,v", "4,u"});
+  s.Run({"5,abc", ".ITEMS", "5,def", "12,x", "$0d,y", "0013,z", ".FOO", ".INCLUDE more", ".LONG",
+         "-1,w", ".RESET", "16382,v", "4,u"});
   EXPECT_EQ(s.Output(), (Lines{"5,abc", ".ITEMS", "5,def", "12,x", "13,y z", ".FOO",
                                ".INCLUDE more", ".LONG", "-1,w", ".RESET", "16382,v", "4,u"}));
   // ".ITEMS" 5 is 12292 and ".LONG" -1 is 16382: in order. 4 after 16382 is not.
@@ -233,7 +233,8 @@ TEST(SqueezeTest, ConsoleOutputHasNoProgressDisplay) {
 TEST(SqueezeTest, PendingTextGrowsPastTheLineLimit) {
   // 79 characters pending, then a continuation of 200: every word must reach the output.
   std::string first, second;
-  for (int i = 0; first.size() < 79; ++i) first += std::string(1, 'a' + i % 26) + " ";
+  for (int i = 0; first.size() < 79; ++i)
+    first += std::string(1, static_cast<char>('a' + i % 26)) + " ";
   first.resize(79);
   first.back() = 'q';
   for (int i = 0; second.size() < 200; ++i) second += "word" + std::to_string(i) + " ";
@@ -260,8 +261,8 @@ std::vector<std::pair<int, std::string>> CompiledParagraphs(const std::string& t
   host.files().Put("T.DAT", "");
   int error = 0;
   auto data = host.files().OpenBinary("T.DAT", true, error);
-  MessageTextResult result = CompileMessageText(host, diagnostics, position,
-                                                host.files().OpenText("T.TXT", error), "T.TXT", *data, 0);
+  MessageTextResult result = CompileMessageText(
+      host, diagnostics, position, host.files().OpenText("T.TXT", error), "T.TXT", *data, 0);
   EXPECT_EQ(diagnostics.errorCount, 0);
   std::string bytes = host.files().Get("T.DAT");
   std::vector<std::pair<int, std::string>> paragraphs;
@@ -324,8 +325,9 @@ TEST(SqueezeTest, RoundTripThroughTheCompilerKeepsTheMessages) {
 
 TEST(SqueezeTest, ArbitraryBytesNeverCrash) {
   std::mt19937 random(5);
-  const std::string pieces[] = {"1,", ",", ".ITEMS", "$", "~", "-", "\r\n", "\n", " ",
-                                std::string(1, '\0'), "\x1A", "32767,", "abc "};
+  const std::string pieces[] = {"1,",   ",",      ".ITEMS", "$", "~",
+                                "-",    "\r\n",   "\n",     " ", std::string(1, '\0'),
+                                "\x1A", "32767,", "abc "};
   for (int round = 0; round < 200; ++round) {
     std::string text;
     int count = static_cast<int>(random() % 80);

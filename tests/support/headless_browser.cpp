@@ -63,33 +63,33 @@ std::filesystem::path FindChromium() {
   return {};
 }
 
-BrowserRun LoadInBrowser(const std::filesystem::path& page,
-                         const std::filesystem::path& screenshot, int width, int height,
-                         int timeoutSeconds) {
+BrowserRun LoadInBrowser(const std::filesystem::path& page, const std::filesystem::path& screenshot,
+                         int width, int height, int timeoutSeconds) {
   BrowserRun run;
   std::filesystem::path chromium = FindChromium();
   if (chromium.empty()) {
-    run.reason = "Debian's chromium is not installed (apt-get install -y chromium; .ci/run does it)";
+    run.reason =
+        "Debian's chromium is not installed (apt-get install -y chromium; .ci/run does it)";
     return run;
   }
   run.available = true;
   std::filesystem::path profile = screenshot.parent_path() / "chromium-profile";
   std::filesystem::remove_all(profile);
   std::filesystem::create_directories(profile);
-  std::vector<std::string> argv = {chromium.string(),
-                                   "--headless",
-                                   "--disable-gpu",
-                                   "--disable-quic",
-                                   "--no-first-run",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--enable-logging=stderr",
-                                   "--user-data-dir=" + profile.string(),
-                                   "--window-size=" + std::to_string(width) + "," +
-                                       std::to_string(height),
-                                   "--screenshot=" + screenshot.string(),
-                                   "--dump-dom"};
+  std::vector<std::string> argv = {
+      chromium.string(),
+      "--headless",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--enable-logging=stderr",
+      "--user-data-dir=" + profile.string(),
+      "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+      "--screenshot=" + screenshot.string(),
+      "--dump-dom"};
   if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the sandbox refuses to run as root
   argv.push_back("file://" + std::filesystem::absolute(page).string());
   std::filesystem::path out = screenshot.parent_path() / "chromium.out";

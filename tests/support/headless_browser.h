@@ -10,9 +10,9 @@ namespace zyk::testing {
 struct BrowserRun {
   bool available = false;  // false: no browser; `reason` says why
   std::string reason;
-  int status = -1;         // exit status of the browser
-  std::string dom;         // the page's DOM after loading (--dump-dom)
-  std::string log;         // what the browser wrote on standard error
+  int status = -1;  // exit status of the browser
+  std::string dom;  // the page's DOM after loading (--dump-dom)
+  std::string log;  // what the browser wrote on standard error
 };
 
 // The Chromium executable on this machine, or "" when there is none.
@@ -20,8 +20,7 @@ std::filesystem::path FindChromium();
 
 // Loads `page` (a local file) with the given window width and height, writes a screenshot
 // to `screenshot` and dumps the DOM; gives up after `timeoutSeconds`.
-BrowserRun LoadInBrowser(const std::filesystem::path& page,
-                         const std::filesystem::path& screenshot, int width, int height,
-                         int timeoutSeconds = 120);
+BrowserRun LoadInBrowser(const std::filesystem::path& page, const std::filesystem::path& screenshot,
+                         int width, int height, int timeoutSeconds = 120);
 
 }  // namespace zyk::testing

@@ -73,9 +73,12 @@ pid_t Start(const std::string& program, const TempDir& dir, const std::vector<st
   std::vector<std::string> envStrings = {"PATH=" + dir.path().string() + "/nowhere",
                                          "ZYK_DATA_DIR=" + dir.path().string() + "/nowhere"};
   for (const auto& e : env) {
-    if (e.rfind("PATH=", 0) == 0) envStrings[0] = e;
-    else if (e.rfind("ZYK_DATA_DIR=", 0) == 0) envStrings[1] = e;
-    else envStrings.push_back(e);
+    if (e.rfind("PATH=", 0) == 0)
+      envStrings[0] = e;
+    else if (e.rfind("ZYK_DATA_DIR=", 0) == 0)
+      envStrings[1] = e;
+    else
+      envStrings.push_back(e);
   }
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());

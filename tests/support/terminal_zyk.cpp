@@ -28,8 +28,10 @@ std::vector<std::string> TerminalEnvironment(const TempDir& dir,
     std::string name = e.substr(0, e.find('=') + 1);
     auto same = [&](const std::string& entry) { return entry.starts_with(name); };
     auto it = std::find_if(entries.begin(), entries.end(), same);
-    if (it != entries.end()) *it = e;
-    else entries.push_back(e);
+    if (it != entries.end())
+      *it = e;
+    else
+      entries.push_back(e);
   }
   return entries;
 }

@@ -23,9 +23,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   state->open.push_back(static_cast<int>(state->tree->elements.size()) - 1);
 }
 
-void OnEnd(void* data, const XML_Char*) {
-  static_cast<ParseState*>(data)->open.pop_back();
-}
+void OnEnd(void* data, const XML_Char*) { static_cast<ParseState*>(data)->open.pop_back(); }
 
 void OnText(void* data, const XML_Char* text, int length) {
   auto* state = static_cast<ParseState*>(data);

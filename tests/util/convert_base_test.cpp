@@ -18,8 +18,8 @@ struct Case {
 void ExpectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     MemoryConsole console;
-    std::string result = ConvertBase(console, static_cast<int16_t>(c.from),
-                                     static_cast<int16_t>(c.to), c.digits);
+    std::string result =
+        ConvertBase(console, static_cast<int16_t>(c.from), static_cast<int16_t>(c.to), c.digits);
     EXPECT_EQ(result, c.result) << c.from << "->" << c.to << " " << c.digits;
     EXPECT_EQ(console.output(), c.warns ? "%Numeric error\n" : "")
         << c.from << "->" << c.to << " " << c.digits;
@@ -68,9 +68,9 @@ TEST(ConvertBaseTest, BadDigitsWarnOnceAndStillConvert) {
       {16, 10, "GGGG", "69904", true},
       {2, 10, "12", "4", true},
       {16, 10, ".", "-1", true},
-      {10, 16, "-5", "0", true},    // negative values show as 0 in another base
+      {10, 16, "-5", "0", true},  // negative values show as 0 in another base
       {10, 10, "-5", "-5", true},
-      {10, 10, "1.9", "1", true},   // a fraction is cut to its whole part
+      {10, 10, "1.9", "1", true},  // a fraction is cut to its whole part
       {10, 16, "1E3", "3E8", true},
       {10, 10, "12AB", "0", true},  // not a decimal number: 0
       {10, 10, "1E999", "0", true},
@@ -95,7 +95,8 @@ TEST(ConvertBaseTest, AcceptedLengthsPerBase) {
 
 TEST(ConvertBaseTest, OverlongTextKeepsItsLast36Digits) {
   // 40 binary digits: the last 36 are 1000...0001; the cut and the weight test warn once.
-  ExpectCases({{2, 10, "1111" + std::string("1") + std::string(34, '0') + "1", "34359738369", true}});
+  ExpectCases(
+      {{2, 10, "1111" + std::string("1") + std::string(34, '0') + "1", "34359738369", true}});
 }
 
 TEST(ConvertBaseTest, DecimalsBeyondTheLimit) {

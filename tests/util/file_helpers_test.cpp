@@ -9,23 +9,23 @@ namespace {
 
 TEST(FileHelpersTest, IoErrorTexts) {
   const std::pair<int, const char*> cases[] = {
-      {1, "File does not exist"},        {2, "File not open for input"},
-      {3, "File not open for output"},   {4, "File not open"},
-      {16, "Error in numeric format"},   {32, "Operation not allowed on a logical device"},
+      {1, "File does not exist"},         {2, "File not open for input"},
+      {3, "File not open for output"},    {4, "File not open"},
+      {16, "Error in numeric format"},    {32, "Operation not allowed on a logical device"},
       {33, "Not allowed in direct mode"}, {34, "Assign to std files not allowed"},
-      {144, "Record length mismatch"},   {145, "Seek beyond end of file"},
-      {153, "Unexpected end of file"},   {240, "Disk write error"},
-      {241, "Directory is full"},        {242, "File size overflow"},
-      {243, "Too many open files"},      {255, "File disappeared"},
-      {0, "Unused error number 0"},      {99, "Unused error number 99"},
+      {144, "Record length mismatch"},    {145, "Seek beyond end of file"},
+      {153, "Unexpected end of file"},    {240, "Disk write error"},
+      {241, "Directory is full"},         {242, "File size overflow"},
+      {243, "Too many open files"},       {255, "File disappeared"},
+      {0, "Unused error number 0"},       {99, "Unused error number 99"},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(IoErrorText(code), text);
 }
 
 TEST(FileHelpersTest, EnvironmentValue) {
   MemoryHost host;
-  host.SetEnvironment({"path=lower", "PATH=/a:/b", "PATH=second", "ABCDEFGHIJKLMNOPQRSTUVWXYZ=long",
-                       "NOEQUALS"});
+  host.SetEnvironment(
+      {"path=lower", "PATH=/a:/b", "PATH=second", "ABCDEFGHIJKLMNOPQRSTUVWXYZ=long", "NOEQUALS"});
   EXPECT_EQ(EnvironmentValue(host, "PATH"), "/a:/b");
   EXPECT_EQ(EnvironmentValue(host, "ABCDEFGHIJKLMNOPQRSTU"), "long");
   EXPECT_EQ(EnvironmentValue(host, "MISSING"), "");
@@ -91,7 +91,7 @@ TEST(FileHelpersTest, ConfirmOverwrite) {
   EXPECT_EQ(host.console().output(), "");
   host.files().Put("OLD.FNS", "x");
   const std::pair<const char*, Overwrite> answers[] = {
-      {"", Overwrite::Refused},   {"n", Overwrite::Refused},  {"y", Overwrite::Allowed},
+      {"", Overwrite::Refused},    {"n", Overwrite::Refused},  {"y", Overwrite::Allowed},
       {"Yes", Overwrite::Allowed}, {" y", Overwrite::Allowed}, {"ok", Overwrite::Refused}};
   for (const auto& [answer, expected] : answers) {
     host.console().AddInput(answer);

@@ -55,20 +55,33 @@ TEST(KeywordTablesTest, RangesCapacitiesAndUniqueNames) {
 
 TEST(KeywordTablesTest, EntriesAtTheirMeaningfulIndexes) {
   const std::tuple<const KeywordTable*, int, const char*> cases[] = {
-      {&BodyPartStateNames, 6, "OK"},        {&BodyPartNames, -17, "BACK"},
-      {&BodyPartNames, -1, "HEAD"},          {&WordClassNames, 15, "LAST_OBJECT"},
-      {&ShortAttributeNames, -20, "LEVEL"},  {&ShortAttributeNames, -18, "ATTACK_MODE"},
-      {&ShortAttributeNames, 0, "ADJECTIVE0"}, {&ShortAttributeNames, 20, "POINTS"},
-      {&ShortAttributeNames, 28, "TAKE"},    {&LongAttributeNames, 19, "COMPARED"},
-      {&LongAttributeNames, 43, "HP_AMONUT"}, {&LongAttributeNames, 55, "WEIGHT"},
-      {&ParameterSwitchNames, 15, "DECRYPT"}, {&ParameterSwitchNames, 0, "END_GAME"},
-      {&ParameterValueNames, 19, "STACK"},   {&NodeAttributeNames, 12, "NROUTINE"},
-      {&DirectionNames, 12, "EX"},           {&MenuFlagNames, 14, "NO_INDIRECT_PLAYER"},
+      {&BodyPartStateNames, 6, "OK"},
+      {&BodyPartNames, -17, "BACK"},
+      {&BodyPartNames, -1, "HEAD"},
+      {&WordClassNames, 15, "LAST_OBJECT"},
+      {&ShortAttributeNames, -20, "LEVEL"},
+      {&ShortAttributeNames, -18, "ATTACK_MODE"},
+      {&ShortAttributeNames, 0, "ADJECTIVE0"},
+      {&ShortAttributeNames, 20, "POINTS"},
+      {&ShortAttributeNames, 28, "TAKE"},
+      {&LongAttributeNames, 19, "COMPARED"},
+      {&LongAttributeNames, 43, "HP_AMONUT"},
+      {&LongAttributeNames, 55, "WEIGHT"},
+      {&ParameterSwitchNames, 15, "DECRYPT"},
+      {&ParameterSwitchNames, 0, "END_GAME"},
+      {&ParameterValueNames, 19, "STACK"},
+      {&NodeAttributeNames, 12, "NROUTINE"},
+      {&DirectionNames, 12, "EX"},
+      {&MenuFlagNames, 14, "NO_INDIRECT_PLAYER"},
       {&PlaceNames, 9, "ANY"},
-      {&SectionNames, 0, "ITEMS"},           {&SectionNames, 3, "PARAMETERS"},
-      {&SectionNames, 5, "WORDS"},           {&SeasonNames, 1, "SUMMER"},
-      {&SeasonNames, 4, "SPRING"},           {&WeatherNames, 0, "CLEAR_SKY"},
-      {&DispositionNames, 3, "GOOD"},        {&DispositionNames, 1, "BAD"},
+      {&SectionNames, 0, "ITEMS"},
+      {&SectionNames, 3, "PARAMETERS"},
+      {&SectionNames, 5, "WORDS"},
+      {&SeasonNames, 1, "SUMMER"},
+      {&SeasonNames, 4, "SPRING"},
+      {&WeatherNames, 0, "CLEAR_SKY"},
+      {&DispositionNames, 3, "GOOD"},
+      {&DispositionNames, 1, "BAD"},
   };
   for (const auto& [table, index, name] : cases) EXPECT_EQ(table->Find(name), index) << name;
 }
@@ -120,7 +133,7 @@ TEST(KeywordTablesTest, SubrangeSearchAndByteAttributes) {
   EXPECT_FALSE(DirectionNames.Find("EN", 1, kLastBlockDirection));
   EXPECT_FALSE(DirectionNames.Find("EX", 1, kLastBlockDirection));
   const int16_t expected[] = {-1, 20, -20, 9, -9, 8, -8, 7, -7, 6,
-                               -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
+                              -6, 5,  -5,  4, -4, 3, -3, 2, -2, 1};
   for (int a = -20; a <= -1; ++a) EXPECT_EQ(ByteAttributeMap(a), expected[a + 20]) << a;
 }
 

@@ -31,22 +31,24 @@ using Status = MessageLine::Status;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitMessageLineTest,
-    ::testing::Values(
-        SplitCase{"Plain", "12,The hall.", 0, Status::Ok, 12, "The hall."},
-        SplitCase{"BaseAdded", "5,Text", 0x1FFF, Status::Ok, 0x1FFF + 5, "Text"},
-        SplitCase{"FirstCommaOnly", "1,a,b", 0, Status::Ok, 1, "a,b"},
-        SplitCase{"TrailingBlanksAndTabsGo", "1, lead kept \t ", 0, Status::Ok, 1, " lead kept"},
-        SplitCase{"EmptyText", "3,", 0, Status::Ok, 3, ""},
-        SplitCase{"HexNumber", "$10,x", 0, Status::Ok, 16, "x"},
-        SplitCase{"NegativeWithBase", "-1,x", 0x2FFF, Status::Ok, 0x2FFE, "x"},
-        SplitCase{"HighestNumber", "32767,x", 0, Status::Ok, 32767, "x"},
-        SplitCase{"NoComma", "12 The hall", 0, Status::MissingNumber, 0, ""},
-        SplitCase{"EmptyField", ",x", 0, Status::IllegalNumber, 0, ""},
-        SplitCase{"BlankInField", "1 ,x", 0, Status::IllegalNumber, 0, ""},
-        SplitCase{"NegativeSum", "-1,x", 0, Status::IllegalNumber, 0, ""},
-        SplitCase{"SumPastTheHighest", "1,x", 0x7FFF, Status::IllegalNumber, 0, ""},
-        SplitCase{"HexBeyondFFFF", "$10000,x", 0, Status::IllegalNumber, 0, ""}),
-    [](const ::testing::TestParamInfo<SplitCase>& tested) { return std::string(tested.param.name); });
+    ::testing::Values(SplitCase{"Plain", "12,The hall.", 0, Status::Ok, 12, "The hall."},
+                      SplitCase{"BaseAdded", "5,Text", 0x1FFF, Status::Ok, 0x1FFF + 5, "Text"},
+                      SplitCase{"FirstCommaOnly", "1,a,b", 0, Status::Ok, 1, "a,b"},
+                      SplitCase{"TrailingBlanksAndTabsGo", "1, lead kept \t ", 0, Status::Ok, 1,
+                                " lead kept"},
+                      SplitCase{"EmptyText", "3,", 0, Status::Ok, 3, ""},
+                      SplitCase{"HexNumber", "$10,x", 0, Status::Ok, 16, "x"},
+                      SplitCase{"NegativeWithBase", "-1,x", 0x2FFF, Status::Ok, 0x2FFE, "x"},
+                      SplitCase{"HighestNumber", "32767,x", 0, Status::Ok, 32767, "x"},
+                      SplitCase{"NoComma", "12 The hall", 0, Status::MissingNumber, 0, ""},
+                      SplitCase{"EmptyField", ",x", 0, Status::IllegalNumber, 0, ""},
+                      SplitCase{"BlankInField", "1 ,x", 0, Status::IllegalNumber, 0, ""},
+                      SplitCase{"NegativeSum", "-1,x", 0, Status::IllegalNumber, 0, ""},
+                      SplitCase{"SumPastTheHighest", "1,x", 0x7FFF, Status::IllegalNumber, 0, ""},
+                      SplitCase{"HexBeyondFFFF", "$10000,x", 0, Status::IllegalNumber, 0, ""}),
+    [](const ::testing::TestParamInfo<SplitCase>& tested) {
+      return std::string(tested.param.name);
+    });
 
 TEST(MessageFormatTest, DirectivesAndTheirBases) {
   EXPECT_EQ(DirectiveBase(".RESET"), 0);
