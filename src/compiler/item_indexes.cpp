@@ -1,6 +1,6 @@
 #include "compiler/item_indexes.h"
 
-#include "compiler/item_table.h"
+#include "compiler/item_name_area.h"
 
 namespace zyk {
 

@@ -21,6 +21,8 @@ void SetUpLibrary() {
   rl_readline_name = "zyk";
   rl_instream = stdin;
   rl_outstream = stdout;
+  // A tab is typed into the line, where it separates words like a blank.
+  rl_inhibit_completion = 1;
 #if defined(ZYK_WITH_READLINE)
   // The console shows what the program writes and what is typed, with no terminal modes of
   // its own around each line.

@@ -48,13 +48,16 @@ TEST_F(TerminalConsoleTest, UpAndEnterRunsTheCommandAgain) {
 }
 
 // Ctrl-A goes to the start of the line, Ctrl-K cuts to its end, Ctrl-U cuts it all, Ctrl-E
-// goes to its end: each line below ends up as "?".
+// goes to its end: each of the first three lines ends up as "?". A tab stays a blank between
+// command and argument, as in piped input, so M gets its name without asking.
 TEST_F(TerminalConsoleTest, EditingKeys) {
   TempDir dir;
   TerminalZyk session(dir, {});
-  EXPECT_EQ(TypeAtPrompts(session, {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r"}), 0);
+  EXPECT_EQ(TypeAtPrompts(session, {"E\x01?\x0b\r", "bogus\x15?\r", "\x01\x05?\r", "M\tABC\r"}), 0);
   EXPECT_EQ(session.Count(kListed), 3) << session.output();
   EXPECT_EQ(session.Count("?Illegal command"), 0) << session.output();
+  EXPECT_EQ(session.Count(kNoTemplate), 1) << session.output();
+  EXPECT_EQ(session.Count(kNamePrompt), 0) << session.output();
 }
 
 // Up recalls only lines of its own prompt's kind: the game name typed at "Name of new
