@@ -94,6 +94,20 @@ TEST_F(ZykInfoTest, JsonHasTheDocumentedKeys) {
   EXPECT_TRUE(document["problems"].empty());
 }
 
+TEST_F(ZykInfoTest, JsonTextsAreLatin1AndDescrambled) {
+  // A scrambled game whose texts hold 8-bit codes and characters JSON must escape.
+  dir.Write("LATIN.DAT", testing::CompileDataFile(
+                             "DEFINE PARAMETERS\nDECRYPT ;\nDEFINE MAP\n1 MESSAGE(0) = 1 ;\n"
+                             "DEFINE ITEMS ;\nME CAF\xC9 1 PLAYER LOCATION = 1 ;\n",
+                             "1,Caf\xE9 \"au\" lait\\\r\n1,second\tline\r\n"));
+  testing::ZykRun run = RunZykInfo(dir, {"--json", "latin"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  nlohmann::json document = nlohmann::json::parse(run.output);
+  EXPECT_TRUE(document["scrambled"]);
+  EXPECT_EQ(document["messages"][0]["text"], "Caf\u00e9 \"au\" lait\\\nsecond\tline");
+  EXPECT_EQ(document["items"][0]["name"], "CAF\u00c9");
+}
+
 TEST_F(ZykInfoTest, HelpAndVersion) {
   testing::ZykRun help = RunZykInfo(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
