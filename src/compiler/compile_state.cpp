@@ -10,7 +10,7 @@ CompileState::CompileState(Host& compileHost)
       menuTable(compileHost, diagnostics) {}
 
 const std::string& CompileState::NextToken() {
-  currentToken = reader.NextToken();
+  reader.ReadToken(currentToken);
   return currentToken;
 }
 

@@ -1,13 +1,14 @@
 #include "compiler/item_indexes.h"
 
-#include "compiler/item_table.h"
+#include "compiler/item_name_area.h"
 
 namespace zyk {
 
 int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   if (state == 0) return startMoves_[byte];
-  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
-       m = moves_[static_cast<size_t>(m)].nextMove) {
+  const State& from = states_[static_cast<size_t>(state)];
+  if (from.move < 0 || from.moveByte == byte) return from.move;
+  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
     if (moves_[static_cast<size_t>(m)].byte == byte) return moves_[static_cast<size_t>(m)].target;
   }
   return -1;
@@ -18,30 +19,34 @@ void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
     startMoves_[byte] = target;
     return;
   }
-  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
-       m = moves_[static_cast<size_t>(m)].nextMove) {
+  State& from = states_[static_cast<size_t>(state)];
+  if (from.move < 0 || from.moveByte == byte) {
+    from.move = target;
+    from.moveByte = byte;
+    return;
+  }
+  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
     if (moves_[static_cast<size_t>(m)].byte == byte) {
       moves_[static_cast<size_t>(m)].target = target;
       return;
     }
   }
-  int& first = states_[static_cast<size_t>(state)].firstMove;
-  moves_.push_back(Move{target, first, byte});
-  first = static_cast<int>(moves_.size()) - 1;
+  moves_.push_back(Move{target, from.moreMoves, byte});
+  from.moreMoves = static_cast<int>(moves_.size()) - 1;
 }
 
 int NameSuffixAutomaton::CloneState(int state, int length) {
   int clone = static_cast<int>(states_.size());
   State copy = states_[static_cast<size_t>(state)];
   copy.length = length;
-  copy.firstMove = -1;
+  copy.moreMoves = -1;
   states_.push_back(copy);
-  for (int m = states_[static_cast<size_t>(state)].firstMove; m != -1;
+  for (int m = states_[static_cast<size_t>(state)].moreMoves; m != -1;
        m = moves_[static_cast<size_t>(m)].nextMove) {
     Move move = moves_[static_cast<size_t>(m)];
-    int& first = states_[static_cast<size_t>(clone)].firstMove;
-    moves_.push_back(Move{move.target, first, move.byte});
-    first = static_cast<int>(moves_.size()) - 1;
+    int& more = states_[static_cast<size_t>(clone)].moreMoves;
+    moves_.push_back(Move{move.target, more, move.byte});
+    more = static_cast<int>(moves_.size()) - 1;
   }
   return clone;
 }
@@ -83,6 +88,10 @@ void NameSuffixAutomaton::Append(uint8_t byte) {
 void NameSuffixAutomaton::CatchUp(const ItemNameArea& area) {
   if (area.length < indexed_) Reset();
   if (states_.empty()) {
+    // Room for the largest area at once: growing by copies would touch every page twice.
+    // Pages never written cost nothing.
+    states_.reserve(2 * static_cast<size_t>(ItemNameArea::kCapacity) + 2);
+    moves_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
     states_.emplace_back();
     startMoves_.fill(-1);
   }

@@ -19,8 +19,9 @@ constexpr int kHighestItem = 4096;
 
 // The first occurrence of a text anywhere in the bytes of the name area, as a plain
 // left-to-right search finds it: a suffix automaton of the area's bytes, extended as bytes
-// are appended, in which each state knows where its text first ends. The moves of all states
-// are lists in one store; those of the start state, which has the most, are a table.
+// are appended, in which each state knows where its text first ends. A state holds its first
+// move itself (most have one or two), its further moves are lists in one store; the start
+// state's, which are many, are a table.
 class NameSuffixAutomaton {
  public:
   // The position of the first occurrence of `name` in bytes 0..area.length-1.
@@ -29,10 +30,12 @@ class NameSuffixAutomaton {
 
  private:
   struct State {
-    int length = 0;      // longest text of the state
-    int link = -1;       // suffix link
-    int firstEnd = -1;   // position of the last byte of the text's first occurrence
-    int firstMove = -1;  // the state's first move in `moves_`; -1: none
+    int length = 0;        // longest text of the state
+    int link = -1;         // suffix link
+    int firstEnd = -1;     // position of the last byte of the text's first occurrence
+    int move = -1;         // the target of the state's first move; -1: it has none
+    int moreMoves = -1;    // its further moves in `moves_`; -1: none
+    uint8_t moveByte = 0;  // the byte of the first move
   };
   struct Move {
     int target;

@@ -1,5 +1,5 @@
 // ItemTable: the 56-word ItemRecords of a compile (items 1..4096 once defined, and the
-// reserved records 0, -1, -2), ItemStatus, the item bounds and the ItemNameArea.
+// reserved records 0, -1, -2), ItemStatus, the item bounds and the name area.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/item_indexes.h"
+#include "compiler/item_name_area.h"
 #include "util/record_layout.h"
 
 namespace zyk {
@@ -45,29 +46,6 @@ constexpr uint8_t kDefined = 1;
 constexpr uint8_t kChained = 2;
 constexpr uint8_t kReferenced = 4;
 }  // namespace item_status
-
-// The names of all items one after another, in 256-byte pages obtained when first written.
-class ItemNameArea {
- public:
-  static constexpr int kPages = 256;
-  static constexpr long kPageSize = 256;
-  static constexpr long kCapacity = 65535;
-
-  bool HasPage(long page) const { return pages_[static_cast<size_t>(page)] != nullptr; }
-  // Makes page `page` exist (all zero); the caller has obtained its memory.
-  void AddPage(long page);
-  // Byte at position p; 0 where no page exists.
-  uint8_t At(long p) const;
-  // Writes the byte at position p; its page must exist.
-  void Set(long p, uint8_t byte);
-  void Reset();
-
-  // Bytes in use.
-  long length = 0;
-
- private:
-  std::array<std::unique_ptr<std::array<uint8_t, kPageSize>>, kPages> pages_;
-};
 
 class ItemTable {
  public:

@@ -176,7 +176,7 @@ void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
       ShowProgress();
     }
     messageLines_ = 1;
-    messageLength_ = static_cast<long>(EditString(text, edit::kDropLeading).size());
+    messageLength_ = static_cast<long>(LengthWithoutLeadingBlanks(text));
     return;
   }
   if (text.empty()) messageLength_ = -1;
@@ -192,10 +192,12 @@ void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
   record[2] = static_cast<char>(length);
   record.replace(3, length, text);
   if (decrypt_) {
+    // Byte i gains length + (i + 1) + number, modulo 256.
+    const unsigned base = static_cast<unsigned>(length + 1 + static_cast<size_t>(number));
+    char* bytes = record.data() + 3;
     for (size_t i = 0; i < length; ++i) {
-      unsigned byte = static_cast<unsigned char>(text[i]);
-      byte += static_cast<unsigned>(length + (i + 1) + static_cast<size_t>(number));
-      record[3 + i] = static_cast<char>(byte & 0xFF);
+      unsigned byte = static_cast<unsigned char>(text[i]) + base + static_cast<unsigned>(i);
+      bytes[i] = static_cast<char>(byte & 0xFF);
     }
   }
   dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);

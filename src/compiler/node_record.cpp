@@ -14,13 +14,18 @@ std::string NodeRecord::Bytes() const {
 }
 
 void NodeRecord::AppendBytesTo(std::string& bytes) const {
-  char record[kBytes];
+  std::array<char, kBytes> record = ByteArray();
+  bytes.append(record.data(), kBytes);
+}
+
+std::array<char, NodeRecord::kBytes> NodeRecord::ByteArray() const {
+  std::array<char, kBytes> record;
   for (size_t n = 0; n < words.size(); ++n) {
     uint16_t word = static_cast<uint16_t>(words[n]);
     record[2 * n] = static_cast<char>(word & 0xFF);
     record[2 * n + 1] = static_cast<char>(word >> 8);
   }
-  bytes.append(record, kBytes);
+  return record;
 }
 
 NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
@@ -65,7 +70,9 @@ NodeRecord ReadNodeRecord(BinaryFile& file, int n) {
 }
 
 void WriteNodeRecord(BinaryFile& file, int n, const NodeRecord& record) {
-  file.Write(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes), record.Bytes());
+  std::array<char, NodeRecord::kBytes> bytes = record.ByteArray();
+  file.Write(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes),
+             std::string_view(bytes.data(), bytes.size()));
 }
 
 }  // namespace zyk

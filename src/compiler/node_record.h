@@ -23,6 +23,7 @@ struct NodeRecord {
   void OrBits(int n, uint16_t bits);
   std::string Bytes() const;
   void AppendBytesTo(std::string& bytes) const;
+  std::array<char, kBytes> ByteArray() const;
   // The record from its bytes (missing bytes read as 0).
   static NodeRecord FromBytes(std::string_view bytes);
   // The record a node gets before its statement's values are applied.

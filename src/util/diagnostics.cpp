@@ -1,6 +1,6 @@
 #include "util/diagnostics.h"
 
-#include "util/file_helpers.h"
+#include "util/environment.h"
 
 namespace zyk {
 

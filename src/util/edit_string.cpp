@@ -63,10 +63,14 @@ std::string DropTrailingBlanks(std::string_view text) {
 }
 
 // Only the leading blanks and tabs go: the text from its first character that is not a blank.
-std::string DropLeadingBlanks(std::string_view text) {
+size_t LeadingBlanks(std::string_view text) {
   size_t first = 0;
   while (first < text.size() && IsBlank(static_cast<unsigned char>(text[first]) & 0x7F)) ++first;
-  return std::string(text.substr(first));
+  return first;
+}
+
+std::string DropLeadingBlanks(std::string_view text) {
+  return std::string(text.substr(LeadingBlanks(text)));
 }
 
 // True when some character of the text would be dropped or changed by the options; when none
@@ -179,14 +183,14 @@ constexpr std::array<bool, 256> kOrdinaryLineByte = OrdinaryLineBytes();
 // One tight loop on purpose: the Editor above is its readable twin, and the fuzz target and
 // the tests hold the two to the same results.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-std::string EditLine(std::string_view text, uint16_t options) {
+void EditLine(std::string_view text, uint16_t options, std::string& result) {
   using namespace edit;
   const bool dropControls = options & kDropControls;
   const bool dropLeading = options & kDropLeading;
   const bool reduceBlanks = options & kReduceBlanks;
   const bool upperCase = options & kUpperCase;
   const bool protectQuotes = options & kProtectQuotes;
-  std::string result(text.size(), '\0');
+  result.resize(text.size());
   char* out = result.data();
   size_t length = 0;
   size_t keptLength = 0;
@@ -194,10 +198,16 @@ std::string EditLine(std::string_view text, uint16_t options) {
   unsigned char quote = 0;
   bool atStart = true;
   bool afterBlank = false;
-  for (char ch : text) {
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    char ch = text[i];
     unsigned char c = static_cast<unsigned char>(ch);
     if (kOrdinaryLineByte[c] && !insideQuotes) {
+      // A run of ordinary bytes is copied as it is.
       out[length++] = ch;
+      while (i + 1 < size && kOrdinaryLineByte[static_cast<unsigned char>(text[i + 1])]) {
+        out[length++] = text[++i];
+      }
       atStart = false;
       afterBlank = false;
       keptLength = length;
@@ -234,7 +244,6 @@ std::string EditLine(std::string_view text, uint16_t options) {
   }
   if ((options & kDropTrailing) && !insideQuotes) length = keptLength;
   result.resize(length);
-  return result;
 }
 
 }  // namespace
@@ -246,10 +255,28 @@ std::string EditString(std::string_view text, uint16_t options) {
   if (options == kDropTrailing) return DropTrailingBlanks(text);
   if (options == kDropLeading) return DropLeadingBlanks(text);
   if (!NeedsEditing(text, options)) return std::string(text);
-  if (IsLineEdit(options)) return EditLine(text, options);
+  if (IsLineEdit(options)) {
+    std::string result;
+    EditLine(text, options, result);
+    return result;
+  }
   Editor editor(text.size(), options);
   for (char ch : text) editor.Take(static_cast<unsigned char>(ch));
   return editor.Finish();
+}
+
+void EditStringInto(std::string& result, std::string_view text, uint16_t options) {
+  uint16_t effective = RemoveOverriddenBits(options);
+  if (IsLineEdit(effective) && effective != edit::kDropTrailing &&
+      effective != edit::kDropLeading && !text.empty() && NeedsEditing(text, effective)) {
+    EditLine(text, effective, result);
+    return;
+  }
+  result = EditString(text, options);
+}
+
+size_t LengthWithoutLeadingBlanks(std::string_view text) {
+  return text.size() - LeadingBlanks(text);
 }
 
 bool EditChanges(std::string_view text, uint16_t options) {

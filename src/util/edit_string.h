@@ -33,7 +33,11 @@ constexpr uint16_t kHelpInput = 0x00BC;
 }  // namespace edit
 
 std::string EditString(std::string_view text, uint16_t options);
+// EditString into `result`, whose buffer is reused (a reader editing line after line).
+void EditStringInto(std::string& result, std::string_view text, uint16_t options);
 // True when EditString would change the text; when false, it gives the text back as it is.
 bool EditChanges(std::string_view text, uint16_t options);
+// The length EditString(text, kDropLeading) has: without the leading blanks and tabs.
+size_t LengthWithoutLeadingBlanks(std::string_view text);
 
 }  // namespace zyk

@@ -6,17 +6,6 @@
 
 namespace zyk {
 
-std::string EnvironmentValue(Host& host, const std::string& name) {
-  constexpr size_t kNameLimit = 21;
-  for (const std::string& entry : host.EnvironmentEntries()) {
-    size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    std::string entryName = entry.substr(0, eq).substr(0, kNameLimit);
-    if (entryName == name) return entry.substr(eq + 1);
-  }
-  return std::string();
-}
-
 std::vector<std::string> DataDirectories(Host& host) {
   std::string chosen = EnvironmentValue(host, "ZYK_DATA_DIR");
   if (!chosen.empty()) return {chosen};

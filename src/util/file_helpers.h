@@ -10,12 +10,9 @@
 
 #include "host/host.h"
 #include "util/diagnostics.h"
+#include "util/environment.h"
 
 namespace zyk {
-
-// The value of the first environment entry NAME=VALUE whose name matches exactly (names
-// compared on their first 21 characters), or the empty text.
-std::string EnvironmentValue(Host& host, const std::string& name);
 
 // The directories of the installed help files and templates: the one named by ZYK_DATA_DIR,
 // otherwise the host's (found from the program's own location).

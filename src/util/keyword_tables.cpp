@@ -8,9 +8,11 @@ std::optional<int> KeywordTable::Find(std::string_view token, int from, int to) 
   if (to > last) to = last;
   int position = index->Find(token);
   if (position < 0) return std::nullopt;
-  // The first occurrence in the table; a later one may still lie in a narrower range.
-  for (int at = first + position; at <= to; ++at) {
-    if (at >= from && Name(at) == token) return at;
+  // The first occurrence in the table; only before `from` may a later one be the answer.
+  int at = first + position;
+  if (at >= from) return at <= to ? std::optional<int>(at) : std::nullopt;
+  for (at = from; at <= to; ++at) {
+    if (Name(at) == token) return at;
   }
   return std::nullopt;
 }

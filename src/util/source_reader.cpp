@@ -1,6 +1,8 @@
 #include "util/source_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -16,12 +18,21 @@ constexpr size_t kMaxJoinedLiteral = 128;
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
-// Written without an early exit, so that the compiler can take many bytes at a time.
 bool HasQuote(std::string_view text) {
-  bool quote = false;
-  for (char c : text) quote |= IsQuote(static_cast<char>(c & 0x7F));
-  return quote;
+  for (char quote : {'"', '\'', '\xA2', '\xA7'}) {
+    if (text.find(quote) != std::string_view::npos) return true;
+  }
+  return false;
 }
+
+// The bytes that end a word: always (1), and only while quoted literals are on (2).
+constexpr std::array<uint8_t, 256> WordEndBytes() {
+  std::array<uint8_t, 256> ends{};
+  for (char c : {' ', ';', '=', kCommentMark}) ends[static_cast<uint8_t>(c)] = 1;
+  for (char c : {'"', '\''}) ends[static_cast<uint8_t>(c)] = 2;
+  return ends;
+}
+constexpr std::array<uint8_t, 256> kWordEnd = WordEndBytes();
 
 }  // namespace
 
@@ -79,7 +90,7 @@ bool SourceReader::ReadRawLine(std::string& line) {
 bool SourceReader::EnsureLine() {
   while (at_ >= sourceLine_.size()) {
     if (!ReadRawLine(rawLine_)) return false;
-    sourceLine_ = EditString(rawLine_, edit::kSourceLine);
+    EditStringInto(sourceLine_, rawLine_, edit::kSourceLine);
     at_ = 0;
     lineHasQuotes_ = HasQuote(sourceLine_);
   }
@@ -141,37 +152,52 @@ bool SourceReader::SkipComment() {
 }
 
 bool SourceReader::EndsWord(char c) const {
-  return c == ' ' || c == ';' || c == '=' || c == kCommentMark || (quotedLiterals_ && IsQuote(c));
+  return (kWordEnd[static_cast<uint8_t>(c)] & (quotedLiterals_ ? 3 : 1)) != 0;
 }
 
-std::string SourceReader::TakeWord() {
+bool SourceReader::TakeWord(std::string& word) {
   size_t end = at_;
   while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
-  std::string_view word(sourceLine_.data() + at_, end - at_);
+  std::string_view text(sourceLine_.data() + at_, end - at_);
   bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
   at_ = blankDelimiter ? end + 1 : end;
   // Outside quotes the line edit has left no lower case and no blank, so a word of a line
   // without quotes comes out of the word edit as it is.
-  if (!lineHasQuotes_ || !EditChanges(word, edit::kSourceLine)) return std::string(word);
-  return EditString(word, edit::kSourceLine);
+  if (!lineHasQuotes_ || !EditChanges(text, edit::kSourceLine)) {
+    word.clear();
+    word.append(text);
+  } else {
+    word = EditString(text, edit::kSourceLine);
+  }
+  return !word.empty();
 }
 
 std::string SourceReader::NextToken() {
+  std::string token;
+  ReadToken(token);
+  return token;
+}
+
+void SourceReader::ReadToken(std::string& token) {
   for (;;) {
-    if (!EnsureLine()) return std::string();
+    if (!EnsureLine()) break;
     char first = sourceLine_[at_];
     if (first == kCommentMark) {
-      if (!SkipComment()) return std::string();
+      if (!SkipComment()) break;
       continue;
     }
-    if (quotedLiterals_ && IsQuote(first)) return ReadLiteral(first);
+    if (quotedLiterals_ && IsQuote(first)) {
+      token = ReadLiteral(first);
+      return;
+    }
     if (first == ';' || first == '=') {
       ++at_;
-      return std::string(1, first);
+      token.assign(1, first);
+      return;
     }
-    std::string word = TakeWord();
-    if (!word.empty()) return word;
+    if (TakeWord(token)) return;
   }
+  token.clear();
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.

@@ -65,6 +65,8 @@ class SourceReader {
 
   // The next token; the empty text at the end of input, and from then on at every call.
   std::string NextToken();
+  // The same into `token`, whose buffer is reused.
+  void ReadToken(std::string& token);
   // The part of the current line not yet turned into tokens, which is then gone (the
   // INCLUDE statement takes it whole as the file name).
   std::string TakeRestOfLine();
@@ -86,9 +88,9 @@ class SourceReader {
   bool SkipComment();
   // True for a character that ends a word token.
   bool EndsWord(char c) const;
-  // Takes the word at the read position and its blank delimiter; the word is
-  // empty when editing leaves nothing of it.
-  std::string TakeWord();
+  // Takes the word at the read position and its blank delimiter into `word`; false when
+  // editing leaves nothing of it.
+  bool TakeWord(std::string& word);
   void ReportOpenComment(long line, long includeLine);
 
   Console& console_;

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "compiler/item_table.h"
+#include "compiler/item_name_area.h"
 
 namespace zyk {
 namespace {

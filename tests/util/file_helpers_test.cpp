@@ -22,15 +22,6 @@ TEST(FileHelpersTest, IoErrorTexts) {
   for (const auto& [code, text] : cases) EXPECT_EQ(IoErrorText(code), text);
 }
 
-TEST(FileHelpersTest, EnvironmentValue) {
-  MemoryHost host;
-  host.SetEnvironment(
-      {"path=lower", "PATH=/a:/b", "PATH=second", "ABCDEFGHIJKLMNOPQRSTUVWXYZ=long", "NOEQUALS"});
-  EXPECT_EQ(EnvironmentValue(host, "PATH"), "/a:/b");
-  EXPECT_EQ(EnvironmentValue(host, "ABCDEFGHIJKLMNOPQRSTU"), "long");
-  EXPECT_EQ(EnvironmentValue(host, "MISSING"), "");
-}
-
 TEST(FileHelpersTest, FindOnPathOrder) {
   MemoryHost host;
   host.SetEnvironment({"PATH=/p1:/p2/"});

@@ -1,0 +1,35 @@
+// ItemNameArea: the names of all items of a compile one after another, as the Names segment
+// of the data file holds them, kept in pages obtained when first written.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace zyk {
+
+// The names of all items one after another, in 256-byte pages obtained when first written.
+class ItemNameArea {
+ public:
+  static constexpr int kPages = 256;
+  static constexpr long kPageSize = 256;
+  static constexpr long kCapacity = 65535;
+
+  bool HasPage(long page) const { return pages_[static_cast<size_t>(page)] != nullptr; }
+  // Makes page `page` exist (all zero); the caller has obtained its memory.
+  void AddPage(long page);
+  // Byte at position p; 0 where no page exists.
+  uint8_t At(long p) const;
+  // Writes the byte at position p; its page must exist.
+  void Set(long p, uint8_t byte);
+  void Reset();
+
+  // Bytes in use.
+  long length = 0;
+
+ private:
+  std::array<std::unique_ptr<std::array<uint8_t, kPageSize>>, kPages> pages_;
+};
+
+}  // namespace zyk
