@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <string_view>
+
 namespace zyk::testing {
 namespace {
 
@@ -28,8 +30,9 @@ void OnEnd(void* data, const XML_Char*) { static_cast<ParseState*>(data)->open.p
 void OnText(void* data, const XML_Char* text, int length) {
   auto* state = static_cast<ParseState*>(data);
   if (state->open.empty()) return;
-  state->tree->elements[static_cast<size_t>(state->open.back())].text.append(
-      text, static_cast<size_t>(length));
+  std::string_view chunk(text, static_cast<size_t>(length));
+  state->tree->elements[static_cast<size_t>(state->open.back())].text += chunk;
+  for (int open : state->open) state->tree->elements[static_cast<size_t>(open)].within += chunk;
 }
 
 }  // namespace
@@ -48,17 +51,6 @@ std::vector<const XmlElement*> XmlTree::Find(const std::string& name, const std:
     found.push_back(&element);
   }
   return found;
-}
-
-std::string XmlTree::TextWithin(int index) const {
-  std::string text = elements[static_cast<size_t>(index)].text;
-  for (size_t i = static_cast<size_t>(index) + 1; i < elements.size(); ++i) {
-    int up = elements[i].parent;
-    while (up > index) up = elements[static_cast<size_t>(up)].parent;
-    if (up != index) break;
-    text += elements[i].text;
-  }
-  return text;
 }
 
 XmlTree ParseXml(const std::string& text) {

@@ -11,8 +11,9 @@ namespace zyk::testing {
 struct XmlElement {
   std::string name;
   std::map<std::string, std::string> attributes;
-  std::string text;  // character data directly inside the element
-  int parent = -1;   // index in XmlTree::elements
+  std::string text;    // character data directly inside the element
+  std::string within;  // all character data inside it, its descendants' too, in order
+  int parent = -1;     // index in XmlTree::elements
   int depth = 0;
 
   std::string Attribute(const std::string& key) const;
@@ -26,8 +27,6 @@ struct XmlTree {
   // The elements named `name` (any when empty) whose attribute `key` equals `value`.
   std::vector<const XmlElement*> Find(const std::string& name, const std::string& key = "",
                                       const std::string& value = "") const;
-  // All character data inside element `index` and its descendants.
-  std::string TextWithin(int index) const;
 };
 
 XmlTree ParseXml(const std::string& text);

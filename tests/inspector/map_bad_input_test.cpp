@@ -1,0 +1,59 @@
+// The map and the index page of damaged data files: whatever the decoder could read is
+// drawn, and the SVG and the page stay well-formed, with a room element per drawn room.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "inspector/data_file_decoder.h"
+#include "inspector/dot_map.h"
+#include "inspector/html_index.h"
+#include "inspector/map_layout.h"
+#include "inspector/map_of_game.h"
+#include "inspector/svg_map.h"
+#include "inspector_fixture.h"
+#include "support/xml_tree.h"
+
+namespace zyk::inspector {
+namespace {
+
+void ExpectWellFormedOutputs(const std::string& bytes, const std::string& what) {
+  GameData game = DecodeDataFile(bytes);
+  MapGraph graph = MapOfGame(game);
+  MapLayout layout = LayOutMap(graph);
+  testing::XmlTree svg = testing::ParseXml(SvgMap(graph, layout, SvgOptions{}));
+  ASSERT_EQ(svg.error, "") << what;
+  EXPECT_EQ(svg.Find("g", "class", "room").size(), graph.rooms.size()) << what;
+  EXPECT_FALSE(DotMap(graph, layout).empty());
+  testing::XmlTree page = testing::ParseXml(IndexPage("BAD.DAT", game, graph, layout));
+  ASSERT_EQ(page.error, "") << what;
+  size_t rows = 0;
+  for (const testing::XmlElement* row : page.Find("tr")) {
+    rows += row->Attribute("id").rfind("node-", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(rows, game.nodes.size()) << what;
+}
+
+TEST(MapOfDamagedFiles, TruncatedFilesGiveWellFormedPictures) {
+  std::string file = testing::ExampleDataFile();
+  for (size_t length : {size_t{0}, size_t{1}, size_t{84}, size_t{300}, size_t{700}, size_t{2000},
+                        file.size() / 2, file.size() - 1}) {
+    ExpectWellFormedOutputs(file.substr(0, length), "cut to " + std::to_string(length));
+  }
+}
+
+TEST(MapOfDamagedFiles, FlippedBytesGiveWellFormedPictures) {
+  std::string file = testing::ExampleDataFile();
+  std::mt19937 random(16);
+  for (int round = 0; round < 60; ++round) {
+    std::string damaged = file;
+    for (int flip = 0; flip < 8; ++flip) {
+      size_t at = random() % damaged.size();
+      damaged[at] = static_cast<char>(random() & 0xFF);
+    }
+    ExpectWellFormedOutputs(damaged, "round " + std::to_string(round));
+  }
+}
+
+}  // namespace
+}  // namespace zyk::inspector
