@@ -10,12 +10,13 @@
 //   for (const inspector::NodeRecord& node : game.nodes) node.Exit(1) ...
 //   const inspector::ItemRecord* item = game.Item(5);      // nullptr when it has no record
 //   const inspector::Message* text = game.FindMessage(12288);
+//   DecodeDataFile(bytes, {.recordTexts = false})   // texts only in the messages: less memory
 //
 // Every number is the one the file holds; the decoder never consults the compiler. Reading
-// stops at the end of the file, every chain of records is left to the caller (the records
-// only hold the numbers), and every part that could not be decoded, or whose bytes are not
-// what the layout prescribes, is described in `faults` with its segment and file offset.
-// The structures only grow: new members are added, existing ones keep their names.
+// stops at the end of the file, the chains of records are walked by inspector/item_chains.h
+// (the records only hold the numbers), and every part that could not be decoded, or whose bytes are
+// not what the layout prescribes, is described in `faults` with its segment and file offset. The
+// structures only grow: new members are added, existing ones keep their names.
 
 #include <array>
 #include <cstdint>
