@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,10 +180,17 @@ struct TextRecord {
   int64_t offset = 0;  // file offset of the record
 };
 
+// The texts of every text record, descrambled: one block of bytes and a view of each
+// record's text in it, in file order.
+struct MessageTexts {
+  std::string bytes;
+  std::vector<std::string_view> lines;
+};
+
 // A message: the consecutive text records of one number.
 struct Message {
   int number = 0;
-  std::vector<std::string> lines;
+  std::span<const std::string_view> lines;  // into GameData::texts, which outlives them
   size_t firstRecord = 0;  // position of its first record in the Text segment (textRecords)
   // The lines joined with "\n".
   std::string Text() const;
@@ -204,6 +213,9 @@ struct GameData {
   std::vector<MenuEntry> menu;    // the entries before the terminator
   bool scrambled = false;         // the DECRYPT switch: the stored text is scrambled
   std::vector<TextRecord> textRecords;
+  // The texts of the messages' lines, shared by the copies of this GameData so that the views
+  // stay valid.
+  std::shared_ptr<const MessageTexts> texts;
   std::vector<Message> messages;       // in file order
   int64_t firstTextRecord = 0;         // Text start / 82
   std::vector<uint16_t> messageIndex;  // the 3277 entries, when the file holds them

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "inspector/consistency_check.h"
 #include "inspector/item_chains.h"
@@ -61,16 +62,19 @@ class JsonWriter {
   }
 
   // Lines of 8-bit text joined with "\n", as one text.
-  void Lines(const std::vector<std::string>& lines) {
+  void Lines(std::span<const std::string_view> lines) {
     bool plain = true;
     size_t length = 2;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
       plain = plain && NeedsNoEscape(line);
       length += line.size() + 2;
     }
     if (!plain) {
       std::string joined;
-      for (size_t k = 0; k < lines.size(); ++k) joined += (k > 0 ? "\n" : "") + lines[k];
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) joined += '\n';
+        joined.append(lines[k]);
+      }
       Text(joined);
       return;
     }
