@@ -150,6 +150,14 @@ class PosixConsole : public Console {
   ~PosixConsole() override { Flush(); }
 
   void Write(std::string_view text) override {
+    // A block as large as the buffer goes out as it is, after what the buffer holds: copying
+    // it would be the only work done on it.
+    if (text.size() >= kFlushThreshold) {
+      Flush();
+      g_atLineStart = (text.back() == '\n');
+      WriteAll(1, text.data(), text.size());
+      return;
+    }
     buffer_.append(text);
     if (buffer_.size() >= kFlushThreshold) Flush();
   }

@@ -112,11 +112,19 @@ class JsonWriter {
   }
 
  private:
+  // Printable ASCII but the quote and the backslash. A table and a loop without an early
+  // exit, because the texts of a full-size game are megabytes and almost all plain.
   static bool NeedsNoEscape(std::string_view bytes) {
-    for (char c : bytes) {
-      if (c < ' ' || c > '~' || c == '"' || c == '\\') return false;
-    }
-    return true;
+    static constexpr std::array<uint8_t, 256> kPlain = [] {
+      std::array<uint8_t, 256> plain{};
+      for (int c = ' '; c <= '~'; ++c) plain[static_cast<size_t>(c)] = 1;
+      plain['"'] = 0;
+      plain['\\'] = 0;
+      return plain;
+    }();
+    uint8_t all = 1;
+    for (char c : bytes) all &= kPlain[static_cast<uint8_t>(c)];
+    return all != 0;
   }
 
   // Room for `bytes` more bytes (a separator included); returns where they go.
