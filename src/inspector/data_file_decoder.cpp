@@ -486,12 +486,10 @@ class Decoder {
       int16_t number = SignedWord(bytes_, at);
       if (number < 0) {
         log_.Note("text number", "Text", at,
-                  "text record of message number " + std::to_string(number) +
-                      ", outside 0..32767");
+                  "text record of message number " + std::to_string(number) + ", outside 0..32767");
       } else if (number < last) {
         log_.Note("text order", "Text", at,
-                  "message " + std::to_string(number) + " follows message " +
-                      std::to_string(last));
+                  "message " + std::to_string(number) + " follows message " + std::to_string(last));
       }
       last = std::max<int>(last, number);
       NoteInIndex(number);
@@ -692,12 +690,15 @@ std::string DataFileName(const std::string& name) {
   return name;
 }
 
-bool ReadDataFile(FileSystem& files, const std::string& name, std::string& bytes, int& error) {
-  std::unique_ptr<BinaryFile> file = files.OpenBinary(DataFileName(name), false, error);
-  if (!file) return false;
-  int64_t size = file->Size();
-  file->Read(0, static_cast<size_t>(size), bytes);
-  file->Close();
+bool ReadDataFile(FileSystem& files, const std::string& name, DataFileBytes& data, int& error) {
+  data.file = files.OpenBinary(DataFileName(name), false, error);
+  if (!data.file) return false;
+  data.bytes = data.file->MapWhole();
+  if (data.bytes.empty()) {
+    data.file->Read(0, static_cast<size_t>(data.file->Size()), data.read);
+    data.bytes = data.read;
+  }
+  data.file->Close();
   return true;
 }
 

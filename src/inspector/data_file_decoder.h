@@ -4,7 +4,7 @@
 
 // How to use it:
 //
-//   std::string bytes = ...;                      // the whole file (see ReadDataFile)
+//   std::string_view bytes = ...;                 // the whole file (see ReadDataFile)
 //   inspector::GameData game = inspector::DecodeDataFile(bytes);
 //   if (!game.isDataFile) { ... }                 // not a data file at all: see game.faults
 //   for (const inspector::NodeRecord& node : game.nodes) node.Exit(1) ...
@@ -245,8 +245,15 @@ GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options = {
 // The name as zyk opens it: ".DAT" added when the file name has no extension.
 std::string DataFileName(const std::string& name);
 
+// A data file's bytes: the file mapped where the host can, else read into memory.
+struct DataFileBytes {
+  std::unique_ptr<BinaryFile> file;  // holds the mapping
+  std::string read;                  // the bytes when the file could not be mapped
+  std::string_view bytes;            // the whole file, valid as long as this object
+};
+
 // Opens the file through `files` (any case on disk, "\" as separator) and reads it whole.
 // False when it cannot be opened or read; `error` then holds the I/O code.
-bool ReadDataFile(FileSystem& files, const std::string& name, std::string& bytes, int& error);
+bool ReadDataFile(FileSystem& files, const std::string& name, DataFileBytes& data, int& error);
 
 }  // namespace zyk::inspector
