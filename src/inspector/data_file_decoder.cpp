@@ -474,7 +474,7 @@ class Decoder {
     int last = -1;
     if (end > segment.offset) {
       size_t records = static_cast<size_t>((end - segment.offset) / kTextBytes);
-      game_.textRecords.reserve(records);
+      if (options_.keepTextRecords) game_.textRecords.reserve(records);
       game_.messages.reserve(records);
     }
     for (int64_t at = segment.offset; at + kTextBytes <= end; at += kTextBytes) {
@@ -489,10 +489,19 @@ class Decoder {
                       std::to_string(last));
       }
       last = std::max<int>(last, record.number);
+      NoteInIndex(record.number);
       AddToMessages(record);
-      game_.textRecords.push_back(std::move(record));
+      if (options_.keepTextRecords) game_.textRecords.push_back(std::move(record));
+      ++textRecordCount_;
     }
-    segment.records = static_cast<int64_t>(game_.textRecords.size());
+    segment.records = textRecordCount_;
+  }
+
+  // The index entry the record would set: the first record of each decade.
+  void NoteInIndex(int16_t number) {
+    if (number < 0) return;
+    uint16_t& entry = expectedIndex_[static_cast<size_t>(number / 10)];
+    if (entry == 0) entry = static_cast<uint16_t>(game_.firstTextRecord + textRecordCount_ + 1);
   }
 
   TextRecord ReadTextRecord(int64_t at) {
@@ -529,14 +538,14 @@ class Decoder {
     if (game_.messages.empty() || game_.messages.back().number != record.number) {
       Message message;
       message.number = record.number;
-      message.firstRecord = game_.textRecords.size();
+      message.firstRecord = static_cast<size_t>(textRecordCount_);
       if (record.number >= 0 && game_.messageSlots[static_cast<size_t>(record.number)] < 0) {
         game_.messageSlots[static_cast<size_t>(record.number)] =
             static_cast<int>(game_.messages.size());
       }
       game_.messages.push_back(message);
     }
-    if (options_.recordTexts) {
+    if (options_.keepTextRecords) {
       game_.messages.back().lines.push_back(record.text);
     } else {
       game_.messages.back().lines.push_back(std::move(record.text));
@@ -557,13 +566,7 @@ class Decoder {
     for (size_t d = 0; d < kIndexEntries; ++d) {
       game_.messageIndex[d] = WordAt(bytes_, static_cast<size_t>(at) + 2 * d);
     }
-    std::vector<int64_t> expected(kIndexEntries, 0);
-    for (size_t k = 0; k < game_.textRecords.size(); ++k) {
-      int number = game_.textRecords[k].number;
-      if (number < 0) continue;
-      size_t d = static_cast<size_t>(number / 10);
-      if (expected[d] == 0) expected[d] = game_.firstTextRecord + static_cast<int64_t>(k) + 1;
-    }
+    const std::vector<uint16_t>& expected = expectedIndex_;
     for (size_t d = 0; d < kIndexEntries; ++d) {
       if (static_cast<uint16_t>(expected[d]) != game_.messageIndex[d]) {
         log_.Note("index entry", "Index", at + 2 * static_cast<int64_t>(d),
@@ -577,6 +580,8 @@ class Decoder {
 
   std::string_view bytes_;
   DecodeOptions options_;
+  int64_t textRecordCount_ = 0;
+  std::vector<uint16_t> expectedIndex_ = std::vector<uint16_t>(kIndexEntries, 0);
   GameData& game_;
   FaultLog log_;
 };

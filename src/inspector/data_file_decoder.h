@@ -10,7 +10,7 @@
 //   for (const inspector::NodeRecord& node : game.nodes) node.Exit(1) ...
 //   const inspector::ItemRecord* item = game.Item(5);      // nullptr when it has no record
 //   const inspector::Message* text = game.FindMessage(12288);
-//   DecodeDataFile(bytes, {.recordTexts = false})   // texts only in the messages: less memory
+//   DecodeDataFile(bytes, {.keepTextRecords = false})  // texts only in the messages
 //
 // Every number is the one the file holds; the decoder never consults the compiler. Reading
 // stops at the end of the file, the chains of records are walked by inspector/item_chains.h
@@ -174,7 +174,7 @@ struct MenuEntry {
 // One record of the Text segment, its text descrambled when the file is scrambled.
 struct TextRecord {
   int16_t number = 0;
-  std::string text;    // empty when the decode was told not to keep record texts
+  std::string text;
   int64_t offset = 0;  // file offset of the record
 };
 
@@ -182,7 +182,7 @@ struct TextRecord {
 struct Message {
   int number = 0;
   std::vector<std::string> lines;
-  size_t firstRecord = 0;  // position of its first record in GameData::textRecords
+  size_t firstRecord = 0;  // position of its first record in the Text segment (textRecords)
   // The lines joined with "\n".
   std::string Text() const;
 };
@@ -222,8 +222,9 @@ struct GameData {
 
 // What a decode keeps beyond what every caller needs.
 struct DecodeOptions {
-  // Each TextRecord's own copy of its text; the messages hold the texts in any case.
-  bool recordTexts = true;
+  // GameData::textRecords, each with its own copy of its text. Without them the messages
+  // still hold every text and the Text segment's `records` the count.
+  bool keepTextRecords = true;
 };
 
 // Decodes any bytes; never reads outside them and always returns.

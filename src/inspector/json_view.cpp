@@ -290,8 +290,6 @@ void WriteItem(JsonWriter& json, const GameData& game, const ItemRecord& item) {
   if (int description = item.DescriptionMessage(); description > 0) {
     json.Field("description_message", int64_t{description});
   }
-  json.Key("words");
-  json.NumberList(item.words);
   json.EndObject();
 }
 

@@ -87,7 +87,9 @@ void WriteCounts(Console& console, const GameData& game) {
       " spare)");
   console.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
   console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
-  console.WriteLine("  Message records: " + std::to_string(game.textRecords.size()) + ", " +
+  const Segment* text = game.FindSegment("Text");
+  int64_t records = text != nullptr ? text->records : 0;
+  console.WriteLine("  Message records: " + std::to_string(records) + ", " +
                     std::to_string(numbers) + " message numbers");
 }
 

@@ -189,8 +189,8 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
     console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
     return kExitUsage;
   }
-  // The views read the texts from the messages; the records need no copies of their own.
-  GameData game = DecodeDataFile(bytes, DecodeOptions{.recordTexts = false});
+  // The views read the texts from the messages; the text records are not needed.
+  GameData game = DecodeDataFile(bytes, DecodeOptions{.keepTextRecords = false});
   // --check and --json report the faults themselves.
   if (!options.check && !options.json) ReportFaults(console, name, game);
   if (!game.isDataFile) {
