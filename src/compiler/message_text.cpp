@@ -193,11 +193,11 @@ void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
   record.replace(3, length, text);
   if (decrypt_) {
     // Byte i gains length + (i + 1) + number, modulo 256.
-    const unsigned base = static_cast<unsigned>(length + 1 + static_cast<size_t>(number));
-    char* bytes = record.data() + 3;
+    // The bytes are changed where they lie in the record, in 8-bit arithmetic.
+    const auto base = static_cast<uint8_t>(length + 1 + static_cast<size_t>(number));
+    auto* bytes = reinterpret_cast<uint8_t*>(record.data() + 3);
     for (size_t i = 0; i < length; ++i) {
-      unsigned byte = static_cast<unsigned char>(text[i]) + base + static_cast<unsigned>(i);
-      bytes[i] = static_cast<char>(byte & 0xFF);
+      bytes[i] = static_cast<uint8_t>(bytes[i] + base + static_cast<uint8_t>(i));
     }
   }
   dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);

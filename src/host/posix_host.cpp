@@ -44,7 +44,7 @@ termios g_terminalFound;
 
 constexpr int kPendingSlots = 16;
 struct PendingTemporary {
-  volatile sig_atomic_t used = 0;
+  volatile sig_atomic_t used;  // zero at the start, as every static is
   char path[PATH_MAX];
 };
 PendingTemporary g_pending[kPendingSlots];

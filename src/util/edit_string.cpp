@@ -267,8 +267,9 @@ std::string EditString(std::string_view text, uint16_t options) {
 
 void EditStringInto(std::string& result, std::string_view text, uint16_t options) {
   uint16_t effective = RemoveOverriddenBits(options);
+  // A line that needs no edit comes out of EditLine as it is: no need to ask first.
   if (IsLineEdit(effective) && effective != edit::kDropTrailing &&
-      effective != edit::kDropLeading && !text.empty() && NeedsEditing(text, effective)) {
+      effective != edit::kDropLeading && !text.empty()) {
     EditLine(text, effective, result);
     return;
   }

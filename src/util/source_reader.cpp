@@ -151,15 +151,14 @@ bool SourceReader::SkipComment() {
   }
 }
 
-bool SourceReader::EndsWord(char c) const {
-  return (kWordEnd[static_cast<uint8_t>(c)] & (quotedLiterals_ ? 3 : 1)) != 0;
-}
-
 bool SourceReader::TakeWord(std::string& word) {
+  const char* line = sourceLine_.data();
+  const size_t size = sourceLine_.size();
+  const uint8_t ends = quotedLiterals_ ? 3 : 1;
   size_t end = at_;
-  while (end < sourceLine_.size() && !EndsWord(sourceLine_[end])) ++end;
-  std::string_view text(sourceLine_.data() + at_, end - at_);
-  bool blankDelimiter = end < sourceLine_.size() && sourceLine_[end] == ' ';
+  while (end < size && (kWordEnd[static_cast<uint8_t>(line[end])] & ends) == 0) ++end;
+  std::string_view text(line + at_, end - at_);
+  bool blankDelimiter = end < size && line[end] == ' ';
   at_ = blankDelimiter ? end + 1 : end;
   // Outside quotes the line edit has left no lower case and no blank, so a word of a line
   // without quotes comes out of the word edit as it is.

@@ -86,8 +86,6 @@ class SourceReader {
   // Passes over a comment whose opening mark is the next character; false when the input
   // ends inside it, which is reported.
   bool SkipComment();
-  // True for a character that ends a word token.
-  bool EndsWord(char c) const;
   // Takes the word at the read position and its blank delimiter into `word`; false when
   // editing leaves nothing of it.
   bool TakeWord(std::string& word);
