@@ -479,7 +479,7 @@ class Decoder {
       game_.messages.reserve(records);
       // No text is longer than its record's capacity and there is one line per record, so
       // neither block moves and the views into them stay valid.
-      texts->bytes.reserve(records * kTextCapacity);
+      if (!ViewsBytes()) texts->bytes.reserve(records * kTextCapacity);
       texts->lines.reserve(records);
     }
     for (int64_t at = segment.offset; at + kTextBytes <= end; at += kTextBytes) {
@@ -510,7 +510,11 @@ class Decoder {
     if (entry == 0) entry = static_cast<uint16_t>(game_.firstTextRecord + textRecordCount_ + 1);
   }
 
-  // Appends the text of the record at `at`, descrambled, to `texts`; returns a view of it.
+  // Whether the lines view the decoded bytes themselves.
+  bool ViewsBytes() const { return options_.linesViewBytes && !game_.scrambled; }
+
+  // The text of the record at `at`: appended, descrambled, to `texts`, and a view of it
+  // there returned; or, when the lines view the bytes, the view of it in them.
   std::string_view ReadRecordText(int64_t at, int16_t number, std::string& texts) {
     int length = ByteAt(bytes_, at + 2);
     if (length > kTextCapacity) {
@@ -524,8 +528,10 @@ class Decoder {
                 "text record of message " + std::to_string(number) +
                     ": the bytes after its text are not 0");
     }
+    std::string_view stored = bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length));
+    if (ViewsBytes()) return stored;
     size_t from = texts.size();
-    texts.append(bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length)));
+    texts.append(stored);
     char* text = texts.data() + from;
     if (game_.scrambled) Descramble(text, length, number);
     return {text, static_cast<size_t>(length)};

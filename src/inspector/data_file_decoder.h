@@ -181,7 +181,7 @@ struct TextRecord {
 };
 
 // The texts of every text record, descrambled: one block of bytes and a view of each
-// record's text in it, in file order.
+// record's text in it (or in the decoded bytes, DecodeOptions::linesViewBytes), in file order.
 struct MessageTexts {
   std::string bytes;
   std::vector<std::string_view> lines;
@@ -237,6 +237,10 @@ struct DecodeOptions {
   // GameData::textRecords, each with its own copy of its text. Without them the messages
   // still hold every text and the Text segment's `records` the count.
   bool keepTextRecords = true;
+  // The messages' lines view the bytes given to the decoder in place of a copy of their own
+  // (MessageTexts::bytes stays empty): the caller then keeps those bytes as long as the
+  // GameData and its copies. The texts of a scrambled file are copied, descrambled, all the same.
+  bool linesViewBytes = false;
 };
 
 // Decodes any bytes; never reads outside them and always returns.

@@ -189,8 +189,10 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
     console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
     return kExitUsage;
   }
-  // The views read the texts from the messages; the text records are not needed.
-  GameData game = DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false});
+  // The views read the texts from the messages, which read them in the file's bytes (kept
+  // here to the end); the text records are not needed.
+  GameData game =
+      DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false, .linesViewBytes = true});
   // --check and --json report the faults themselves.
   if (!options.check && !options.json) ReportFaults(console, name, game);
   if (!game.isDataFile) {

@@ -110,6 +110,29 @@ TEST(DataFileDecoderTest, ScrambledTextIsDescrambled) {
   EXPECT_NE(bytes.find("fhj"), std::string::npos);
 }
 
+// With linesViewBytes the lines of a plain file are views of the text records' bytes in the
+// file; a scrambled file's lines are still its descrambled copies. Either way the texts are
+// those of a decode that copies them, and the copies of the GameData keep them.
+TEST(DataFileDecoderTest, LinesViewTheBytesOnlyWhenPlain) {
+  const std::string source = "DEFINE MAP\n1 ;\n";
+  const std::string text = "1,abc\r\n2,Hello, world\r\n2,again\r\n";
+  for (bool scrambled : {false, true}) {
+    std::string bytes =
+        CompileDataFile((scrambled ? "DEFINE PARAMETERS\nDECRYPT ;\n" : "") + source, text);
+    GameData copied = DecodeDataFile(bytes);
+    GameData viewing = DecodeDataFile(bytes, {.keepTextRecords = false, .linesViewBytes = true});
+    GameData kept = viewing;
+    viewing = GameData();
+    ASSERT_EQ(kept.messages.size(), 2u) << scrambled;
+    EXPECT_EQ(kept.messages[1].Text(), "Hello, world\nagain") << scrambled;
+    for (size_t m = 0; m < 2; ++m) EXPECT_EQ(kept.messages[m].Text(), copied.messages[m].Text());
+    const char* line = kept.messages[1].lines[1].data();
+    bool inBytes = line >= bytes.data() && line < bytes.data() + bytes.size();
+    EXPECT_EQ(inBytes, !scrambled);
+    EXPECT_EQ(kept.texts->bytes.empty(), !scrambled);
+  }
+}
+
 TEST(DataFileDecoderTest, GapNodesAreDefaultRecords) {
   GameData game = DecodeDataFile(CompileDataFile("DEFINE MAP\n3 N = 1 ;\n1 S = 3 ;\n", "1,x\r\n"));
   ASSERT_EQ(game.nodes.size(), 3u);
