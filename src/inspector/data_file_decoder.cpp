@@ -1,6 +1,7 @@
 #include "inspector/data_file_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "util/little_endian.h"
@@ -26,9 +27,12 @@ uint8_t ByteAt(std::string_view bytes, int64_t at) {
   return static_cast<uint8_t>(bytes[static_cast<size_t>(at)]);
 }
 
+// Compared a block at a time with zero bytes: the fill of every text record is checked.
 bool AllZero(std::string_view bytes, int64_t from, int64_t to) {
-  for (int64_t at = from; at < to; ++at) {
-    if (bytes[static_cast<size_t>(at)] != '\0') return false;
+  static constexpr std::array<char, 256> kZeros{};
+  for (int64_t at = from; at < to; at += static_cast<int64_t>(kZeros.size())) {
+    size_t count = static_cast<size_t>(std::min<int64_t>(to - at, kZeros.size()));
+    if (std::memcmp(bytes.data() + at, kZeros.data(), count) != 0) return false;
   }
   return true;
 }
