@@ -77,9 +77,10 @@ class Vocabulary {
   WordPoolRecord pool_{};
   std::vector<WordPoolRecord> older_;
   long wordCount_ = 0;
-  // Hashes a word as a view, so that a lookup builds no string.
+  // Hashes a word as a view, so that a lookup builds no string (the standard library looks
+  // for the marker by this name).
   struct WordHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming)
     size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
   };
   // Every stored word by its text. No stored word holds the bytes 254 or 255, so only a
