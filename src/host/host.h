@@ -112,6 +112,10 @@ class BinaryFile {
   // Reads up to `count` bytes at `offset` into `out` (resized to what was read).
   virtual void Read(int64_t offset, size_t count, std::string& out,
                     std::source_location where = std::source_location::current()) = 0;
+  // The whole of a file opened for reading, mapped read-only where the host can, without
+  // copying it: valid until this object is destroyed, Close or not. Empty where the host
+  // cannot map it; Read it then.
+  virtual std::string_view MapWhole() { return {}; }
   // Writes at `offset`, extending the file when needed. A failure is a fatal fault.
   virtual void Write(int64_t offset, std::string_view data,
                      std::source_location where = std::source_location::current()) = 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <termios.h>
@@ -150,6 +151,14 @@ class PosixConsole : public Console {
   ~PosixConsole() override { Flush(); }
 
   void Write(std::string_view text) override {
+    // A block as large as the buffer goes out as it is, after what the buffer holds: copying
+    // it would be the only work done on it.
+    if (text.size() >= kFlushThreshold) {
+      Flush();
+      g_atLineStart = (text.back() == '\n');
+      WriteAll(1, text.data(), text.size());
+      return;
+    }
     buffer_.append(text);
     if (buffer_.size() >= kFlushThreshold) Flush();
   }
@@ -427,6 +436,7 @@ class PosixBinaryFile : public BinaryFile {
     if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
   }
   ~PosixBinaryFile() override {
+    if (mapped_ != nullptr) ::munmap(mapped_, mappedSize_);
     if (fd_ < 0) return;
     // Closing on an error path: a file changed in place gets what can still be written, a
     // created one is given up (its replacement removes it).
@@ -453,6 +463,20 @@ class PosixBinaryFile : public BinaryFile {
       done += static_cast<size_t>(n);
     }
     out.resize(done);
+  }
+
+  // The pages come in with the mapping (MAP_POPULATE): one system call in place of a fault
+  // for every page touched, and no copy of the file.
+  std::string_view MapWhole() override {
+    if (mapped_ == nullptr && !writable_ && fd_ >= 0 && writtenSize_ > 0) {
+      auto size = static_cast<size_t>(writtenSize_);
+      void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+      if (at == MAP_FAILED) return {};
+      mapped_ = at;
+      mappedSize_ = size;
+    }
+    return mapped_ == nullptr ? std::string_view()
+                              : std::string_view(static_cast<const char*>(mapped_), mappedSize_);
   }
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
@@ -511,6 +535,8 @@ class PosixBinaryFile : public BinaryFile {
   std::string pending_;
   int64_t pendingStart_ = 0;
   int64_t writtenSize_ = 0;  // the file's size on disk
+  void* mapped_ = nullptr;   // MapWhole's mapping, kept until the object goes
+  size_t mappedSize_ = 0;
 };
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {

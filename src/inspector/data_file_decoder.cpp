@@ -472,28 +472,34 @@ class Decoder {
     game_.messageSlots.assign(kMessageNumbers, -1);
     int64_t end = Clip(segment.offset + segment.size);
     int last = -1;
+    auto texts = std::make_shared<MessageTexts>();
     if (end > segment.offset) {
       size_t records = static_cast<size_t>((end - segment.offset) / kTextBytes);
       if (options_.keepTextRecords) game_.textRecords.reserve(records);
       game_.messages.reserve(records);
+      // No text is longer than its record's capacity and there is one line per record, so
+      // neither block moves and the views into them stay valid.
+      texts->bytes.reserve(records * kTextCapacity);
+      texts->lines.reserve(records);
     }
     for (int64_t at = segment.offset; at + kTextBytes <= end; at += kTextBytes) {
-      TextRecord record = ReadTextRecord(at);
-      if (record.number < 0) {
+      int16_t number = SignedWord(bytes_, at);
+      if (number < 0) {
         log_.Note("text number", "Text", at,
-                  "text record of message number " + std::to_string(record.number) +
-                      ", outside 0..32767");
-      } else if (record.number < last) {
+                  "text record of message number " + std::to_string(number) + ", outside 0..32767");
+      } else if (number < last) {
         log_.Note("text order", "Text", at,
-                  "message " + std::to_string(record.number) + " follows message " +
-                      std::to_string(last));
+                  "message " + std::to_string(number) + " follows message " + std::to_string(last));
       }
-      last = std::max<int>(last, record.number);
-      NoteInIndex(record.number);
-      AddToMessages(record);
-      if (options_.keepTextRecords) game_.textRecords.push_back(std::move(record));
+      last = std::max<int>(last, number);
+      NoteInIndex(number);
+      std::string_view text = ReadRecordText(at, number, texts->bytes);
+      texts->lines.push_back(text);
+      AddToMessages(number, texts->lines);
+      if (options_.keepTextRecords) game_.textRecords.push_back({number, std::string(text), at});
       ++textRecordCount_;
     }
+    game_.texts = std::move(texts);
     segment.records = textRecordCount_;
   }
 
@@ -504,52 +510,51 @@ class Decoder {
     if (entry == 0) entry = static_cast<uint16_t>(game_.firstTextRecord + textRecordCount_ + 1);
   }
 
-  TextRecord ReadTextRecord(int64_t at) {
-    TextRecord record;
-    record.offset = at;
-    record.number = SignedWord(bytes_, at);
+  // Appends the text of the record at `at`, descrambled, to `texts`; returns a view of it.
+  std::string_view ReadRecordText(int64_t at, int16_t number, std::string& texts) {
     int length = ByteAt(bytes_, at + 2);
     if (length > kTextCapacity) {
       log_.Note("text length", "Text", at + 2,
-                "text record of message " + std::to_string(record.number) + ": length " +
+                "text record of message " + std::to_string(number) + ": length " +
                     std::to_string(length) + " is above 79");
       length = kTextCapacity;
     }
     if (!AllZero(bytes_, at + 3 + length, at + kTextBytes)) {
       log_.Note("text fill", "Text", at + 3 + length,
-                "text record of message " + std::to_string(record.number) +
+                "text record of message " + std::to_string(number) +
                     ": the bytes after its text are not 0");
     }
-    record.text.assign(bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length)));
-    if (game_.scrambled) Descramble(record.text, record.number);
-    return record;
+    size_t from = texts.size();
+    texts.append(bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length)));
+    char* text = texts.data() + from;
+    if (game_.scrambled) Descramble(text, length, number);
+    return {text, static_cast<size_t>(length)};
   }
 
   // Stored byte i (1..L) is (byte + L + i + number) mod 256.
-  static void Descramble(std::string& text, int16_t number) {
-    int length = static_cast<int>(text.size());
+  static void Descramble(char* text, int length, int16_t number) {
     for (int i = 1; i <= length; ++i) {
-      int stored = static_cast<uint8_t>(text[static_cast<size_t>(i - 1)]);
-      text[static_cast<size_t>(i - 1)] = static_cast<char>((stored - length - i - number) & 0xFF);
+      int stored = static_cast<uint8_t>(text[i - 1]);
+      text[i - 1] = static_cast<char>((stored - length - i - number) & 0xFF);
     }
   }
 
-  void AddToMessages(TextRecord& record) {
-    if (game_.messages.empty() || game_.messages.back().number != record.number) {
+  // The last of `lines` joins the last message or starts one.
+  void AddToMessages(int16_t number, const std::vector<std::string_view>& lines) {
+    if (game_.messages.empty() || game_.messages.back().number != number) {
       Message message;
-      message.number = record.number;
+      message.number = number;
       message.firstRecord = static_cast<size_t>(textRecordCount_);
-      if (record.number >= 0 && game_.messageSlots[static_cast<size_t>(record.number)] < 0) {
-        game_.messageSlots[static_cast<size_t>(record.number)] =
-            static_cast<int>(game_.messages.size());
+      if (number >= 0 && game_.messageSlots[static_cast<size_t>(number)] < 0) {
+        game_.messageSlots[static_cast<size_t>(number)] = static_cast<int>(game_.messages.size());
       }
       game_.messages.push_back(message);
     }
-    if (options_.keepTextRecords) {
-      game_.messages.back().lines.push_back(record.text);
+    std::span<const std::string_view>& messageLines = game_.messages.back().lines;
+    if (messageLines.empty()) {
+      messageLines = {&lines.back(), 1};
     } else {
-      game_.messages.back().lines.push_back(std::move(record.text));
-      record.text.clear();
+      messageLines = {messageLines.data(), messageLines.size() + 1};
     }
   }
 
@@ -643,7 +648,7 @@ std::string Message::Text() const {
   std::string text;
   for (size_t k = 0; k < lines.size(); ++k) {
     if (k > 0) text += '\n';
-    text += lines[k];
+    text.append(lines[k]);
   }
   return text;
 }
@@ -685,12 +690,15 @@ std::string DataFileName(const std::string& name) {
   return name;
 }
 
-bool ReadDataFile(FileSystem& files, const std::string& name, std::string& bytes, int& error) {
-  std::unique_ptr<BinaryFile> file = files.OpenBinary(DataFileName(name), false, error);
-  if (!file) return false;
-  int64_t size = file->Size();
-  file->Read(0, static_cast<size_t>(size), bytes);
-  file->Close();
+bool ReadDataFile(FileSystem& files, const std::string& name, DataFileBytes& data, int& error) {
+  data.file = files.OpenBinary(DataFileName(name), false, error);
+  if (!data.file) return false;
+  data.bytes = data.file->MapWhole();
+  if (data.bytes.empty()) {
+    data.file->Read(0, static_cast<size_t>(data.file->Size()), data.read);
+    data.bytes = data.read;
+  }
+  data.file->Close();
   return true;
 }
 

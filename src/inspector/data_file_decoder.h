@@ -4,7 +4,7 @@
 
 // How to use it:
 //
-//   std::string bytes = ...;                      // the whole file (see ReadDataFile)
+//   std::string_view bytes = ...;                 // the whole file (see ReadDataFile)
 //   inspector::GameData game = inspector::DecodeDataFile(bytes);
 //   if (!game.isDataFile) { ... }                 // not a data file at all: see game.faults
 //   for (const inspector::NodeRecord& node : game.nodes) node.Exit(1) ...
@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,10 +180,17 @@ struct TextRecord {
   int64_t offset = 0;  // file offset of the record
 };
 
+// The texts of every text record, descrambled: one block of bytes and a view of each
+// record's text in it, in file order.
+struct MessageTexts {
+  std::string bytes;
+  std::vector<std::string_view> lines;
+};
+
 // A message: the consecutive text records of one number.
 struct Message {
   int number = 0;
-  std::vector<std::string> lines;
+  std::span<const std::string_view> lines;  // into GameData::texts, which outlives them
   size_t firstRecord = 0;  // position of its first record in the Text segment (textRecords)
   // The lines joined with "\n".
   std::string Text() const;
@@ -204,6 +213,9 @@ struct GameData {
   std::vector<MenuEntry> menu;    // the entries before the terminator
   bool scrambled = false;         // the DECRYPT switch: the stored text is scrambled
   std::vector<TextRecord> textRecords;
+  // The texts of the messages' lines, shared by the copies of this GameData so that the views
+  // stay valid.
+  std::shared_ptr<const MessageTexts> texts;
   std::vector<Message> messages;       // in file order
   int64_t firstTextRecord = 0;         // Text start / 82
   std::vector<uint16_t> messageIndex;  // the 3277 entries, when the file holds them
@@ -233,8 +245,15 @@ GameData DecodeDataFile(std::string_view bytes, const DecodeOptions& options = {
 // The name as zyk opens it: ".DAT" added when the file name has no extension.
 std::string DataFileName(const std::string& name);
 
+// A data file's bytes: the file mapped where the host can, else read into memory.
+struct DataFileBytes {
+  std::unique_ptr<BinaryFile> file;  // holds the mapping
+  std::string read;                  // the bytes when the file could not be mapped
+  std::string_view bytes;            // the whole file, valid as long as this object
+};
+
 // Opens the file through `files` (any case on disk, "\" as separator) and reads it whole.
 // False when it cannot be opened or read; `error` then holds the I/O code.
-bool ReadDataFile(FileSystem& files, const std::string& name, std::string& bytes, int& error);
+bool ReadDataFile(FileSystem& files, const std::string& name, DataFileBytes& data, int& error);
 
 }  // namespace zyk::inspector

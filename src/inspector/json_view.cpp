@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "inspector/consistency_check.h"
 #include "inspector/item_chains.h"
@@ -61,16 +62,19 @@ class JsonWriter {
   }
 
   // Lines of 8-bit text joined with "\n", as one text.
-  void Lines(const std::vector<std::string>& lines) {
+  void Lines(std::span<const std::string_view> lines) {
     bool plain = true;
     size_t length = 2;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
       plain = plain && NeedsNoEscape(line);
       length += line.size() + 2;
     }
     if (!plain) {
       std::string joined;
-      for (size_t k = 0; k < lines.size(); ++k) joined += (k > 0 ? "\n" : "") + lines[k];
+      for (size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) joined += '\n';
+        joined.append(lines[k]);
+      }
       Text(joined);
       return;
     }
@@ -108,11 +112,19 @@ class JsonWriter {
   }
 
  private:
+  // Printable ASCII but the quote and the backslash. A table and a loop without an early
+  // exit, because the texts of a full-size game are megabytes and almost all plain.
   static bool NeedsNoEscape(std::string_view bytes) {
-    for (char c : bytes) {
-      if (c < ' ' || c > '~' || c == '"' || c == '\\') return false;
-    }
-    return true;
+    static constexpr std::array<uint8_t, 256> kPlain = [] {
+      std::array<uint8_t, 256> plain{};
+      for (int c = ' '; c <= '~'; ++c) plain[static_cast<size_t>(c)] = 1;
+      plain['"'] = 0;
+      plain['\\'] = 0;
+      return plain;
+    }();
+    uint8_t all = 1;
+    for (char c : bytes) all &= kPlain[static_cast<uint8_t>(c)];
+    return all != 0;
   }
 
   // Room for `bytes` more bytes (a separator included); returns where they go.

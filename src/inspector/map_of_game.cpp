@@ -29,7 +29,7 @@ std::string NodeTitle(const GameData& game, const NodeRecord& node) {
   for (int k = 0; k < 2; ++k) {
     const Message* message = game.FindMessage(node.Message(k));
     if (node.Message(k) != 0 && message != nullptr && !message->lines.empty()) {
-      return message->lines.front();
+      return std::string(message->lines.front());
     }
   }
   return "";

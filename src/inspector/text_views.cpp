@@ -98,7 +98,7 @@ void WriteCounts(Console& console, const GameData& game) {
 std::string FirstLine(const GameData& game, int number) {
   const Message* message = game.FindMessage(number);
   if (message == nullptr || message->lines.empty()) return "(no text)";
-  return message->lines.front();
+  return std::string(message->lines.front());
 }
 
 void WriteSummary(Console& console, const GameData& game) {
@@ -349,8 +349,8 @@ void WriteMenu(Console& console, const GameData& game) {
 
 void WriteMessages(Console& console, const GameData& game) {
   for (const Message& message : game.messages) {
-    for (const std::string& line : message.lines) {
-      console.WriteLine(std::to_string(message.number) + "," + line);
+    for (std::string_view line : message.lines) {
+      console.WriteLine(std::to_string(message.number) + "," + std::string(line));
     }
   }
 }
@@ -358,7 +358,7 @@ void WriteMessages(Console& console, const GameData& game) {
 bool WriteMessage(Console& console, const GameData& game, int number) {
   const Message* message = game.FindMessage(number);
   if (message == nullptr) return false;
-  for (const std::string& line : message->lines) console.WriteLine(line);
+  for (std::string_view line : message->lines) console.WriteLine(line);
   return true;
 }
 

@@ -183,14 +183,14 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
     return kExitClean;
   }
   std::string name = DataFileName(options.file);
-  std::string bytes;
+  DataFileBytes data;
   int error = io::kOk;
-  if (!ReadDataFile(host.files(), name, bytes, error)) {
+  if (!ReadDataFile(host.files(), name, data, error)) {
     console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
     return kExitUsage;
   }
   // The views read the texts from the messages; the text records are not needed.
-  GameData game = DecodeDataFile(bytes, DecodeOptions{.keepTextRecords = false});
+  GameData game = DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false});
   // --check and --json report the faults themselves.
   if (!options.check && !options.json) ReportFaults(console, name, game);
   if (!game.isDataFile) {

@@ -168,6 +168,31 @@ TEST(PosixHostTest, WritingAFileOpenedForReadingFailsAtOnce) {
   EXPECT_EQ(dir.Read("R.DAT"), "keep");
 }
 
+// A file opened for reading maps whole and stays mapped after Close; a file opened for
+// writing, and an empty one, are not mapped (they are read).
+TEST(PosixHostTest, FileOpenedForReadingMapsWholeUntilDestroyed) {
+  zyk::testing::TempDir dir;
+  std::string bytes(70000, 'x');
+  bytes[0] = '\0';
+  bytes.back() = 'z';
+  dir.Write("R.DAT", bytes);
+  dir.Write("E.DAT", "");
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().OpenBinary(dir.path().string() + "/R.DAT", false, error);
+  ASSERT_NE(file, nullptr);
+  std::string_view mapped = file->MapWhole();
+  file->Close();
+  EXPECT_EQ(mapped, bytes);
+  EXPECT_EQ(file->MapWhole().data(), mapped.data());
+  auto writable = host.files().OpenBinary(dir.path().string() + "/R.DAT", true, error);
+  ASSERT_NE(writable, nullptr);
+  EXPECT_TRUE(writable->MapWhole().empty());
+  auto empty = host.files().OpenBinary(dir.path().string() + "/E.DAT", false, error);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->MapWhole().empty());
+}
+
 }  // namespace
 }  // namespace zyk
 
