@@ -59,7 +59,7 @@ int16_t Vocabulary::LookupWord(std::string_view word, uint16_t* bits) const {
   if (HasMarkBytes(word)) {
     found = SearchRecords(word, entry);
   } else {
-    auto it = index_.find(std::string(word));
+    auto it = index_.find(word);
     found = it != index_.end();
     if (found) entry = it->second;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,9 +77,15 @@ class Vocabulary {
   WordPoolRecord pool_{};
   std::vector<WordPoolRecord> older_;
   long wordCount_ = 0;
+  // Hashes a word as a view, so that a lookup builds no string (the standard library looks
+  // for the marker by this name).
+  struct WordHash {
+    using is_transparent = void;  // NOLINT(readability-identifier-naming)
+    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  };
   // Every stored word by its text. No stored word holds the bytes 254 or 255, so only a
   // word looked up with them can find a key across entries; such lookups search the records.
-  std::unordered_map<std::string, Entry> index_;
+  std::unordered_map<std::string, Entry, WordHash, std::equal_to<>> index_;
 };
 
 }  // namespace zyk
