@@ -532,7 +532,8 @@ class Decoder {
                 "text record of message " + std::to_string(number) +
                     ": the bytes after its text are not 0");
     }
-    std::string_view stored = bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length));
+    std::string_view stored =
+        bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length));
     if (ViewsBytes()) return stored;
     size_t from = texts.size();
     texts.append(stored);
