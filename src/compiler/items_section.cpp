@@ -88,8 +88,6 @@ void AppendNameWord(std::string& text, const std::string& word) {
   if (text.size() > kLongestName) text.resize(kLongestName);
 }
 
-constexpr std::string_view kMissingSpecification = "?Missing specification";
-
 // The stored value of a word given for an attribute that is not only numeric; nothing
 // after the failure has been reported.
 std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute,
@@ -157,8 +155,8 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 
 // One attribute "name = value" whose name has been read and classified.
 StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
-  if (StepEnd end = ExpectEquals(state, kMissingSpecification, Recovery::Skip)) return end;
-  if (StepEnd end = ReadValueToken(state, kMissingSpecification)) return end;
+  if (StepEnd end = ExpectEquals(state, kMissingAssignedValue, Recovery::Skip)) return end;
+  if (StepEnd end = ReadValueToken(state, kMissingAssignedValue)) return end;
   const std::string& value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);

@@ -11,7 +11,6 @@ namespace zyk {
 namespace {
 
 constexpr int kDirectionValueBase = 8192;
-constexpr std::string_view kMissingSpecification = "?Missing specification";
 
 // What the left side of an assignment names.
 struct NodeTarget {
@@ -78,10 +77,10 @@ class NodeStatement {
  private:
   // One assignment "target = value".
   StepEnd Assign(const NodeTarget& target) {
-    if (StepEnd end = ExpectEquals(state_, kMissingSpecification, Recovery::ExpectSemicolon)) {
+    if (StepEnd end = ExpectEquals(state_, kMissingAssignedValue, Recovery::ExpectSemicolon)) {
       return end;
     }
-    if (StepEnd end = ReadValueToken(state_, kMissingSpecification)) return end;
+    if (StepEnd end = ReadValueToken(state_, kMissingAssignedValue)) return end;
     std::string text = state_.currentToken;
     bool starred = text[0] == '*';
     if (starred) text.erase(0, 1);

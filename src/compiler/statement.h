@@ -19,6 +19,9 @@ enum class StatementEnd { Done, Skip, UnexpectedEnd };
 using StepEnd = std::optional<StatementEnd>;
 constexpr StepEnd kGoOn = std::nullopt;
 
+// The message for an ITEMS or MAP assignment that ends before its "=" or its value.
+constexpr std::string_view kMissingAssignedValue = "?Missing specification";
+
 // What a statement does after an error in it.
 enum class Recovery {
   Skip,             // passes over the rest of the statement without a word
