@@ -25,6 +25,10 @@ std::string PlaceText(uint32_t place) {
 
 void RaiseIoFault(int code, std::source_location where) { throw IoFault{code, PlaceNumber(where)}; }
 
+void RaiseIoFault(int code, int systemError, std::source_location where) {
+  throw IoFault{code, PlaceNumber(where), systemError};
+}
+
 void RaiseInternalFault(const std::string& description, std::source_location where) {
   throw InternalFault{description, PlaceNumber(where)};
 }

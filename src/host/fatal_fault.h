@@ -17,6 +17,7 @@ std::string PlaceText(uint32_t place);
 struct IoFault {
   int code;
   uint32_t place;
+  int systemError = 0;  // the system's own error number, 0 where it gave none
 };
 
 // Any other internal fault, with a one-line description.
@@ -29,6 +30,9 @@ struct InternalFault {
 struct ProgramExit {};
 
 [[noreturn]] void RaiseIoFault(int code,
+                               std::source_location where = std::source_location::current());
+// The same with the system's own error number (errno) that tells why.
+[[noreturn]] void RaiseIoFault(int code, int systemError,
                                std::source_location where = std::source_location::current());
 [[noreturn]] void RaiseInternalFault(const std::string& description,
                                      std::source_location where = std::source_location::current());

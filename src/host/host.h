@@ -66,6 +66,9 @@ class Console {
   virtual bool AtLineStart() const = 0;
   // Writes one line to the error stream beside the console, after the console output so far.
   virtual void WriteErrorLine(std::string_view text) = 0;
+  // The system's error number of the first console write that failed, 0 while none has. The
+  // output after it is dropped; the program reports the failure when it ends.
+  virtual int WriteFailure() const { return 0; }
 };
 
 // A text file opened for reading, line by line.
@@ -126,6 +129,9 @@ class BinaryFile {
   virtual void Close(std::source_location where = std::source_location::current()) = 0;
 };
 
+// What an existing name stands for.
+enum class FileKind { kMissing, kRegular, kDirectory, kOther };
+
 // File access. Names use "\" or "/" as directory separator; opening an existing file
 // ignores the case of each name component. Each open reports its I/O code in `error`.
 //
@@ -144,6 +150,11 @@ class FileSystem {
   virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
   // True when `a` and `b` name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // What `name` stands for on the disk; kOther for a device or a pipe.
+  virtual FileKind KindOf(const std::string& name) = 0;
+  // The system's error number of the last open or create that failed, 0 where the host
+  // gives none.
+  virtual int LastFailure() const { return 0; }
   // The name of an existing file as it stands on the disk (the case of each component as
   // found there, this host's separators); other names come back with separators changed only.
   virtual std::string DiskName(const std::string& name) = 0;

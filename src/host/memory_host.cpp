@@ -183,6 +183,10 @@ bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   return Has(a) && Key(a) == Key(b);
 }
 
+FileKind MemoryFileSystem::KindOf(const std::string& name) {
+  return Has(name) ? FileKind::kRegular : FileKind::kMissing;
+}
+
 std::string MemoryFileSystem::DiskName(const std::string& name) {
   auto it = files_.find(Key(name));
   if (it != files_.end()) return it->second.name;

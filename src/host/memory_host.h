@@ -47,6 +47,7 @@ class MemoryFileSystem : public FileSystem {
                                          int& error) override;
   std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  FileKind KindOf(const std::string& name) override;
   std::string DiskName(const std::string& name) override;
 
   // Files by name; lookups ignore case and treat "\" and "/" alike.

@@ -108,6 +108,7 @@ bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
   while (size > 0) {
     ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -121,7 +122,7 @@ void CloseWritten(int& fd, std::source_location where) {
   if (fd < 0) return;
   int closing = fd;
   fd = -1;
-  if (::close(closing) != 0) RaiseIoFault(io::kWriteError, where);
+  if (::close(closing) != 0) RaiseIoFault(io::kWriteError, errno, where);
 }
 
 void OnConsoleBreak(int) {
@@ -164,7 +165,7 @@ class PosixConsole : public Console {
     if (text.size() >= kFlushThreshold) {
       Flush();
       g_atLineStart = (text.back() == '\n');
-      WriteAll(1, text.data(), text.size());
+      WriteOut(text.data(), text.size());
       return;
     }
     buffer_.append(text);
@@ -175,9 +176,11 @@ class PosixConsole : public Console {
     if (buffer_.empty()) return;
     // Known before the bytes go out, so that a break arriving meanwhile sees it.
     g_atLineStart = (buffer_.back() == '\n');
-    WriteAll(1, buffer_.data(), buffer_.size());
+    WriteOut(buffer_.data(), buffer_.size());
     buffer_.clear();
   }
+
+  int WriteFailure() const override { return writeFailure_; }
 
   bool AtLineStart() const override {
     return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
@@ -286,8 +289,15 @@ class PosixConsole : public Console {
     return true;
   }
 
+  // Writes to standard output, keeping the first failure; nothing more is written after it.
+  void WriteOut(const char* data, size_t size) {
+    if (writeFailure_ != 0) return;
+    if (!WriteAll(1, data, size)) writeFailure_ = errno;
+  }
+
   bool terminal_;
   std::unique_ptr<LineEditor> editor_;
+  int writeFailure_ = 0;
   std::string buffer_;
   char in_[4096];
   size_t pos_ = 0;
@@ -308,8 +318,9 @@ class Replacement {
   void Commit(std::source_location where) {
     if (done_) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      int failure = errno;
       Discard();
-      RaiseIoFault(io::kWriteError, where);
+      RaiseIoFault(io::kWriteError, failure, where);
     }
     done_ = true;
     ForgetPendingTemporary(slot_);
@@ -392,7 +403,7 @@ class PosixTextInput : public TextInput {
     do {
       n = ::read(fd_, buf_, sizeof buf_);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) RaiseIoFault(io::kUnexpectedEnd);
+    if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno);
     if (n == 0) return false;
     pos_ = 0;
     len_ = static_cast<size_t>(n);
@@ -438,8 +449,9 @@ class PosixTextOutput : public TextOutput {
  private:
   void Drain(std::source_location where) {
     bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
+    int failure = errno;
     buffer_.clear();
-    if (!written) RaiseIoFault(io::kWriteError, where);
+    if (!written) RaiseIoFault(io::kWriteError, failure, where);
   }
 
   int fd_;
@@ -457,13 +469,15 @@ class PosixBinaryFile : public BinaryFile {
       : fd_(fd), writable_(writable), replacement_(std::move(replacement)) {
     struct stat st;
     if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
+    // A pipe or a terminal takes the bytes in the order they come, at no offset.
+    sequential_ = ::lseek(fd_, 0, SEEK_CUR) < 0 && errno == ESPIPE;
   }
   ~PosixBinaryFile() override {
     if (mapped_ != nullptr) ::munmap(mapped_, mappedSize_);
     if (fd_ < 0) return;
     // Closing on an error path: a file changed in place gets what can still be written, a
     // created one is given up (its replacement removes it).
-    if (replacement_ == nullptr) WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
+    if (replacement_ == nullptr) WriteAll(fd_, pending_.data(), pending_.size(), WriteOffset());
     ::close(fd_);
   }
 
@@ -481,7 +495,7 @@ class PosixBinaryFile : public BinaryFile {
       ssize_t n =
           ::pread(fd_, out.data() + done, count - done, offset + static_cast<int64_t>(done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseIoFault(io::kUnexpectedEnd, where);
+      if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno, where);
       if (n == 0) break;
       done += static_cast<size_t>(n);
     }
@@ -503,7 +517,7 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
-    if (!writable_) RaiseIoFault(io::kWriteError, where);
+    if (!writable_) RaiseIoFault(io::kWriteError, EBADF, where);
     int64_t pendingEnd = PendingEnd();
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
@@ -533,6 +547,7 @@ class PosixBinaryFile : public BinaryFile {
   static constexpr size_t kGatherLimit = 1 << 20;
 
   int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
+  int64_t WriteOffset() const { return sequential_ ? -1 : pendingStart_; }
 
   // Serves a read from the gathered bytes when they hold all of it, or all the file has from
   // `offset` on; false when the file itself must be read.
@@ -546,14 +561,16 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   void Drain(std::source_location where) {
-    bool written = WriteAll(fd_, pending_.data(), pending_.size(), pendingStart_);
+    bool written = WriteAll(fd_, pending_.data(), pending_.size(), WriteOffset());
+    int failure = errno;
     if (written) writtenSize_ = std::max(writtenSize_, PendingEnd());
     pending_.clear();
-    if (!written) RaiseIoFault(io::kWriteError, where);
+    if (!written) RaiseIoFault(io::kWriteError, failure, where);
   }
 
   int fd_;
   bool writable_;
+  bool sequential_ = false;
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;
@@ -632,38 +649,61 @@ class PosixFileSystem : public FileSystem {
 
   std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
 
+  FileKind KindOf(const std::string& name) override {
+    struct stat st;
+    std::string path = ResolveHostPath(name);
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileKind::kMissing;
+    if (S_ISREG(st.st_mode)) return FileKind::kRegular;
+    return S_ISDIR(st.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+  }
+
+  int LastFailure() const override { return lastFailure_; }
+
  private:
-  static int OpenExisting(const std::string& name, int flags, int& error) {
+  int OpenExisting(const std::string& name, int flags, int& error) {
     error = io::kOk;
     std::string path = ResolveHostPath(name);
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
       error = io::kFileNotFound;
+      lastFailure_ = path.empty() ? ENOENT : S_ISDIR(st.st_mode) ? EISDIR : errno;
       return -1;
     }
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) error = OpenErrorCode(errno, false);
+    if (fd < 0) error = Failed(errno, false);
     return fd;
+  }
+
+  // The I/O code of a failed open or create; the system's error number is kept for LastFailure.
+  int Failed(int systemError, bool creating) {
+    lastFailure_ = systemError;
+    return OpenErrorCode(systemError, creating);
   }
 
   // Makes the temporary file that is to replace `name`: beside the file a link leads to,
   // with that file's permissions. A target that is a directory or cannot be written is
   // refused, as creating it in place would be; `replacement` stays empty for a device.
-  static int Create(const std::string& name, int& error,
-                    std::unique_ptr<Replacement>& replacement) {
+  int Create(const std::string& name, int& error, std::unique_ptr<Replacement>& replacement) {
     error = io::kOk;
     std::string target = FollowLink(ResolveHostPath(name));
     struct stat st;
     bool exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
-    if (target.empty() ||
-        (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))) {
-      error = io::kDirectoryFull;
+    if (target.empty()) {
+      error = Failed(ENOENT, true);
+      return -1;
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
+      error = Failed(EISDIR, true);
+      return -1;
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+      error = Failed(errno, true);
       return -1;
     }
     // A device or a pipe is no file that could be lost: it is written as it is.
     if (exists && !S_ISREG(st.st_mode)) {
-      int fd = ::open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
-      if (fd < 0) error = OpenErrorCode(errno, true);
+      int fd = OpenDevice(target, S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+      if (fd < 0) error = Failed(errno, true);
       return fd;
     }
     mode_t mode = exists ? (st.st_mode & 07777) : 0644;
@@ -672,11 +712,21 @@ class PosixFileSystem : public FileSystem {
     int slot = -1;
     int fd = CreateTemporary(target, mode, temporary, slot);
     if (fd < 0) {
-      error = OpenErrorCode(errno, true);
+      error = Failed(errno, true);
       return -1;
     }
     if (exists) ::fchmod(fd, mode);
     replacement = std::make_unique<Replacement>(temporary, target, slot);
+    return fd;
+  }
+
+  // Opens a device, or a pipe: that for writing only, or this program would be a reader of it
+  // itself and never learn that the other end has gone; and without waiting for a reader, so
+  // that a pipe nobody reads fails at once ("No such device or address").
+  static int OpenDevice(const std::string& target, bool pipe) {
+    if (!pipe) return ::open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
   }
 
@@ -760,6 +810,8 @@ class PosixFileSystem : public FileSystem {
     if (::realpath(path.c_str(), resolved) == nullptr) return path;
     return resolved;
   }
+
+  int lastFailure_ = 0;
 };
 
 }  // namespace

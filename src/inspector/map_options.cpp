@@ -4,14 +4,12 @@
 #include "inspector/html_index.h"
 #include "inspector/map_layout.h"
 #include "inspector/map_of_game.h"
+#include "inspector/output_file.h"
 #include "inspector/svg_map.h"
-#include "util/file_helpers.h"
+#include "util/exit_status.h"
 
 namespace zyk::inspector {
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitBad = 2;
 
 // A whole decimal number within [low, high], or nothing.
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
@@ -38,28 +36,15 @@ bool Matches(const std::string& argument, const std::string& option) {
   return argument == option || argument.rfind(option + "=", 0) == 0;
 }
 
-// Writes `text` as the file `name`, which must not be the data file being read.
-bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
-                    const std::string& text) {
-  if (host.files().SameFile(name, dataName)) {
-    host.console().WriteErrorLine("zykinfo: " + name +
-                                  " is the data file itself; it is left alone");
-    return false;
-  }
-  int error = io::kOk;
-  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
-  if (file == nullptr) {
-    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
-    return false;
-  }
-  file->Write(0, text);
-  file->Close();
-  return true;
-}
-
-}  // namespace
-
-namespace {
+// The openings of the files zykinfo writes, by which it knows one to replace.
+constexpr OutputKind kSvgKind = {"an SVG map",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+                                 "xmlns=\"http://www.w3.org/2000/svg\" class=\"map\""};
+constexpr OutputKind kDotKind = {"a Graphviz map",
+                                 "digraph map {\n  graph [outputorder=edgesfirst"};
+constexpr OutputKind kHtmlKind = {
+    "a game index page",
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"};
 
 // "--around N" or "--depth N" at arguments[k]: the node to draw around or the number of exits
 // to go out from it.
@@ -110,6 +95,7 @@ std::optional<std::string> CheckMapRequest(const MapRequest& request) {
   if (request.around && !request.Any()) {
     return std::string("option --around needs --map, --dot or --html");
   }
+  if (request.depth && !request.around) return std::string("option --depth needs --around");
   return std::nullopt;
 }
 
@@ -120,24 +106,28 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     if (graph.RoomIndex(*request.around) < 0) {
       host.console().WriteErrorLine("zykinfo: node " + std::to_string(*request.around) +
                                     " is not on the map of " + dataName);
-      return kExitBad;
+      return kExitFailure;
     }
-    graph = AroundRoom(graph, *request.around, request.depth);
+    graph = AroundRoom(graph, *request.around, request.depth.value_or(2));
+  }
+  const std::pair<const std::string&, const OutputKind&> outputs[] = {
+      {request.svgFile, kSvgKind}, {request.dotFile, kDotKind}, {request.htmlFile, kHtmlKind}};
+  for (const auto& [name, kind] : outputs) {
+    if (!name.empty() && !MayWriteOutput(host, name, kind, dataName)) return kExitFailure;
   }
   MapLayout layout = LayOutMap(graph);
   if (!request.svgFile.empty() &&
-      !WriteWholeFile(host, request.svgFile, dataName, SvgMap(graph, layout, SvgOptions{}))) {
-    return kExitBad;
+      !WriteOutput(host, request.svgFile, SvgMap(graph, layout, SvgOptions{}))) {
+    return kExitFailure;
   }
-  if (!request.dotFile.empty() &&
-      !WriteWholeFile(host, request.dotFile, dataName, DotMap(graph, layout))) {
-    return kExitBad;
+  if (!request.dotFile.empty() && !WriteOutput(host, request.dotFile, DotMap(graph, layout))) {
+    return kExitFailure;
   }
   if (!request.htmlFile.empty() &&
-      !WriteWholeFile(host, request.htmlFile, dataName, IndexPage(dataName, game, graph, layout))) {
-    return kExitBad;
+      !WriteOutput(host, request.htmlFile, IndexPage(dataName, game, graph, layout))) {
+    return kExitFailure;
   }
-  return kExitDone;
+  return kExitClean;
 }
 
 }  // namespace zyk::inspector

@@ -11,12 +11,13 @@
 
 namespace zyk::inspector {
 
+// The files are named as given; "-" is standard output.
 struct MapRequest {
   std::string svgFile;   // --map FILE.svg
   std::string dotFile;   // --dot FILE.dot
   std::string htmlFile;  // --html FILE.html
   std::optional<int> around;
-  int depth = 2;
+  std::optional<int> depth;  // 2 when not given
 
   bool Any() const { return !svgFile.empty() || !dotFile.empty() || !htmlFile.empty(); }
 };
@@ -30,8 +31,8 @@ bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequ
 std::optional<std::string> CheckMapRequest(const MapRequest& request);
 
 // Writes the files asked for from the decoded game read from `dataName`; returns the exit
-// status (2, with a line on standard error, when a file cannot be written or --around names
-// no node of the map).
+// status (2, with a line on standard error, when --around names no node of the map, a file
+// is not one to replace or cannot be written). No file is written unless every one may be.
 int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
                   const MapRequest& request);
 

@@ -1,18 +1,17 @@
 #include "inspector/zykinfo_command.h"
 
 #include <optional>
+#include <set>
 
 #include "inspector/consistency_check.h"
 #include "inspector/data_file_decoder.h"
 #include "inspector/json_view.h"
 #include "inspector/map_options.h"
 #include "inspector/text_views.h"
+#include "util/exit_status.h"
 #include "util/file_helpers.h"
+#include "util/program_version.h"
 #include "util/text_utils.h"
-
-#ifndef ZYK_VERSION
-#define ZYK_VERSION "1.0"
-#endif
 
 namespace zyk::inspector {
 namespace {
@@ -33,7 +32,8 @@ constexpr const char* kHelp[] = {
     "  --message N    message N only",
     "  --check        report structural faults and author mistakes; exit status 1 if any",
     "  --json         everything as one JSON document",
-    "  --map FILE     draw the map of the nodes and exits as an SVG picture",
+    "  --map FILE     draw the map of the nodes and exits as an SVG picture (FILE - for",
+    "                 standard output, as for --dot and --html)",
     "  --dot FILE     write the map as a Graphviz graph, laid out (neato -n2 draws it)",
     "  --html FILE    write the game index page: summary, map, rooms, things, vocabulary,",
     "                 menu, messages and problems, linked, in one HTML file",
@@ -102,11 +102,24 @@ std::optional<std::string> TakeMessageOption(const std::vector<std::string>& arg
   return std::nullopt;
 }
 
-// Fills `options`; on a fault returns the one-line complaint.
+// The option an argument gives ("--message" for "--message=3", "--help" for "-h"), or empty
+// when it is no option.
+std::string OptionName(const std::string& argument) {
+  if (argument == "-h") return "--help";
+  if (!argument.starts_with("--")) return {};
+  return argument.substr(0, argument.find('='));
+}
+
+// Fills `options`; on a fault returns the one-line complaint. Each option may be given once.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments,
                                         Options& options) {
+  std::set<std::string> given;
   for (size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
+    if (std::string option = OptionName(argument);
+        !option.empty() && !given.insert(option).second) {
+      return "option " + option + " given more than once";
+    }
     if (bool* flag = SwitchOf(argument, options)) {
       *flag = true;
     } else if (IsMessageOption(argument)) {
@@ -155,7 +168,7 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
   if (options.messages) WriteMessages(console, game);
   if (options.message && !WriteMessage(console, game, *options.message)) {
     console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
-    return kExitUsage;
+    return kExitFailure;
   }
   if (options.check) {
     std::vector<std::string> findings = CheckDataFile(game);
@@ -172,14 +185,14 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
   Options options;
   if (std::optional<std::string> complaint = ParseOptions(arguments, options)) {
     console.WriteErrorLine("zykinfo: " + *complaint);
-    return kExitUsage;
+    return kExitFailure;
   }
   if (options.help) {
     for (const char* line : kHelp) console.WriteLine(line);
     return kExitClean;
   }
   if (options.version) {
-    console.WriteLine(std::string("zykinfo ") + ZYK_VERSION);
+    console.WriteLine(std::string("zykinfo ") + kProgramVersion);
     return kExitClean;
   }
   std::string name = DataFileName(options.file);
@@ -187,7 +200,7 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
   int error = io::kOk;
   if (!ReadDataFile(host.files(), name, data, error)) {
     console.WriteErrorLine("zykinfo: cannot open " + name + ": " + IoErrorText(error));
-    return kExitUsage;
+    return kExitFailure;
   }
   // The views read the texts from the messages, which read them in the file's bytes (kept
   // here to the end); the text records are not needed.
@@ -198,7 +211,7 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
   if (!game.isDataFile) {
     if (options.check || options.json) ReportFaults(console, name, game);
     console.WriteErrorLine("zykinfo: " + name + " is not a game data file");
-    return kExitUsage;
+    return kExitFailure;
   }
   return RunViews(host, options, game);
 }

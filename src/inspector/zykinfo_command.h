@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "host/host.h"
+#include "util/exit_status.h"
 
 namespace zyk::inspector {
 
-constexpr int kExitClean = 0;
-constexpr int kExitFindings = 1;
-constexpr int kExitUsage = 2;
-
-// Runs zykinfo with its arguments (the program name not included).
+// Runs zykinfo with its arguments (the program name not included); the exit status
+// (util/exit_status.h).
 int RunZykInfo(Host& host, const std::vector<std::string>& arguments);
 
 }  // namespace zyk::inspector

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "host/host.h"
+#include "util/program_version.h"
 
 namespace zyk {
-
-// The version text of the program, shown in the banner and by --version.
-constexpr const char* kProgramVersion = "V1.0C";
 
 // Writes the usage text or the version line when `parameters` is one of the options, and
 // returns true then: the program has nothing more to do.

@@ -1,8 +1,5 @@
 #include "shell/shell.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "compiler/compile_command.h"
 #include "graphics/graphics_command.h"
 #include "help/help_command.h"
@@ -10,6 +7,8 @@
 #include "skeleton/skeleton_command.h"
 #include "squeeze/squeeze_command.h"
 #include "util/edit_string.h"
+#include "util/exit_status.h"
+#include "util/fault_catcher.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
 
@@ -97,10 +96,6 @@ CommandResult RunSession(Host& host, const std::vector<std::string>& parameters)
   return CommandResult::Clean;
 }
 
-// Exit statuses of a one-shot run when ZYK_EXIT_STATUS=errors asks for them.
-constexpr int kStatusErrors = 1;
-constexpr int kStatusFault = 2;
-
 bool ExitStatusRequested(Host& host, const std::vector<std::string>& parameters) {
   return !parameters.empty() && EnvironmentValue(host, "ZYK_EXIT_STATUS") == "errors";
 }
@@ -131,30 +126,21 @@ void PrintCommandList(Console& console) {
 int RunShell(Host& host, const std::vector<std::string>& parameters) {
   Console& console = host.console();
   bool statusRequested = ExitStatusRequested(host, parameters);
-  if (statusRequested) host.SetBreakStatus(kStatusFault);
-  int status = 0;
-  try {
-    if (RunSession(host, parameters) == CommandResult::Errors) status = kStatusErrors;
-  } catch (const IoFault& fault) {
-    PrintFault(console, IoErrorText(fault.code), fault.place);
-    status = kStatusFault;
-  } catch (const InternalFault& fault) {
-    PrintFault(console, fault.description, fault.place);
-    status = kStatusFault;
-  } catch (const ProgramExit&) {
+  if (statusRequested) host.SetBreakStatus(kExitFailure);
+  int status = kExitClean;
+  RunEnding ending = RunCatchingFaults([&] {
+    if (RunSession(host, parameters) == CommandResult::Errors) status = kExitFindings;
+  });
+  if (ending.kind == RunEnding::Kind::kFault) {
+    PrintFault(console, ending.fault, ending.place);
+    status = kExitFailure;
+  } else if (ending.kind == RunEnding::Kind::kProgramExit) {
     // The message that ends the program ("?Not enough memory", counted) was written where
     // it arose.
-    status = kStatusErrors;
-  } catch (const std::bad_alloc&) {
-    PrintFault(console, "Heap overflow error", PlaceNumber(std::source_location::current()));
-    status = kStatusFault;
-  } catch (const std::exception& e) {
-    PrintFault(console, std::string("Runtime error: ") + e.what(),
-               PlaceNumber(std::source_location::current()));
-    status = kStatusFault;
+    status = kExitFindings;
   }
-  console.Flush();
-  return statusRequested ? status : 0;
+  if (ReportConsoleWriteFailure(console, "zyk")) status = kExitFailure;
+  return statusRequested ? status : kExitClean;
 }
 
 }  // namespace zyk

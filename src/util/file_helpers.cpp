@@ -1,5 +1,6 @@
 #include "util/file_helpers.h"
 
+#include <cstring>
 #include <vector>
 
 #include "util/edit_string.h"
@@ -119,6 +120,10 @@ std::string IoErrorText(int code) {
     case io::kFileDisappeared: return "File disappeared";
     default: return "Unused error number " + std::to_string(code);
   }
+}
+
+std::string SystemErrorText(int systemError, int code) {
+  return systemError != 0 ? std::strerror(systemError) : IoErrorText(code);
 }
 
 namespace {

@@ -49,6 +49,9 @@ std::string BaseName(const std::string& name);
 
 // The message text of an I/O error code.
 std::string IoErrorText(int code);
+// The system's own text for its error number `systemError` ("No space left on device"), or
+// IoErrorText(code) where the system gave none.
+std::string SystemErrorText(int systemError, int code);
 
 // The memory rule, in the three ways a compile applies it. Each asks the memory budget for
 // a block of `bytes`; when it cannot be had, "?Not enough memory" is written and counted.

@@ -250,6 +250,7 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
       {{"--around", "0", "--map", "x.svg", "cave"}, "option --around needs a node number"},
       {{"--depth", "x", "--map", "x.svg", "cave"}, "option --depth needs a number"},
       {{"--around", "2", "cave"}, "option --around needs --map, --dot or --html"},
+      {{"--depth", "2", "--map", "x.svg", "cave"}, "option --depth needs --around"},
       {{"--map", "CAVE.DAT", "cave"}, "is the data file itself"},
   };
   for (const Case& c : cases) {

@@ -116,16 +116,22 @@ TEST_F(ZykInfoTest, HelpAndVersion) {
   testing::ZykRun version = RunZykInfo(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output.rfind("zykinfo ", 0), 0u);
+  // The version of the tool, as zyk gives it.
+  testing::ZykRun zyk = testing::RunZyk(dir, {"--version"});
+  EXPECT_EQ(version.output.substr(8), zyk.output.substr(4));
 }
 
 TEST_F(ZykInfoTest, BadCommandLinesGiveOneErrorLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> commandLines = {{},
-                                                              {"--bogus", "cave"},
-                                                              {"--message"},
-                                                              {"--message", "x", "cave"},
-                                                              {"cave", "more"},
-                                                              {"missing"},
-                                                              {"--nodes", "MISSING.DAT"}};
+  const std::vector<std::vector<std::string>> commandLines = {
+      {},
+      {"--bogus", "cave"},
+      {"--message"},
+      {"--message", "x", "cave"},
+      {"cave", "more"},
+      {"missing"},
+      {"--nodes", "MISSING.DAT"},
+      {"--message", "3", "--message", "4", "cave"},
+      {"--nodes", "cave", "--nodes"}};
   for (const auto& args : commandLines) {
     testing::ZykRun run = RunZykInfo(dir, args);
     std::string shown = args.empty() ? "(none)" : args[0];

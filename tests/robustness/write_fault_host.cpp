@@ -64,6 +64,7 @@ class WriteFaultHost::Files : public FileSystem {
     return inner_.SameFile(a, b);
   }
   std::string DiskName(const std::string& name) override { return inner_.DiskName(name); }
+  FileKind KindOf(const std::string& name) override { return inner_.KindOf(name); }
 
  private:
   std::unique_ptr<BinaryFile> Wrap(std::unique_ptr<BinaryFile> file) {

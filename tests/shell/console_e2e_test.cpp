@@ -88,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(tested.param.name);
     });
 
+// Console output that cannot be written: the command still completes, and the program says so
+// on standard error when it ends, with status 2 where an exit status is asked for.
+TEST(ConsoleWriteFailure, CommandCompletesAndTheFailureIsReportedAtTheEnd) {
+  TempDir open;
+  open.Write("GAME.FNS", kSource);
+  open.Write("GAME.TXT", kText);
+  testing::RunZyk(open, {"C", "GAME"}, "\n\n");
+  for (bool statusAsked : {false, true}) {
+    SCOPED_TRACE(statusAsked ? "status asked for" : "no status asked for");
+    TempDir dir;
+    dir.Write("GAME.FNS", kSource);
+    dir.Write("GAME.TXT", kText);
+    testing::ChildSetup setup;
+    setup.output = ::open("/dev/full", O_WRONLY);
+    setup.errors = ::open((dir.path() / ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> env;
+    if (statusAsked) env.push_back("ZYK_EXIT_STATUS=errors");
+    pid_t pid = testing::StartZyk(dir, {"C", "GAME"}, env, setup);
+    ::close(setup.output);
+    ::close(setup.errors);
+    EXPECT_EQ(testing::WaitForZyk(pid), statusAsked ? 2 : 0);
+    EXPECT_EQ(dir.Read(".err"), "zyk: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(dir.Read("GAME.DAT"), open.Read("GAME.DAT"));
+  }
+}
+
 constexpr const char* kPause = "Press any key to continue...";
 
 // A help file whose introduction fills three pages: a pause after each, then "Topic? ".

@@ -135,6 +135,11 @@ pid_t StartZyk(const TempDir& dir, const std::vector<std::string>& args,
   return Start(ZYK_BINARY, dir, args, env, setup);
 }
 
+pid_t StartZykInfo(const TempDir& dir, const std::vector<std::string>& args,
+                   const ChildSetup& setup) {
+  return Start(ZYKINFO_BINARY, dir, args, {}, setup);
+}
+
 int WaitForZyk(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -64,6 +64,9 @@ struct ChildSetup {
 // Starts zyk with `args` in `dir` and the environment of RunZyk; the process id.
 pid_t StartZyk(const TempDir& dir, const std::vector<std::string>& args,
                const std::vector<std::string>& env = {}, const ChildSetup& setup = {});
+// Starts zykinfo the same way.
+pid_t StartZykInfo(const TempDir& dir, const std::vector<std::string>& args,
+                   const ChildSetup& setup = {});
 // Waits for a started zyk: its exit status, or 128 + the signal that ended it.
 int WaitForZyk(pid_t pid);
 
