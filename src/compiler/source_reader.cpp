@@ -112,10 +112,9 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
 
 bool SourceReader::ReadRawLine(std::string& line) {
   if (!lines_.ReadLine(line)) return false;
-  std::string progress = "\r";
-  progress += lines_.progressPrefix();
-  AppendRightAligned(progress, lines_.position().lineNumber, 6);
-  console_.Write(progress);
+  char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
+  size_t length = 2 + WriteRightAligned(progress + 2, lines_.position().lineNumber, 6);
+  console_.Write(std::string_view(progress, length));
   return true;
 }
 
