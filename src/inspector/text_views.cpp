@@ -1,10 +1,13 @@
 #include "inspector/text_views.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "inspector/format_limits.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
 #include "util/keyword_tables.h"
@@ -70,13 +73,6 @@ void WriteCounts(TextSink& out, const GameData& game) {
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   int numbers = 0;
   for (int slot : game.messageSlots) numbers += slot >= 0 ? 1 : 0;
-  int64_t nameBytes = 0;
-  for (const ItemRecord& item : game.items) {
-    if (item.spare) continue;
-    nameBytes =
-        std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
-                                         static_cast<int64_t>(item.name.size()));
-  }
   out.WriteLine("Counts:");
   out.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
   out.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
@@ -84,12 +80,31 @@ void WriteCounts(TextSink& out, const GameData& game) {
   out.WriteLine("  Items:           " +
                 std::to_string(game.items.size() - static_cast<size_t>(spare)) + " (records 1 to " +
                 std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) + " spare)");
-  out.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
+  out.WriteLine("  Name area:       " + std::to_string(NameBytesInUse(game)) + " bytes in use");
   out.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
   const Segment* text = game.FindSegment("Text");
   int64_t records = text != nullptr ? text->records : 0;
   out.WriteLine("  Message records: " + std::to_string(records) + ", " + std::to_string(numbers) +
                 " message numbers");
+}
+
+// Each limit of the format as used of available, marked at 90 % and over.
+void WriteLimits(TextSink& out, const GameData& game) {
+  out.WriteLine("Limits (used of available):");
+  bool marked = false;
+  for (const LimitUse& limit : FormatLimits(game)) {
+    char percent[16];
+    // Cut, not rounded, to a tenth, so that a limit shown as 90.0 % carries the mark.
+    std::snprintf(percent, sizeof percent, "%5.1f %%", std::floor(limit.Percent() * 10) / 10);
+    std::string available = std::to_string(limit.available);
+    if (!limit.unit.empty()) available += " " + limit.unit;
+    std::string line = "  " + PadRight(limit.name + ":", 17) + Number(limit.used, 6) + " of " +
+                       PadRight(available, 12) + percent;
+    if (limit.NearlyFull()) line += "  !";
+    marked = marked || limit.NearlyFull();
+    out.WriteLine(line);
+  }
+  if (marked) out.WriteLine("  (! marks a limit 90 % or more used)");
 }
 
 }  // namespace
@@ -108,6 +123,8 @@ void WriteSummary(TextSink& out, const GameData& game) {
   WriteParameters(out, game);
   out.WriteLine("");
   WriteCounts(out, game);
+  out.WriteLine("");
+  WriteLimits(out, game);
   out.WriteLine("");
   out.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
 }
