@@ -706,8 +706,8 @@ std::string ResolveHostPath(const std::string& name) {
 
 namespace {
 
-// The installed data beside the program (prefix/share/zyk for prefix/bin/zyk) and, for a
-// program run from its build directory, the source tree's data.
+// The installed data beside the program: prefix/share/zyk for prefix/bin/zyk, and share/zyk
+// in the program's own directory (the build directory links it to the source tree's data).
 std::vector<std::string> DataDirectoriesOfProgram() {
   std::vector<std::string> dirs;
   std::error_code error;
@@ -715,11 +715,7 @@ std::vector<std::string> DataDirectoriesOfProgram() {
   if (error) return dirs;
   std::filesystem::path programDir = program.parent_path();
   dirs.push_back((programDir.parent_path() / "share" / "zyk").string());
-#if defined(ZYK_BUILD_DIR) && defined(ZYK_SOURCE_DATA_DIR)
-  if (std::filesystem::equivalent(programDir, ZYK_BUILD_DIR, error)) {
-    dirs.push_back(ZYK_SOURCE_DATA_DIR);
-  }
-#endif
+  dirs.push_back((programDir / "share" / "zyk").string());
   return dirs;
 }
 
