@@ -10,6 +10,7 @@
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
 #include "util/keyword_tables.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
@@ -18,11 +19,9 @@ namespace {
 // JsonQuoted escapes every text.
 class JsonWriter {
  public:
-  // Without a console the document collects in memory (Take); with one it is written out in
+  // Without a sink the document collects in memory (Take); with one it is written to it in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) {
-    buffer_.resize(2 * kBlock);
-  }
+  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { buffer_.resize(2 * kBlock); }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -50,7 +49,7 @@ class JsonWriter {
   // and escaped.
   void Text(std::string_view bytes) {
     if (!NeedsNoEscape(bytes)) {
-      Raw(JsonQuoted(Latin1ToUtf8(bytes)));
+      Raw(JsonQuoted(Utf8Encoder::Plain().Encode(bytes)));
       return;
     }
     char* to = Separate(Room(bytes.size() + 3));
@@ -104,9 +103,9 @@ class JsonWriter {
   }
 
   std::string Take() { return std::string(buffer_.data(), used_); }
-  // Writes what is left to the console, and a line end.
+  // Writes what is left to the sink, and a line end.
   void Finish() {
-    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr) sink_->WriteLine(std::string_view(buffer_.data(), used_));
     used_ = 0;
   }
 
@@ -147,8 +146,8 @@ class JsonWriter {
     *Room(1) = bracket;
     ++used_;
     first_.pop_back();
-    if (console_ != nullptr && used_ >= kBlock) {
-      console_->Write(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr && used_ >= kBlock) {
+      sink_->Write(std::string_view(buffer_.data(), used_));
       used_ = 0;
     }
   }
@@ -166,7 +165,7 @@ class JsonWriter {
 
   static constexpr size_t kBlock = 1 << 16;
 
-  Console* console_;
+  TextSink* sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   std::vector<char> first_;  // per open container: 1 until its first element
@@ -362,21 +361,6 @@ std::string JsonQuoted(std::string_view text) {
   return quoted;
 }
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return text;
-}
-
 namespace {
 
 void WriteDocument(JsonWriter& json, const GameData& game) {
@@ -422,8 +406,8 @@ std::string JsonDocument(const GameData& game) {
   return json.Take();
 }
 
-void WriteJson(Console& console, const GameData& game) {
-  JsonWriter json(&console);
+void WriteJson(TextSink& out, const GameData& game) {
+  JsonWriter json(&out);
   WriteDocument(json, game);
   json.Finish();
 }

@@ -7,13 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "util/utf8_encoder.h"
+
 namespace zyk::inspector {
 namespace {
 
 TEST(JsonViewTest, EveryLatin1CodeIsQuotedAsTheJsonLibraryQuotesIt) {
   std::string everyCode;
   for (int code = 0; code < 256; ++code) everyCode += static_cast<char>(code);
-  std::string text = Latin1ToUtf8(everyCode);
+  std::string text = Utf8Encoder::Plain().Encode(everyCode);
   std::string quoted = JsonQuoted(text);
   EXPECT_EQ(quoted, nlohmann::json(text).dump());
   EXPECT_EQ(nlohmann::json::parse(quoted).get<std::string>(), text);
