@@ -11,6 +11,7 @@
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
 #include "util/keyword_tables.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
@@ -19,11 +20,9 @@ namespace {
 // the library escapes every text.
 class JsonWriter {
  public:
-  // Without a console the document collects in memory (Take); with one it is written out in
+  // Without a sink the document collects in memory (Take); with one it is written to it in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) {
-    buffer_.resize(2 * kBlock);
-  }
+  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { buffer_.resize(2 * kBlock); }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -51,7 +50,7 @@ class JsonWriter {
   // library escapes.
   void Text(std::string_view bytes) {
     if (!NeedsNoEscape(bytes)) {
-      Raw(nlohmann::json(Latin1ToUtf8(bytes)).dump());
+      Raw(nlohmann::json(Utf8Encoder::Plain().Encode(bytes)).dump());
       return;
     }
     char* to = Separate(Room(bytes.size() + 3));
@@ -105,9 +104,9 @@ class JsonWriter {
   }
 
   std::string Take() { return std::string(buffer_.data(), used_); }
-  // Writes what is left to the console, and a line end.
+  // Writes what is left to the sink, and a line end.
   void Finish() {
-    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr) sink_->WriteLine(std::string_view(buffer_.data(), used_));
     used_ = 0;
   }
 
@@ -148,8 +147,8 @@ class JsonWriter {
     *Room(1) = bracket;
     ++used_;
     first_.pop_back();
-    if (console_ != nullptr && used_ >= kBlock) {
-      console_->Write(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr && used_ >= kBlock) {
+      sink_->Write(std::string_view(buffer_.data(), used_));
       used_ = 0;
     }
   }
@@ -167,7 +166,7 @@ class JsonWriter {
 
   static constexpr size_t kBlock = 1 << 16;
 
-  Console* console_;
+  TextSink* sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   std::vector<char> first_;  // per open container: 1 until its first element
@@ -332,25 +331,6 @@ void WriteMessages(JsonWriter& json, const GameData& game) {
   json.EndArray();
 }
 
-}  // namespace
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return text;
-}
-
-namespace {
-
 void WriteDocument(JsonWriter& json, const GameData& game) {
   json.BeginObject();
   json.Field("file_size", game.fileSize);
@@ -394,8 +374,8 @@ std::string JsonDocument(const GameData& game) {
   return json.Take();
 }
 
-void WriteJson(Console& console, const GameData& game) {
-  JsonWriter json(&console);
+void WriteJson(TextSink& out, const GameData& game) {
+  JsonWriter json(&out);
   WriteDocument(json, game);
   json.Finish();
 }

@@ -13,9 +13,6 @@ namespace zyk::inspector {
 std::string JsonDocument(const GameData& game);
 
 // Writes the document and a line end.
-void WriteJson(Console& console, const GameData& game);
-
-// The bytes read as Latin-1, in UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes);
+void WriteJson(TextSink& out, const GameData& game);
 
 }  // namespace zyk::inspector
