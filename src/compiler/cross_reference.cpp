@@ -20,10 +20,12 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
   int16_t head = named.Word(relation + 1);
   if ((status & item_status::kChained) != 0) {
     // "POINTER" continues one list only: a second list is refused.
+    // The message names the last item of the list, or item v itself when the list has no
+    // item with a record (its head may name a number that has none).
     int attachedTo = v;
     if (head != 0) {
       ChainWalk walk = WalkChain(items, ChainWord::Pointer, head, i, false);
-      attachedTo = walk.last != 0 ? walk.last : head;
+      if (walk.last != 0) attachedTo = walk.last;
     }
     state.diagnostics.ReportNumbers("?Item #", i, " illegally references item #", attachedTo);
     return;

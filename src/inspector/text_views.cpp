@@ -76,7 +76,8 @@ void WriteCounts(TextSink& out, const GameData& game) {
   out.WriteLine("Counts:");
   out.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
   out.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
-                std::to_string(game.wordRecords) + " records");
+                std::to_string(game.wordRecords) +
+                (game.wordRecords == 1 ? " record" : " records"));
   out.WriteLine("  Items:           " +
                 std::to_string(game.items.size() - static_cast<size_t>(spare)) + " (records 1 to " +
                 std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) + " spare)");

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "inspector/consistency_check.h"
 #include "inspector/data_file_decoder.h"
@@ -161,11 +162,28 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
     return kExitClean;
   }
   if (!options.AnyView()) WriteSummary(console, game);
-  if (options.nodes) WriteNodes(console, game);
-  if (options.words) WriteWords(console, game);
-  if (options.items) WriteItems(console, game);
-  if (options.menu) WriteMenu(console, game);
-  if (options.messages) WriteMessages(console, game);
+  // With more than one of these views each has a heading, after an empty line between them.
+  const std::tuple<bool, const char*, void (*)(TextSink&, const GameData&)> listings[] = {
+      {options.nodes, "Nodes:", WriteNodes},
+      {options.words, "Words:", WriteWords},
+      {options.items, "Items:", WriteItems},
+      {options.menu, "Menu:", WriteMenu},
+      {options.messages, "Messages:", WriteMessages}};
+  int asked = options.message ? 1 : 0;
+  for (const auto& [shown, heading, write] : listings) asked += shown ? 1 : 0;
+  bool first = true;
+  auto headed = [&](const std::string& heading) {
+    if (asked < 2) return;
+    if (!first) console.WriteLine("");
+    console.WriteLine(heading);
+    first = false;
+  };
+  for (const auto& [shown, heading, write] : listings) {
+    if (!shown) continue;
+    headed(heading);
+    write(console, game);
+  }
+  if (options.message) headed("Message " + std::to_string(*options.message) + ":");
   if (options.message && !WriteMessage(console, game, *options.message)) {
     console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
     return kExitFailure;

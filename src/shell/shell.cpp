@@ -37,6 +37,46 @@ struct Outcome {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// A command of the ZYK> prompt: the letter that starts it (or the "/" form that does too) and
+// what runs it with the rest of the line.
+struct ShellCommand {
+  char letter;
+  const char* slashForm;  // nullptr for none
+  Outcome (*run)(Host& host, const std::string& argument);
+};
+
+constexpr ShellCommand kCommands[] = {
+    {'H', "/H",
+     [](Host& host, const std::string& argument) {
+       RunHelp(host, argument);
+       return Outcome{};
+     }},
+    {'?', nullptr,
+     [](Host& host, const std::string&) {
+       PrintCommandList(host.console());
+       return Outcome{};
+     }},
+    {'G', nullptr,
+     [](Host& host, const std::string& argument) {
+       RunGraphics(host, argument);
+       return Outcome{};
+     }},
+    {'M', nullptr,
+     [](Host& host, const std::string& argument) {
+       RunSkeleton(host, argument);
+       return Outcome{};
+     }},
+    {'E', "/E", [](Host&, const std::string&) { return Outcome{.end = true}; }},
+    {'S', nullptr,
+     [](Host& host, const std::string& argument) {
+       return Outcome{.result = RunSqueeze(host, argument)};
+     }},
+    {'C', nullptr,
+     [](Host& host, const std::string& argument) {
+       return Outcome{.result = RunCompile(host, argument)};
+     }},
+};
+
 // Runs one edited command line; End when the program is to stop.
 Outcome Dispatch(Host& host, const std::string& edited) {
   std::string line = edited + " ";
@@ -45,25 +85,14 @@ Outcome Dispatch(Host& host, const std::string& edited) {
   std::string argument = line.substr(blank + 1);
   if (!argument.empty() && argument.back() == ' ') argument.pop_back();
   char first = word.empty() ? '\0' : word[0];
-  Outcome outcome;
-  if (StartsWith(word, "/H") || first == 'H') {
-    RunHelp(host, argument);
-  } else if (first == '?') {
-    PrintCommandList(host.console());
-  } else if (first == 'G') {
-    RunGraphics(host, argument);
-  } else if (first == 'M') {
-    RunSkeleton(host, argument);
-  } else if (first == 'E' || StartsWith(word, "/E")) {
-    outcome.end = true;
-  } else if (first == 'S') {
-    outcome.result = RunSqueeze(host, argument);
-  } else if (first == 'C') {
-    outcome.result = RunCompile(host, argument);
-  } else {
-    host.console().WriteLine("?Illegal command");
+  for (const ShellCommand& command : kCommands) {
+    if (first == command.letter ||
+        (command.slashForm != nullptr && StartsWith(word, command.slashForm))) {
+      return command.run(host, argument);
+    }
   }
-  return outcome;
+  host.console().WriteLine("?Illegal command");
+  return Outcome{};
 }
 
 // Edits a command line and runs it unless it is empty.

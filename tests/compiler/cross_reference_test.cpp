@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,19 @@ TEST(CrossReference, UnreferencedNodesAreWarnings) {
                                                   "%Unreferenced node #4 at line 2"}));
     EXPECT_EQ(c.warnings(), 2);
   }
+}
+
+// A list whose head names no record: the refused item is said to reference the item whose
+// list it is, not the number at the head.
+TEST(CrossReference, RefusedItemNamesTheItemItReferences) {
+  ItemsCompile c;
+  c.CompileItems("BOX 10 LOCATION = 1 ON_LINK = 999 ;\nKEY 11 HOLD = 10 ON = 10 ;\n");
+  c.CrossReference();
+  Strings messages = c.Messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "?Item #11 illegally references item #10 at line 3"),
+            messages.end())
+      << ::testing::PrintToString(messages);
 }
 
 TEST(CrossReference, AnItemEntersOneRelationListOnly) {

@@ -181,7 +181,7 @@ struct PlainModel {
             if (W(current, kPointer) <= 0) break;
             current = W(current, kPointer);
           }
-          int x = head == 0 ? v : last != 0 ? last : head;
+          int x = last != 0 ? last : v;
           Say("?Item #" + std::to_string(i) + " illegally references item #" + std::to_string(x));
           continue;
         }

@@ -65,6 +65,22 @@ TEST_F(ZykInfoTest, EveryViewWorksOnTheExampleGame) {
   }
 }
 
+TEST_F(ZykInfoTest, OneWordRecordIsARecord) {
+  dir.Write("ONE.DAT", testing::CompileDataFile("DEFINE WORDS;\nLAMP 12 NOUN;", "1,A lamp."));
+  EXPECT_NE(RunZykInfo(dir, {"ONE"}).output.find("Word entries:    1 in 1 record\n"),
+            std::string::npos);
+}
+
+// Two views or more: each after a heading of its own.
+TEST_F(ZykInfoTest, SeveralViewsEachHaveAHeading) {
+  testing::ZykRun run = RunZykInfo(dir, {"--nodes", "--words", "--message", "1", "cave"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.output.starts_with("Nodes:\nNode 1\n")) << run.output.substr(0, 40);
+  EXPECT_NE(run.output.find("\n\nWords:\n"), std::string::npos);
+  EXPECT_NE(run.output.find("\n\nMessage 1:\n"), std::string::npos);
+  EXPECT_TRUE(RunZykInfo(dir, {"--nodes", "cave"}).output.starts_with("Node 1\n"));
+}
+
 TEST_F(ZykInfoTest, CheckFindsNothingInTheExampleGame) {
   testing::ZykRun run = RunZykInfo(dir, {"--check", "cave"});
   EXPECT_EQ(run.status, 0);

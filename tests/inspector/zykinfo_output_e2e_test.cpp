@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "zykinfo: cannot write /dev/stdout: Broken pipe",
                 "",
                 Failure::kClosedPipe}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Failure>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace zyk
