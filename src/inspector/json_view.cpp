@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <span>
 
 #include "inspector/consistency_check.h"
@@ -12,19 +11,18 @@
 #include "inspector/record_names.h"
 #include "inspector/spell_check.h"
 #include "util/keyword_tables.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
 
 // Writes the document as it goes, so that a full-size game needs no document tree in memory;
-// the library escapes every text.
+// JsonQuoted escapes every text.
 class JsonWriter {
  public:
-  // Without a console the document collects in memory (Take); with one it is written out in
+  // Without a sink the document collects in memory (Take); with one it is written to it in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) {
-    buffer_.resize(2 * kBlock);
-  }
+  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { buffer_.resize(2 * kBlock); }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -48,11 +46,11 @@ class JsonWriter {
     Advance(std::to_chars(to, to + 22, value).ptr);
   }
   void Bool(bool value) { Raw(value ? "true" : "false"); }
-  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else the
-  // library escapes.
+  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else is encoded
+  // and escaped.
   void Text(std::string_view bytes) {
     if (!NeedsNoEscape(bytes)) {
-      Raw(nlohmann::json(Latin1ToUtf8(bytes)).dump());
+      Raw(JsonQuoted(Utf8Encoder::Plain().Encode(bytes)));
       return;
     }
     char* to = Separate(Room(bytes.size() + 3));
@@ -106,9 +104,9 @@ class JsonWriter {
   }
 
   std::string Take() { return std::string(buffer_.data(), used_); }
-  // Writes what is left to the console, and a line end.
+  // Writes what is left to the sink, and a line end.
   void Finish() {
-    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr) sink_->WriteLine(std::string_view(buffer_.data(), used_));
     used_ = 0;
   }
 
@@ -149,8 +147,8 @@ class JsonWriter {
     *Room(1) = bracket;
     ++used_;
     first_.pop_back();
-    if (console_ != nullptr && used_ >= kBlock) {
-      console_->Write(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr && used_ >= kBlock) {
+      sink_->Write(std::string_view(buffer_.data(), used_));
       used_ = 0;
     }
   }
@@ -168,7 +166,7 @@ class JsonWriter {
 
   static constexpr size_t kBlock = 1 << 16;
 
-  Console* console_;
+  TextSink* sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   std::vector<char> first_;  // per open container: 1 until its first element
@@ -335,19 +333,33 @@ void WriteMessages(JsonWriter& json, const GameData& game) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
+// The short escapes where JSON has one, else \u00XX for a control character.
+std::string JsonQuoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\b': quoted += "\\b"; break;
+      case '\f': quoted += "\\f"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      case '\t': quoted += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          quoted += "\\u00";
+          quoted += kHex[static_cast<unsigned char>(c) >> 4];
+          quoted += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          quoted += c;
+        }
     }
   }
-  return text;
+  quoted += '"';
+  return quoted;
 }
 
 namespace {
@@ -419,9 +431,9 @@ std::string JsonDocument(const GameData& game) {
   return json.Take();
 }
 
-void WriteJson(Console& console, const GameData& game,
+void WriteJson(TextSink& out, const GameData& game,
                const std::vector<SpellingFinding>* spelling) {
-  JsonWriter json(&console);
+  JsonWriter json(&out);
   WriteDocument(json, game, spelling);
   json.Finish();
 }

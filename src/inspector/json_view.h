@@ -16,10 +16,11 @@ struct SpellingFinding;
 std::string JsonDocument(const GameData& game);
 
 // Writes the document and a line end; with `spelling`, its "spelling" key holds them.
-void WriteJson(Console& console, const GameData& game,
+void WriteJson(TextSink& out, const GameData& game,
                const std::vector<SpellingFinding>* spelling = nullptr);
 
-// The bytes read as Latin-1, in UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes);
+// A UTF-8 text as a JSON string, quotes included: quote, backslash and control characters
+// escaped, everything else as it is.
+std::string JsonQuoted(std::string_view text);
 
 }  // namespace zyk::inspector

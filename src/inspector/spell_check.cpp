@@ -2,8 +2,8 @@
 
 #include <hunspell/hunspell.hxx>
 
-#include "inspector/json_view.h"
 #include "util/environment.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
@@ -167,7 +167,7 @@ Speller::Speller(std::unique_ptr<Hunspell> hunspell) : hunspell_(std::move(hunsp
 Speller::~Speller() = default;
 
 std::string Speller::ToDictionary(std::string_view latin1) const {
-  return utf8_ ? Latin1ToUtf8(latin1) : std::string(latin1);
+  return utf8_ ? Utf8Encoder::Plain().Encode(latin1) : std::string(latin1);
 }
 
 void Speller::Accept(std::string_view latin1) {
