@@ -44,15 +44,10 @@ constexpr const char* kHelp[] = {
     "                 Hunspell; the game's words and those of GAME.DIC beside it are correct;",
     "                 exit status 1 if a word is misspelt",
     "  --dict NAME    with --spell: the dictionary (default ZYK_SPELL_DICT, else en_US)",
-    "  --proof [FILE.html]  the game as a reader meets it, node by node in map order, for",
-    "                 proofreading; as a print-friendly HTML page when FILE.html is given",
-    "  --diff OLD     what changed from the data file OLD to FILE: nodes, items, words,",
-    "                 menu, parameters and message lines; exit status 0 equal, 1 different;",
-    "                 with --spell only the words new since OLD are checked",
     "  --help         show this text",
     "  --version      show the version",
     "",
-    "Exit status: 0 done, 1 --check or --spell found something (--diff: the files differ),",
+    "Exit status: 0 done, 1 --check or --spell found something,",
     "2 bad usage, missing file or not a game data file.",
 };
 
