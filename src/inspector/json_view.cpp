@@ -431,8 +431,7 @@ std::string JsonDocument(const GameData& game) {
   return json.Take();
 }
 
-void WriteJson(TextSink& out, const GameData& game,
-               const std::vector<SpellingFinding>* spelling) {
+void WriteJson(TextSink& out, const GameData& game, const std::vector<SpellingFinding>* spelling) {
   JsonWriter json(&out);
   WriteDocument(json, game, spelling);
   json.Finish();
