@@ -36,16 +36,6 @@ bool Matches(const std::string& argument, const std::string& option) {
   return argument == option || argument.rfind(option + "=", 0) == 0;
 }
 
-// The openings of the files zykinfo writes, by which it knows one to replace.
-constexpr OutputKind kSvgKind = {"an SVG map",
-                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
-                                 "xmlns=\"http://www.w3.org/2000/svg\" class=\"map\""};
-constexpr OutputKind kDotKind = {"a Graphviz map",
-                                 "digraph map {\n  graph [outputorder=edgesfirst"};
-constexpr OutputKind kHtmlKind = {
-    "a game index page",
-    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"};
-
 // "--around N" or "--depth N" at arguments[k]: the node to draw around or the number of exits
 // to go out from it.
 void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
@@ -111,7 +101,9 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     graph = AroundRoom(graph, *request.around, request.depth.value_or(2));
   }
   const std::pair<const std::string&, const OutputKind&> outputs[] = {
-      {request.svgFile, kSvgKind}, {request.dotFile, kDotKind}, {request.htmlFile, kHtmlKind}};
+      {request.svgFile, kSvgOutput},
+      {request.dotFile, kDotOutput},
+      {request.htmlFile, kHtmlOutput}};
   for (const auto& [name, kind] : outputs) {
     if (!name.empty() && !MayWriteOutput(host, name, kind, dataName)) return kExitFailure;
   }

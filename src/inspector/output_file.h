@@ -19,6 +19,16 @@ struct OutputKind {
   std::string_view opening;
 };
 
+// The openings of the files zykinfo writes, by which it knows one to replace.
+constexpr OutputKind kSvgOutput = {"an SVG map",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+                                   "xmlns=\"http://www.w3.org/2000/svg\" class=\"map\""};
+constexpr OutputKind kDotOutput = {"a Graphviz map",
+                                   "digraph map {\n  graph [outputorder=edgesfirst"};
+// The index page and the proof listing.
+constexpr OutputKind kHtmlOutput = {
+    "an HTML page", "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"};
+
 // Whether `name` may be written as an output of `kind`: standard output, a name that does not
 // exist, a device or a pipe, an empty file, or a file that begins as `kind` does. Any other
 // (an author's source, the data file `dataName` read) is left alone, with a line on standard

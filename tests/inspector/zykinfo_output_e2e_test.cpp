@@ -35,24 +35,24 @@ TEST_F(ZykInfoOutputTest, AnyOtherExistingFileIsLeftByteForByte) {
     const char* option;
     const char* name;
     std::string content;
+    const char* kind;
   };
   const Case cases[] = {
-      {"--dot", "CAVE.FNS", testing::ReadExample("CAVE.FNS")},
-      {"--map", "inc/MAP.FNS", "DEFINE MAP\r\n1 N = 2 ;\r\n"},
-      {"--html", "notes.html", "<!DOCTYPE html>\n<html><body>My notes</body></html>\n"},
+      {"--dot", "CAVE.FNS", testing::ReadExample("CAVE.FNS"), "a Graphviz map"},
+      {"--map", "inc/MAP.FNS", "DEFINE MAP\r\n1 N = 2 ;\r\n", "an SVG map"},
+      {"--html", "notes.html", "<!DOCTYPE html>\n<html><body>My notes</body></html>\n",
+       "an HTML page"},
+      {"--proof", "story.html", "<html><body>My story</body></html>\n", "an HTML page"},
       {"--map", "drawing.svg",
-       "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
-      {"--dot", "other.dot", "digraph other { a -> b }\n"},
+       "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "an SVG map"},
+      {"--dot", "other.dot", "digraph other { a -> b }\n", "a Graphviz map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write(c.name, c.content);
     testing::ZykRun run = RunZykInfo(dir, {c.option, c.name, "CAVE"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, std::string("zykinfo: ") + c.name + " is not " +
-                              (c.option == std::string("--map")   ? "an SVG map"
-                               : c.option == std::string("--dot") ? "a Graphviz map"
-                                                                  : "a game index page") +
+    EXPECT_EQ(run.errors, std::string("zykinfo: ") + c.name + " is not " + c.kind +
                               " written by zykinfo; it is left alone\n");
     EXPECT_EQ(dir.Read(c.name), c.content);
     EXPECT_FALSE(dir.HasTemporaryOf(c.name));
