@@ -169,17 +169,9 @@ void ReportFaults(Console& console, const std::string& name, const GameData& gam
   }
 }
 
-int RunViews(Host& host, const Options& options, const GameData& game) {
-  Console& console = host.console();
-  if (options.map.Any()) {
-    if (int status = WriteMapFiles(host, game, DataFileName(options.file), options.map);
-        status != kExitClean) {
-      return status;
-    }
-  }
-  if (options.json) return RunJsonView(host, options.review, DataFileName(options.file), game);
-  if (!options.AnyView()) WriteSummary(console, game);
-  // With more than one of these views each has a heading, after an empty line between them.
+// The listing views asked for, each after a heading when there are more than one, with an
+// empty line between them; false (after the complaint) when --message names no message.
+bool WriteListings(Console& console, const Options& options, const GameData& game) {
   const std::tuple<bool, const char*, void (*)(TextSink&, const GameData&)> listings[] = {
       {options.nodes, "Nodes:", WriteNodes},
       {options.words, "Words:", WriteWords},
@@ -187,7 +179,7 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
       {options.menu, "Menu:", WriteMenu},
       {options.messages, "Messages:", WriteMessages}};
   int asked = options.message ? 1 : 0;
-  for (const auto& [shown, heading, write] : listings) asked += shown ? 1 : 0;
+  for (const auto& listing : listings) asked += std::get<0>(listing) ? 1 : 0;
   bool first = true;
   auto headed = [&](const std::string& heading) {
     if (asked < 2) return;
@@ -200,11 +192,24 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
     headed(heading);
     write(console, game);
   }
-  if (options.message) headed("Message " + std::to_string(*options.message) + ":");
-  if (options.message && !WriteMessage(console, game, *options.message)) {
-    console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
-    return kExitFailure;
+  if (!options.message) return true;
+  headed("Message " + std::to_string(*options.message) + ":");
+  if (WriteMessage(console, game, *options.message)) return true;
+  console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
+  return false;
+}
+
+int RunViews(Host& host, const Options& options, const GameData& game) {
+  Console& console = host.console();
+  if (options.map.Any()) {
+    if (int status = WriteMapFiles(host, game, DataFileName(options.file), options.map);
+        status != kExitClean) {
+      return status;
+    }
   }
+  if (options.json) return RunJsonView(host, options.review, DataFileName(options.file), game);
+  if (!options.AnyView()) WriteSummary(console, game);
+  if (!WriteListings(console, options, game)) return kExitFailure;
   int status = kExitClean;
   if (options.check) {
     std::vector<std::string> findings = CheckDataFile(game);
