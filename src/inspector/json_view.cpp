@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <span>
 
 #include "inspector/consistency_check.h"
@@ -17,7 +16,7 @@ namespace zyk::inspector {
 namespace {
 
 // Writes the document as it goes, so that a full-size game needs no document tree in memory;
-// the library escapes every text.
+// JsonQuoted escapes every text.
 class JsonWriter {
  public:
   // Without a sink the document collects in memory (Take); with one it is written to it in
@@ -46,11 +45,11 @@ class JsonWriter {
     Advance(std::to_chars(to, to + 22, value).ptr);
   }
   void Bool(bool value) { Raw(value ? "true" : "false"); }
-  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else the
-  // library escapes.
+  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else is encoded
+  // and escaped.
   void Text(std::string_view bytes) {
     if (!NeedsNoEscape(bytes)) {
-      Raw(nlohmann::json(Utf8Encoder::Plain().Encode(bytes)).dump());
+      Raw(JsonQuoted(Utf8Encoder::Plain().Encode(bytes)));
       return;
     }
     char* to = Separate(Room(bytes.size() + 3));
@@ -330,6 +329,39 @@ void WriteMessages(JsonWriter& json, const GameData& game) {
   }
   json.EndArray();
 }
+
+}  // namespace
+
+// The short escapes where JSON has one, else \u00XX for a control character.
+std::string JsonQuoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\b': quoted += "\\b"; break;
+      case '\f': quoted += "\\f"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      case '\t': quoted += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          quoted += "\\u00";
+          quoted += kHex[static_cast<unsigned char>(c) >> 4];
+          quoted += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          quoted += c;
+        }
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+namespace {
 
 void WriteDocument(JsonWriter& json, const GameData& game) {
   json.BeginObject();

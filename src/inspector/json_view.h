@@ -15,4 +15,8 @@ std::string JsonDocument(const GameData& game);
 // Writes the document and a line end.
 void WriteJson(TextSink& out, const GameData& game);
 
+// A UTF-8 text as a JSON string, quotes included: quote, backslash and control characters
+// escaped, everything else as it is.
+std::string JsonQuoted(std::string_view text);
+
 }  // namespace zyk::inspector
