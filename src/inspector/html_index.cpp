@@ -26,6 +26,7 @@ body{margin:0;background:var(--paper);color:var(--ink);
 font:15px/1.5 'DejaVu Sans',Verdana,Arial,sans-serif}
 header{background:#2f3b48;color:#fff;padding:14px 28px}
 header h1{margin:0;font-size:22px;font-weight:600}
+header h1 a{color:#fff}
 nav a{color:#cfe0f5;margin-right:16px;text-decoration:none;font-size:14px}
 nav a:hover{text-decoration:underline}
 main{max-width:1200px;margin:0 auto;padding:8px 28px 60px}
@@ -294,7 +295,12 @@ class IndexWriter {
     w_.Open("a").Attribute("href", Href(NodePlace(number), "node-", number));
     w_.Number(number).Close();
   }
+  // A message's number, a link to its row where it has one.
   void MessageLink(int number) {
+    if (messageBlock_.count(number) == 0) {
+      w_.Number(number);
+      return;
+    }
     w_.Open("a").Attribute("href", Href(MessagePlace(number), "message-", number));
     w_.Number(number).Close();
   }
