@@ -1,5 +1,6 @@
 #include "compiler/message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,8 +43,8 @@ class MessageTextCompiler {
   void HandleInclude(const std::string& line);
   void HandleDirective(const std::string& line);
   void HandleMessage(const std::string& line);
-  void CheckMultiLine(int number, const std::string& text);
-  void StoreRecord(int number, const std::string& text);
+  void CheckMultiLine(int number, std::string_view text);
+  void StoreRecord(int number, std::string_view text);
   void WriteIndex();
 
   Console& console_;
@@ -61,7 +62,6 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
-  std::string record_;  // the text record being built, its buffer reused
   std::vector<std::string> includes_;
 };
 
@@ -97,7 +97,11 @@ std::string MessageTextCompiler::ProgressText() const {
   return progress;
 }
 
-void MessageTextCompiler::ShowProgress() { console_.Write(ProgressText()); }
+void MessageTextCompiler::ShowProgress() {
+  char progress[3 + kRightAlignedRoom] = {'\r', lines_.progressPrefix(), 'T'};
+  size_t length = 3 + WriteRightAligned(progress + 3, position_.lineNumber, 6);
+  console_.Write(std::string_view(progress, length));
+}
 
 void MessageTextCompiler::HandleLine(const std::string& line) {
   if (line.empty()) {
@@ -153,7 +157,7 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
   CheckMultiLine(message.number, message.text);
   if (message.text.size() > static_cast<size_t>(kTextCapacity)) {
     diagnostics_.Report("%Truncating text");
-    message.text.resize(kTextCapacity);
+    message.text = message.text.substr(0, kTextCapacity);
   }
   if (message.number < lastNumber_) {
     std::string numbers =
@@ -168,7 +172,7 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
 }
 
 // Warns when the message that just ended had several lines whose texts would fit in one.
-void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
+void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
   if (number != lastNumber_) {
     if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kTextCapacity) {
       diagnostics_.ReportNumber("%Multi-line message #", lastNumber_, " text not necessary");
@@ -183,15 +187,16 @@ void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
   if (messageLength_ != -1) messageLength_ += static_cast<long>(text.size());
 }
 
-void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
+void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
-  std::string& record = record_;
-  record.assign(kTextBytes, '\0');
-  PutWord(record, 0, static_cast<uint16_t>(number));
+  // The record is built where it lies and written as it is.
+  std::array<char, kTextBytes> record{};
+  PutWord(record.data(), static_cast<uint16_t>(number));
   record[kTextLengthAt] = static_cast<char>(length);
-  record.replace(kTextAt, length, text);
+  std::copy(text.begin(), text.end(), record.begin() + kTextAt);
   if (decrypt_) ScrambleText(record.data() + kTextAt, length, number);
-  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextBytes, record);
+  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextBytes,
+                  std::string_view(record.data(), record.size()));
   ++recordCount_;
   lastNumber_ = number;
   uint16_t& entry = index_[static_cast<size_t>(number / kMessagesPerIndexEntry)];

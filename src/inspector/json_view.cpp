@@ -9,6 +9,7 @@
 #include "inspector/consistency_check.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
+#include "inspector/spell_check.h"
 #include "util/keyword_tables.h"
 #include "util/utf8_encoder.h"
 
@@ -356,7 +357,27 @@ std::string JsonQuoted(std::string_view text) {
 
 namespace {
 
-void WriteDocument(JsonWriter& json, const GameData& game) {
+void WriteSpelling(JsonWriter& json, const std::vector<SpellingFinding>& findings) {
+  static constexpr const char* kPlaces[] = {"message", "item", "prompt"};
+  json.BeginArray();
+  for (const SpellingFinding& finding : findings) {
+    json.BeginObject();
+    json.TextField("place", kPlaces[static_cast<size_t>(finding.place)]);
+    if (finding.place != SpellingFinding::Place::kPrompt)
+      json.Field("number", int64_t{finding.number});
+    if (finding.place == SpellingFinding::Place::kMessage)
+      json.Field("line", int64_t{finding.line});
+    json.Field("column", int64_t{finding.column});
+    json.TextField("word", finding.word);
+    json.Key("suggestions");
+    json.TextList(finding.suggestions);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteDocument(JsonWriter& json, const GameData& game,
+                   const std::vector<SpellingFinding>* spelling) {
   json.BeginObject();
   json.Field("file_size", game.fileSize);
   json.Field("data_file", game.isDataFile);
@@ -388,6 +409,10 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
   json.Field("first_text_record", game.firstTextRecord);
   json.Key("problems");
   json.TextList(CheckDataFile(game));
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
   json.EndObject();
 }
 
@@ -395,13 +420,13 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
 
 std::string JsonDocument(const GameData& game) {
   JsonWriter json;
-  WriteDocument(json, game);
+  WriteDocument(json, game, nullptr);
   return json.Take();
 }
 
-void WriteJson(TextSink& out, const GameData& game) {
+void WriteJson(TextSink& out, const GameData& game, const std::vector<SpellingFinding>* spelling) {
   JsonWriter json(&out);
-  WriteDocument(json, game);
+  WriteDocument(json, game, spelling);
   json.Finish();
 }
 

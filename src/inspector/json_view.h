@@ -3,17 +3,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "inspector/data_file_decoder.h"
 
 namespace zyk::inspector {
 
+struct SpellingFinding;
+
 // The document as text (UTF-8, two-space indentation).
 std::string JsonDocument(const GameData& game);
 
-// Writes the document and a line end.
-void WriteJson(TextSink& out, const GameData& game);
+// Writes the document and a line end; with `spelling`, its "spelling" key holds them.
+void WriteJson(TextSink& out, const GameData& game,
+               const std::vector<SpellingFinding>* spelling = nullptr);
 
 // A UTF-8 text as a JSON string, quotes included: quote, backslash and control characters
 // escaped, everything else as it is.
