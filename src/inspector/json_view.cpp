@@ -7,6 +7,7 @@
 #include <span>
 
 #include "inspector/consistency_check.h"
+#include "inspector/data_file_diff.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
 #include "inspector/spell_check.h"
@@ -376,6 +377,42 @@ void WriteSpelling(JsonWriter& json, const std::vector<SpellingFinding>& finding
   json.EndArray();
 }
 
+void WriteRecordChange(JsonWriter& json, const RecordChange& record) {
+  json.BeginObject();
+  json.TextField("kind", record.kind);
+  json.TextField("key", record.key);
+  json.TextField("change", ChangeName(record.change));
+  json.TextField("label", record.label);
+  json.Key("fields");
+  json.BeginArray();
+  for (const FieldChange& field : record.fields) {
+    json.BeginObject();
+    json.TextField("field", field.field);
+    json.TextField("old", field.before);
+    json.TextField("new", field.after);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteMessageChange(JsonWriter& json, const MessageChange& message) {
+  json.BeginObject();
+  json.Field("number", int64_t{message.number});
+  json.TextField("change", ChangeName(message.change));
+  json.Key("lines");
+  json.BeginArray();
+  for (const LineChange& line : message.lines) {
+    json.BeginObject();
+    json.Field("line", int64_t{line.line});
+    if (line.before) json.TextField("old", line.oldText);
+    if (line.after) json.TextField("new", line.newText);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
 void WriteDocument(JsonWriter& json, const GameData& game,
                    const std::vector<SpellingFinding>* spelling) {
   json.BeginObject();
@@ -427,6 +464,29 @@ std::string JsonDocument(const GameData& game) {
 void WriteJson(TextSink& out, const GameData& game, const std::vector<SpellingFinding>* spelling) {
   JsonWriter json(&out);
   WriteDocument(json, game, spelling);
+  json.Finish();
+}
+
+void WriteDiffJson(TextSink& out, const DiffNames& names, const GameDiff& diff,
+                   const std::vector<SpellingFinding>* spelling) {
+  JsonWriter json(&out);
+  json.BeginObject();
+  json.TextField("old", names.old);
+  json.TextField("new", names.now);
+  json.Field("equal", diff.Equal());
+  json.Key("changes");
+  json.BeginArray();
+  for (const RecordChange& record : diff.records) WriteRecordChange(json, record);
+  json.EndArray();
+  json.Key("messages");
+  json.BeginArray();
+  for (const MessageChange& message : diff.messages) WriteMessageChange(json, message);
+  json.EndArray();
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
+  json.EndObject();
   json.Finish();
 }
 

@@ -1,6 +1,10 @@
 #include "inspector/review_options.h"
 
+#include "inspector/data_file_diff.h"
 #include "inspector/json_view.h"
+#include "inspector/map_options.h"
+#include "inspector/proof_listing.h"
+#include "util/file_helpers.h"
 
 namespace zyk::inspector {
 namespace {
@@ -96,9 +100,53 @@ int RunJsonView(Host& host, const ReviewRequest& request, const std::string& dat
   return spelling->empty() ? kExitDone : kExitFound;
 }
 
+int RunDiff(Host& host, const ReviewRequest& request, const std::string& dataName,
+            const GameData& game, bool json) {
+  Console& console = host.console();
+  std::string oldName = DataFileName(request.oldFile);
+  DataFileBytes data;
+  int error = io::kOk;
+  if (!ReadDataFile(host.files(), oldName, data, error)) {
+    console.WriteErrorLine("zykinfo: cannot open " + oldName + ": " + IoErrorText(error));
+    return kExitBad;
+  }
+  GameData old =
+      DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false, .linesViewBytes = true});
+  for (const DecodeFault& fault : old.faults) {
+    console.WriteErrorLine("zykinfo: " + oldName + ": " + fault.ToString());
+  }
+  if (!old.isDataFile) {
+    console.WriteErrorLine("zykinfo: " + oldName + " is not a game data file");
+    return kExitBad;
+  }
+  GameDiff diff = DiffGames(old, game);
+  std::optional<std::vector<SpellingFinding>> spelling;
+  if (request.spell) {
+    spelling = SpellGame(host, request, dataName, game, &old);
+    if (!spelling) return kExitBad;
+  }
+  if (json) {
+    WriteDiffJson(console, DiffNames{oldName, dataName}, diff, spelling ? &*spelling : nullptr);
+  } else {
+    WriteDiff(console, diff);
+    if (spelling) {
+      for (const SpellingFinding& finding : *spelling) console.WriteLine(finding.ToString());
+    }
+  }
+  return diff.Equal() && (!spelling || spelling->empty()) ? kExitDone : kExitFound;
+}
+
 int RunReviews(Host& host, const ReviewRequest& request, const std::string& dataName,
                const GameData& game) {
   int status = kExitDone;
+  if (request.proof) {
+    ProofListing listing = MakeProofListing(game);
+    if (request.proofFile.empty()) {
+      WriteProofListing(host.console(), dataName, listing);
+    } else if (!WriteWholeFile(host, request.proofFile, dataName, ProofPage(dataName, listing))) {
+      return kExitBad;
+    }
+  }
   if (request.spell) {
     std::optional<std::vector<SpellingFinding>> findings = SpellGame(host, request, dataName, game);
     if (!findings) return kExitBad;

@@ -44,6 +44,12 @@ std::optional<std::vector<SpellingFinding>> SpellGame(Host& host, const ReviewRe
 int RunJsonView(Host& host, const ReviewRequest& request, const std::string& dataName,
                 const GameData& game);
 
+// --diff: reads the earlier data file request.oldFile and shows what changed from it to
+// `game`, read from `dataName` (with --spell the misspelt words new since then; as JSON
+// with `json`). The exit status: 0 equal, 1 different (or a word misspelt), 2 bad input.
+int RunDiff(Host& host, const ReviewRequest& request, const std::string& dataName,
+            const GameData& game, bool json);
+
 // --spell and --proof on the decoded `game` read from `dataName` (--json aside): the exit
 // status, 1 when a word is misspelt.
 int RunReviews(Host& host, const ReviewRequest& request, const std::string& dataName,

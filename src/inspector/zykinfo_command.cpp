@@ -43,11 +43,16 @@ constexpr const char* kHelp[] = {
     "  --spell        check the spelling of every message, item name and the prompt with",
     "                 Hunspell; the game's words and those of GAME.DIC beside it are correct;",
     "                 exit status 1 if a word is misspelt",
+    "  --proof [FILE.html]  the game as a reader meets it, node by node in map order, for",
+    "                 proofreading; as a print-friendly HTML page when FILE.html is given",
+    "  --diff OLD     what changed from the data file OLD to FILE: nodes, items, words,",
+    "                 menu, parameters and message lines; exit status 0 equal, 1 different;",
+    "                 with --spell only the words new since OLD are checked",
     "  --dict NAME    with --spell: the dictionary (default ZYK_SPELL_DICT, else en_US)",
     "  --help         show this text",
     "  --version      show the version",
     "",
-    "Exit status: 0 done, 1 --check or --spell found something,",
+    "Exit status: 0 done, 1 --check or --spell found something (--diff: the files differ),",
     "2 bad usage, missing file or not a game data file.",
 };
 
@@ -135,6 +140,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
     return std::string("no data file given (") + kUsage + ")";
   }
   if (std::optional<std::string> complaint = CheckMapRequest(options.map)) return complaint;
+  bool otherView = options.nodes || options.words || options.items || options.menu ||
+                   options.messages || options.message || options.check || options.map.Any() ||
+                   options.review.proof;
+  if (!options.review.oldFile.empty() && otherView) {
+    return std::string("option --diff goes with --spell and --json only");
+  }
   return CheckReviewRequest(options.review);
 }
 
@@ -204,13 +215,16 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
   // here to the end); the text records are not needed.
   GameData game =
       DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false, .linesViewBytes = true});
-  // --check and --json report the faults themselves.
-  if (!options.check && !options.json) ReportFaults(console, name, game);
+  // --check and --json report the faults themselves; a --diff document does not.
+  bool diff = !options.review.oldFile.empty();
+  bool faultsReported = diff || (!options.check && !options.json);
+  if (faultsReported) ReportFaults(console, name, game);
   if (!game.isDataFile) {
-    if (options.check || options.json) ReportFaults(console, name, game);
+    if (!faultsReported) ReportFaults(console, name, game);
     console.WriteErrorLine("zykinfo: " + name + " is not a game data file");
     return kExitUsage;
   }
+  if (diff) return RunDiff(host, options.review, name, game, options.json);
   return RunViews(host, options, game);
 }
 
