@@ -38,25 +38,6 @@ bool Matches(const std::string& argument, const std::string& option) {
   return argument == option || argument.rfind(option + "=", 0) == 0;
 }
 
-// Writes `text` as the file `name`, which must not be the data file being read.
-bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
-                    const std::string& text) {
-  if (host.files().SameFile(name, dataName)) {
-    host.console().WriteErrorLine("zykinfo: " + name +
-                                  " is the data file itself; it is left alone");
-    return false;
-  }
-  int error = io::kOk;
-  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
-  if (file == nullptr) {
-    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
-    return false;
-  }
-  file->Write(0, text);
-  file->Close();
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -83,6 +64,24 @@ void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, Map
 }
 
 }  // namespace
+
+bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
+                    const std::string& text) {
+  if (host.files().SameFile(name, dataName)) {
+    host.console().WriteErrorLine("zykinfo: " + name +
+                                  " is the data file itself; it is left alone");
+    return false;
+  }
+  int error = io::kOk;
+  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
+  if (file == nullptr) {
+    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
+    return false;
+  }
+  file->Write(0, text);
+  file->Close();
+  return true;
+}
 
 bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
                    std::optional<std::string>& complaint) {

@@ -43,6 +43,8 @@ constexpr const char* kHelp[] = {
     "  --spell        check the spelling of every message, item name and the prompt with",
     "                 Hunspell; the game's words and those of GAME.DIC beside it are correct;",
     "                 exit status 1 if a word is misspelt",
+    "  --proof [FILE.html]  the game as a reader meets it, node by node in map order, for",
+    "                 proofreading; as a print-friendly HTML page when FILE.html is given",
     "  --diff OLD     what changed from the data file OLD to FILE: nodes, items, words,",
     "                 menu, parameters and message lines; exit status 0 equal, 1 different;",
     "                 with --spell only the words new since OLD are checked",
