@@ -149,6 +149,13 @@ class FileSystem {
   // The system's error number of the last open or create that failed, 0 where the host
   // gives none.
   virtual int LastFailure() const { return 0; }
+  // Makes the directory `name` unless it exists; false (with the I/O code in `error`) when
+  // it cannot be made or the name is a file. A host without directories has them all.
+  virtual bool MakeDirectory(const std::string& name, int& error) {
+    (void)name;
+    error = io::kOk;
+    return true;
+  }
   // The name of an existing file as it stands on the disk (the case of each component as
   // found there, this host's separators); other names come back with separators changed only.
   virtual std::string DiskName(const std::string& name) = 0;

@@ -7,6 +7,7 @@
 #include "inspector/output_file.h"
 #include "inspector/svg_map.h"
 #include "util/exit_status.h"
+#include "util/file_helpers.h"
 
 namespace zyk::inspector {
 namespace {
@@ -35,6 +36,43 @@ std::optional<std::string> ValueOf(const std::vector<std::string>& arguments, si
 bool Matches(const std::string& argument, const std::string& option) {
   return argument == option || argument.rfind(option + "=", 0) == 0;
 }
+
+// The index page `name` and, for a large game, the folder of its pages beside it: "GAME.html"
+// has "GAME_files".
+bool WriteIndex(Host& host, const std::string& name, const std::string& dataName,
+                const GameData& game, const MapGraph& graph, const MapLayout& layout) {
+  size_t slash = name.find_last_of("/\\");
+  std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  std::string mainFile = name.substr(directory.size());
+  std::string stem = mainFile.substr(0, mainFile.rfind('.'));
+  if (stem.empty()) stem = mainFile;
+  IndexNames names{dataName, mainFile, stem + "_files"};
+  std::vector<IndexFile> files = IndexFiles(names, game, graph, layout, false);
+  if (files.size() > 1) {
+    int error = io::kOk;
+    if (!host.files().MakeDirectory(directory + names.folder, error)) {
+      host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
+                                    ": " + SystemErrorText(host.files().LastFailure(), error));
+      return false;
+    }
+  }
+  // The main page was checked with the other outputs; the pages beside it are checked before
+  // any is written.
+  for (const IndexFile& file : files) {
+    if (file.name.empty()) continue;
+    const OutputKind& kind = file.name.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
+    if (!MayWriteOutput(host, directory + file.name, kind, dataName)) return false;
+  }
+  for (const IndexFile& file : files) {
+    std::string path = file.name.empty() ? name : directory + file.name;
+    if (!WriteOutput(host, path, file.text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
 
 // "--around N" or "--depth N" at arguments[k]: the node to draw around or the number of exits
 // to go out from it.
@@ -116,7 +154,7 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     return kExitFailure;
   }
   if (!request.htmlFile.empty() &&
-      !WriteOutput(host, request.htmlFile, IndexPage(dataName, game, graph, layout))) {
+      !WriteIndex(host, request.htmlFile, dataName, game, graph, layout)) {
     return kExitFailure;
   }
   return kExitClean;
