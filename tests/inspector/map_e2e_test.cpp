@@ -335,18 +335,9 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
   }
 }
 
-// A generated game compiled in `dir` as BENCH.DAT.
-void CompileGeneratedGame(const TempDir& dir, double scale) {
-  std::string command = "python3 " + (testing::SourceDir() / "bench" / "gen_game.py").string() +
-                        " " + std::to_string(scale) + " " + dir.path().string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  testing::ZykRun compile = testing::RunZyk(dir, {"C", "BENCH"}, "\n\n");
-  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
-}
-
 TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
   TempDir dir;
-  CompileGeneratedGame(dir, 0.05);
+  testing::CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
       RunZykInfo(dir, {"--map", "all.svg", "--html", "all.html", "--dot", "all.dot", "BENCH"});
   ASSERT_EQ(run.status, 0) << run.errors;
