@@ -65,7 +65,10 @@ TEST(IndexPageInBrowser, GeneratedGameIndexOfPagesRenders) {
   if (testing::FindChromium().empty()) GTEST_SKIP() << kNoBrowser;
   testing::TempDir dir;
   testing::CompileGeneratedGame(dir, 0.125);
-  std::filesystem::path output = std::filesystem::path(ZYK_TEST_OUTPUT_DIR) / "index_page";
+  // A folder of its own: the browser keeps its profile beside the screenshot, and the tests
+  // may run at once.
+  std::filesystem::path output =
+      std::filesystem::path(ZYK_TEST_OUTPUT_DIR) / "index_page_generated";
   std::filesystem::create_directories(output);
   std::filesystem::remove_all(output / "generated_files");
   testing::ZykRun run =
