@@ -47,8 +47,7 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   std::string stem = mainFile.substr(0, mainFile.rfind('.'));
   if (stem.empty()) stem = mainFile;
   IndexNames names{dataName, mainFile, stem + "_files"};
-  std::vector<IndexFile> files = IndexFiles(names, game, graph, layout, false);
-  if (files.size() > 1) {
+  if (IsSplitIndex(game)) {
     int error = io::kOk;
     if (!host.files().MakeDirectory(directory + names.folder, error)) {
       host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
@@ -56,18 +55,15 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
       return false;
     }
   }
-  // The main page was checked with the other outputs; the pages beside it are checked before
-  // any is written.
-  for (const IndexFile& file : files) {
-    if (file.name.empty()) continue;
-    const OutputKind& kind = file.name.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
-    if (!MayWriteOutput(host, directory + file.name, kind, dataName)) return false;
-  }
-  for (const IndexFile& file : files) {
-    std::string path = file.name.empty() ? name : directory + file.name;
-    if (!WriteOutput(host, path, file.text)) return false;
-  }
-  return true;
+  // The main page was checked with the other outputs; each page beside it is checked before
+  // it is written.
+  return WriteIndexFiles(
+      names, game, graph, layout, false, [&](const std::string& file, const std::string& text) {
+        if (file.empty()) return WriteOutput(host, name, text);
+        const OutputKind& kind = file.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
+        return MayWriteOutput(host, directory + file, kind, dataName) &&
+               WriteOutput(host, directory + file, text);
+      });
 }
 
 }  // namespace
