@@ -133,32 +133,40 @@ std::string OptionName(const std::string& argument) {
   return argument.substr(0, argument.find('='));
 }
 
+// Takes arguments[k] (and the value that follows it, advancing k); the complaint, if any.
+std::optional<std::string> TakeArgument(const std::vector<std::string>& arguments, size_t& k,
+                                        Options& options) {
+  const std::string& argument = arguments[k];
+  if (bool* flag = SwitchOf(argument, options)) {
+    *flag = true;
+  } else if (IsMessageOption(argument)) {
+    return TakeMessageOption(arguments, k, options);
+  } else if (std::optional<std::string> complaint;
+             TakeMapOption(arguments, k, options.map, complaint) ||
+             TakeReviewOption(arguments, k, options.review, complaint) ||
+             TakeWalkOption(arguments, k, options.walk, complaint)) {
+    return complaint;
+  } else if (argument.size() > 1 && argument[0] == '-') {
+    return "unknown option '" + argument + "' (try zykinfo --help)";
+  } else if (!options.file.empty()) {
+    return "more than one FILE given: '" + options.file + "' and '" + argument + "'";
+  } else {
+    options.file = argument;
+  }
+  return std::nullopt;
+}
+
 // Fills `options`; on a fault returns the one-line complaint. Each option may be given once.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments,
                                         Options& options) {
   std::set<std::string> given;
   for (size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
-    if (std::string option = OptionName(argument);
+    if (std::string option = OptionName(arguments[k]);
         !option.empty() && !given.insert(option).second) {
       return "option " + option + " given more than once";
     }
-    if (bool* flag = SwitchOf(argument, options)) {
-      *flag = true;
-    } else if (IsMessageOption(argument)) {
-      if (std::optional<std::string> complaint = TakeMessageOption(arguments, k, options))
-        return complaint;
-    } else if (std::optional<std::string> complaint;
-               TakeMapOption(arguments, k, options.map, complaint) ||
-               TakeReviewOption(arguments, k, options.review, complaint) ||
-               TakeWalkOption(arguments, k, options.walk, complaint)) {
-      if (complaint) return complaint;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return "unknown option '" + argument + "' (try zykinfo --help)";
-    } else if (!options.file.empty()) {
-      return "more than one FILE given: '" + options.file + "' and '" + argument + "'";
-    } else {
-      options.file = argument;
+    if (std::optional<std::string> complaint = TakeArgument(arguments, k, options)) {
+      return complaint;
     }
   }
   TakeWalkGame(options.walk, options.file);
