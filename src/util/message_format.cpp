@@ -11,8 +11,11 @@ struct Directive {
   int base;
 };
 
-constexpr Directive kDirectives[] = {
-    {".RESET", 0}, {".FIRST", 0x1FFF}, {".ITEMS", 0x2FFF}, {".LONG", 0x3FFF}, {".SHORT", 0x5FFF}};
+constexpr Directive kDirectives[] = {{".RESET", 0},
+                                     {".FIRST", 0x1FFF},
+                                     {".ITEMS", kItemMessageBase},
+                                     {".LONG", 0x3FFF},
+                                     {".SHORT", 0x5FFF}};
 
 }  // namespace
 
