@@ -10,11 +10,11 @@
 #include "compiler/item_table.h"
 #include "compiler/node_record.h"
 #include "compiler/source_observer.h"
+#include "compiler/source_reader.h"
+#include "compiler/value_chunk_list.h"
 #include "compiler/vocabulary.h"
 #include "host/host.h"
 #include "util/diagnostics.h"
-#include "util/source_reader.h"
-#include "util/value_chunk_list.h"
 
 namespace zyk {
 

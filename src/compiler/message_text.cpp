@@ -5,11 +5,11 @@
 
 #include "compiler/data_file_format.h"
 #include "compiler/item_table.h"
+#include "compiler/source_reader.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
 #include "util/little_endian.h"
 #include "util/message_format.h"
-#include "util/source_reader.h"
 #include "util/text_utils.h"
 
 namespace zyk {

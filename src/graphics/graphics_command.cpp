@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "graphics/convert_base.h"
 #include "graphics/image_file.h"
-#include "util/convert_base.h"
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"

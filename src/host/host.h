@@ -129,11 +129,11 @@ class BinaryFile {
 // File access. Names use "\" or "/" as directory separator; opening an existing file
 // ignores the case of each name component. Each open reports its I/O code in `error`.
 //
-// A created file is written to a temporary file beside its target (the target's name and
-// kReplacementSuffix, a leftover of an earlier run replaced) and replaces the target only
-// when it is closed. A created file destroyed without Close, on an error path or because the
-// program ends by a console break or a termination signal, is removed and the target stays as
-// it was.
+// A created file is written to a temporary file beside its target (the target's name,
+// kReplacementSuffix and the number of the process, so that concurrent runs never share one;
+// those that ended runs left are removed) and replaces the target only when it is closed. A created
+// file destroyed without Close, on an error path or because the program ends by a console break or
+// a termination signal, is removed and the target stays as it was.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "host/posix_host.h"
+
 #if defined(ZYK_WITH_READLINE)
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -100,12 +102,16 @@ void LineEditor::LoadCommandHistory() {
 
 // The whole history is written after each command, so that it survives however the
 // program ends (E, the end of input, a console break or a fatal fault).
+// It replaces the file whole, so that two sessions at once may lose each other's newest lines
+// but never the file.
 void LineEditor::SaveCommandHistory() const {
   if (historyFile_.empty()) return;
-  std::ofstream out(historyFile_, std::ios::binary | std::ios::trunc);
+  std::string content;
   for (const std::string& line : histories_[static_cast<size_t>(LineHistory::kCommands)]) {
-    out << line << '\n';
+    content += line;
+    content += '\n';
   }
+  ReplaceFileWhole(historyFile_, content);
 }
 
 }  // namespace zyk

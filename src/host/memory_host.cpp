@@ -21,16 +21,21 @@ class MemoryTextInput : public TextInput {
 
   bool AtEnd() override { return pos_ >= data_->size() || (*data_)[pos_] == 26; }
 
+  // A line ends at LF, at CR LF, or at a CR not followed by LF.
   bool ReadLine(std::string& line) override {
     line.clear();
     if (AtEnd()) return false;
     const std::string& d = *data_;
     size_t end = pos_;
-    while (end < d.size() && d[end] != '\n' && d[end] != 26) ++end;
+    while (end < d.size() && d[end] != '\n' && d[end] != '\r' && d[end] != 26) ++end;
     line.assign(d, pos_, end - pos_);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos_ = (end < d.size() && d[end] == '\n') ? end + 1 : end;
-    if (end < d.size() && d[end] == 26) pos_ = d.size();
+    pos_ = end;
+    if (end == d.size()) return true;
+    if (d[end] == 26) {
+      pos_ = d.size();
+      return true;
+    }
+    pos_ = d.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     return true;
   }
 

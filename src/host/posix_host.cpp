@@ -81,6 +81,14 @@ int NotePendingTemporary(const std::string& path) {
   return -1;
 }
 
+bool IsPendingTemporary(const std::string& path) {
+  SignalsHeld held;
+  for (const PendingTemporary& pending : g_pending) {
+    if (pending.used && path == pending.path) return true;
+  }
+  return false;
+}
+
 void ForgetPendingTemporary(int slot) {
   if (slot < 0) return;
   SignalsHeld held;
@@ -333,6 +341,7 @@ class PosixTextInput : public TextInput {
     return AtEnd();
   }
 
+  // A line ends at LF, at CR LF, or at a CR not followed by LF (an old-style editor's line end).
   bool ReadLine(std::string& line) override {
     line.clear();
     if (AtEnd()) return false;
@@ -345,6 +354,8 @@ class PosixTextInput : public TextInput {
       size_t available = len_ - pos_;
       const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
       size_t segment = newline != nullptr ? static_cast<size_t>(newline - start) : available;
+      const char* cr = static_cast<const char*>(std::memchr(start, '\r', segment));
+      if (cr != nullptr) segment = static_cast<size_t>(cr - start);
       const char* ctrlZ = static_cast<const char*>(std::memchr(start, 26, segment));
       if (ctrlZ != nullptr) segment = static_cast<size_t>(ctrlZ - start);
       line.append(start, segment);
@@ -353,17 +364,29 @@ class PosixTextInput : public TextInput {
         ended_ = true;
         break;
       }
+      if (cr != nullptr) {
+        ++pos_;
+        SkipLineFeedAfterCarriageReturn();
+        break;
+      }
       if (newline != nullptr) {
         ++pos_;
         break;
       }
     }
-    // A CR that ends the line belongs to the line end, not to the line.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
 
  private:
+  // The LF of a CR LF may be the first byte of the next block read.
+  void SkipLineFeedAfterCarriageReturn() {
+    if (pos_ == len_ && !Fill()) {
+      ended_ = true;
+      return;
+    }
+    if (buf_[pos_] == '\n') ++pos_;
+  }
+
   bool Fill() {
     ssize_t n;
     do {
@@ -643,19 +666,89 @@ class PosixFileSystem : public FileSystem {
       if (fd < 0) error = OpenErrorCode(errno, true);
       return fd;
     }
-    std::string temporary = target + kReplacementSuffix;
-    int slot = NotePendingTemporary(temporary);
-    ::unlink(temporary.c_str());  // left by a run that was killed
     mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-    int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    RemoveLeftoverTemporaries(target);
+    std::string temporary;
+    int slot = -1;
+    int fd = CreateTemporary(target, mode, temporary, slot);
     if (fd < 0) {
       error = OpenErrorCode(errno, true);
-      ForgetPendingTemporary(slot);
       return -1;
     }
     if (exists) ::fchmod(fd, mode);
     replacement = std::make_unique<Replacement>(temporary, target, slot);
     return fd;
+  }
+
+  // Creates the temporary file for `target`, named for this process so that concurrent runs
+  // writing the same target never share one (`target`.zyk-tmp.PID, with -N added while this
+  // process has another under that name). The file descriptor, or -1 with errno set.
+  static int CreateTemporary(const std::string& target, mode_t mode, std::string& temporary,
+                             int& slot) {
+    const std::string ours = target + kReplacementSuffix + "." + std::to_string(::getpid());
+    for (int attempt = 0; attempt <= kPendingSlots; ++attempt) {
+      temporary = attempt == 0 ? ours : ours + "-" + std::to_string(attempt);
+      if (IsPendingTemporary(temporary)) continue;
+      slot = NotePendingTemporary(temporary);
+      // A file of this name that this process is not writing was left by an earlier process
+      // that had the same number.
+      ::unlink(temporary.c_str());
+      int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) return fd;
+      int err = errno;
+      ForgetPendingTemporary(slot);
+      slot = -1;
+      errno = err;
+      if (err != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+  }
+
+  // Removes the temporary files of `target` that runs ended by a kill or a crash left behind:
+  // those of processes no longer alive, and the one of the unnumbered form earlier versions
+  // wrote. A live process's file is its own, and stays.
+  static void RemoveLeftoverTemporaries(const std::string& target) {
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string prefix = target.substr(dir.size()) + kReplacementSuffix;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return;
+    while (dirent* e = ::readdir(d)) {
+      std::string_view entry = e->d_name;
+      if (!entry.starts_with(prefix)) continue;
+      std::string_view rest = entry.substr(prefix.size());
+      pid_t owner = 0;
+      if (!rest.empty() && !OwnerOfTemporary(rest, owner)) continue;
+      if (owner == ::getpid() || IsAlive(owner)) continue;
+      ::unlink((dir + std::string(entry)).c_str());
+    }
+    ::closedir(d);
+  }
+
+  // The process number of a temporary file from the rest of its name (".PID" or ".PID-N");
+  // false when the name is not of that form (0 stands for no owner).
+  static bool OwnerOfTemporary(std::string_view rest, pid_t& owner) {
+    if (rest.size() < 2 || rest[0] != '.') return false;
+    size_t end = rest.find('-');
+    std::string_view number = rest.substr(1, end == std::string_view::npos ? end : end - 1);
+    if (number.empty() || number.size() > 9) return false;
+    for (char c : number) {
+      if (c < '0' || c > '9') return false;
+    }
+    if (end != std::string_view::npos) {
+      std::string_view count = rest.substr(end + 1);
+      if (count.empty() || count.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+      }
+    }
+    owner = static_cast<pid_t>(std::stol(std::string(number)));
+    return owner > 0;
+  }
+
+  static bool IsAlive(pid_t pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
   }
 
   // The file a symbolic link leads to, so that replacing it keeps the link; the path itself
@@ -704,10 +797,24 @@ std::string ResolveHostPath(const std::string& name) {
   return resolved;
 }
 
+bool ReplaceFileWhole(const std::string& path, std::string_view content) {
+  PosixFileSystem files;
+  int error = io::kOk;
+  std::unique_ptr<BinaryFile> file = files.CreateBinary(path, error);
+  if (file == nullptr) return false;
+  try {
+    file->Write(0, content);
+    file->Close();
+  } catch (const IoFault&) {
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
-// The installed data beside the program (prefix/share/zyk for prefix/bin/zyk) and, for a
-// program run from its build directory, the source tree's data.
+// The installed data beside the program: prefix/share/zyk for prefix/bin/zyk, and share/zyk
+// in the program's own directory (the build directory links it to the source tree's data).
 std::vector<std::string> DataDirectoriesOfProgram() {
   std::vector<std::string> dirs;
   std::error_code error;
@@ -715,11 +822,7 @@ std::vector<std::string> DataDirectoriesOfProgram() {
   if (error) return dirs;
   std::filesystem::path programDir = program.parent_path();
   dirs.push_back((programDir.parent_path() / "share" / "zyk").string());
-#if defined(ZYK_BUILD_DIR) && defined(ZYK_SOURCE_DATA_DIR)
-  if (std::filesystem::equivalent(programDir, ZYK_BUILD_DIR, error)) {
-    dirs.push_back(ZYK_SOURCE_DATA_DIR);
-  }
-#endif
+  dirs.push_back((programDir / "share" / "zyk").string());
   return dirs;
 }
 

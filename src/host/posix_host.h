@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -14,6 +15,10 @@ namespace zyk {
 // exist as written is matched ignoring case. Returns the name as found, or as given
 // (with "/" separators) where nothing matches.
 std::string ResolveHostPath(const std::string& name);
+
+// Writes `content` to a new file that then replaces the file `path` whole, as a created file
+// replaces its target; false on failure, when the file stays as it was.
+bool ReplaceFileWhole(const std::string& path, std::string_view content);
 
 class PosixHost : public Host {
  public:

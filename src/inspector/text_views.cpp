@@ -1,10 +1,13 @@
 #include "inspector/text_views.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "inspector/format_limits.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
 #include "util/keyword_tables.h"
@@ -70,13 +73,6 @@ void WriteCounts(Console& console, const GameData& game) {
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   int numbers = 0;
   for (int slot : game.messageSlots) numbers += slot >= 0 ? 1 : 0;
-  int64_t nameBytes = 0;
-  for (const ItemRecord& item : game.items) {
-    if (item.spare) continue;
-    nameBytes =
-        std::max<int64_t>(nameBytes, static_cast<uint16_t>(item.Word(item_word::kNamePosition)) +
-                                         static_cast<int64_t>(item.name.size()));
-  }
   console.WriteLine("Counts:");
   console.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
   console.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
@@ -85,12 +81,31 @@ void WriteCounts(Console& console, const GameData& game) {
       "  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
       " (records 1 to " + std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) +
       " spare)");
-  console.WriteLine("  Name area:       " + std::to_string(nameBytes) + " bytes in use");
+  console.WriteLine("  Name area:       " + std::to_string(NameBytesInUse(game)) + " bytes in use");
   console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
   const Segment* text = game.FindSegment("Text");
   int64_t records = text != nullptr ? text->records : 0;
   console.WriteLine("  Message records: " + std::to_string(records) + ", " +
                     std::to_string(numbers) + " message numbers");
+}
+
+// Each limit of the format as used of available, marked at 90 % and over.
+void WriteLimits(Console& console, const GameData& game) {
+  console.WriteLine("Limits (used of available):");
+  bool marked = false;
+  for (const LimitUse& limit : FormatLimits(game)) {
+    char percent[16];
+    // Cut, not rounded, to a tenth, so that a limit shown as 90.0 % carries the mark.
+    std::snprintf(percent, sizeof percent, "%5.1f %%", std::floor(limit.Percent() * 10) / 10);
+    std::string available = std::to_string(limit.available);
+    if (!limit.unit.empty()) available += " " + limit.unit;
+    std::string line = "  " + PadRight(limit.name + ":", 17) + Number(limit.used, 6) + " of " +
+                       PadRight(available, 12) + percent;
+    if (limit.NearlyFull()) line += "  !";
+    marked = marked || limit.NearlyFull();
+    console.WriteLine(line);
+  }
+  if (marked) console.WriteLine("  (! marks a limit 90 % or more used)");
 }
 
 }  // namespace
@@ -109,6 +124,8 @@ void WriteSummary(Console& console, const GameData& game) {
   WriteParameters(console, game);
   console.WriteLine("");
   WriteCounts(console, game);
+  console.WriteLine("");
+  WriteLimits(console, game);
   console.WriteLine("");
   console.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
 }

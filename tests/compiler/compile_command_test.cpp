@@ -272,7 +272,7 @@ TEST(CompileEndToEnd, DataFileNamedLikeAnIncludeIsNotReplaced) {
         << run.output;
     EXPECT_NE(run.output.find("\nErrors:     1\n"), std::string::npos) << run.output;
     EXPECT_EQ(dir.Read("PARTS.DAT"), include);
-    EXPECT_FALSE(dir.Exists("PARTS.DAT.zyk-tmp"));
+    EXPECT_FALSE(dir.HasTemporaryOf("PARTS.DAT"));
   }
 }
 

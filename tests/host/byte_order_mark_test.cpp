@@ -1,5 +1,6 @@
-// A UTF-8 byte-order mark at the start of a text file, as some editors save one, through the
-// real binary: every kind of text the program reads works exactly as without it.
+// Text files as other editors save them, through the real binary: a UTF-8 byte-order mark at
+// the start, or CR alone ending each line; every kind of text the program reads works exactly
+// as the plain file with LF line ends does.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,7 +32,7 @@ std::string CaseName(const ::testing::TestParamInfo<MarkedFile>& info) {
   return name;
 }
 
-class ByteOrderMarkTest : public ::testing::TestWithParam<MarkedFile> {};
+class SavedTextFormTest : public ::testing::TestWithParam<MarkedFile> {};
 
 std::map<std::string, std::string> Files() {
   std::map<std::string, std::string> files = testing::GameFiles();
@@ -39,25 +40,47 @@ std::map<std::string, std::string> Files() {
   return files;
 }
 
-// Runs the case in a fresh directory, with or without the mark; the output and the file made.
-std::pair<std::string, std::string> RunCase(const MarkedFile& c, bool marked) {
+std::string Unchanged(const std::string& content) { return content; }
+std::string Marked(const std::string& content) { return "\xEF\xBB\xBF" + content; }
+
+// Every line end, CR LF or LF, becomes a CR alone.
+std::string CarriageReturnsOnly(const std::string& content) {
+  std::string saved;
+  for (size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') continue;
+    saved += content[i] == '\n' ? '\r' : content[i];
+  }
+  return saved;
+}
+
+// Runs the case in a fresh directory, its file saved by `form`; the output and the file made.
+std::pair<std::string, std::string> RunCase(const MarkedFile& c,
+                                            std::string (*form)(const std::string&)) {
   TempDir dir;
   for (const auto& [name, content] : Files()) {
-    dir.Write(name, (marked && name == c.name ? "\xEF\xBB\xBF" : "") + content);
+    dir.Write(name, name == c.name ? form(content) : content);
   }
   auto run = RunZyk(dir, c.args, c.input, {"PATH=" + dir.path().string()});
   return {run.output, *c.written != '\0' ? dir.Read(c.written) : ""};
 }
 
-TEST_P(ByteOrderMarkTest, MarkedFileWorksLikeThePlainOne) {
-  auto plain = RunCase(GetParam(), false);
-  auto marked = RunCase(GetParam(), true);
+TEST_P(SavedTextFormTest, MarkedFileWorksLikeThePlainOne) {
+  auto plain = RunCase(GetParam(), Unchanged);
+  auto marked = RunCase(GetParam(), Marked);
   EXPECT_EQ(marked.first, plain.first);
   EXPECT_EQ(marked.second, plain.second);
 }
 
+TEST_P(SavedTextFormTest, CarriageReturnLineEndsWorkLikeLineFeeds) {
+  auto plain = RunCase(GetParam(), Unchanged);
+  auto saved = RunCase(GetParam(), CarriageReturnsOnly);
+  EXPECT_EQ(saved.first, plain.first);
+  EXPECT_EQ(saved.second, plain.second);
+  EXPECT_EQ(plain.first.find("Not within definition"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, ByteOrderMarkTest,
+    Kinds, SavedTextFormTest,
     ::testing::Values(MarkedFile{"GAME.FNS", {"C", "GAME"}, "\n\n", "GAME.DAT"},
                       MarkedFile{"EXTRA.FNS", {"C", "GAME"}, "\n\n", "GAME.DAT"},
                       MarkedFile{"GAME.TXT", {"C", "GAME"}, "\n\n", "GAME.DAT"},

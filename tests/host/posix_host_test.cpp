@@ -1,6 +1,8 @@
 #include "host/posix_host.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/run_zyk.h"
 
@@ -31,6 +33,16 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
       {std::string(300, 'L') + "\r\nnext", {std::string(300, 'L'), "next"}},
       {big + "\nend", {big, "end"}},
+      // A CR not followed by LF ends a line too, also where the LF of a CR LF or the byte
+      // after a lone CR comes with the next block read.
+      {"a\rb\r\rc\r", {"a", "b", "", "c"}},
+      {"a\r\x1A"
+       "b",
+       {"a"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {std::string(65535, 'x') + "\r\nb", {std::string(65535, 'x'), "b"}},
+      {std::string(65535, 'x') + "\rb", {std::string(65535, 'x'), "b"}},
+      {std::string(65535, 'x') + "\r", {std::string(65535, 'x')}},
       // A byte-order mark is skipped at the start of the file only.
       {"\xEF\xBB\xBF"
        "a\r\nb",
@@ -199,15 +211,15 @@ TEST(PosixHostTest, FileOpenedForReadingMapsWholeUntilDestroyed) {
 namespace zyk {
 namespace {
 
-// A created file is written beside its target and takes its place only when closed: until
-// then, and for good when it is given up, the target is as it was; a leftover of a killed run
-// is replaced; the target's permissions and a link leading to it are kept.
+// A created file is written beside its target, under a name of this process's own, and takes
+// the target's place only when closed: until then, and for good when it is given up, the target
+// is as it was. The target's permissions and a link leading to it are kept.
 TEST(PosixHostTest, CreatedFileReplacesItsTargetOnlyWhenClosed) {
   zyk::testing::TempDir dir;
   const std::string base = dir.path().string() + "/";
+  const std::string suffix = std::string(kReplacementSuffix) + "." + std::to_string(::getpid());
   dir.Write("GAME.DAT", "previous");
   std::filesystem::permissions(dir.path() / "GAME.DAT", std::filesystem::perms(0600));
-  dir.Write("GAME.DAT.zyk-tmp", "left by a killed run");
   PosixHost host;
   int error = -1;
   for (bool closed : {false, true}) {
@@ -217,11 +229,11 @@ TEST(PosixHostTest, CreatedFileReplacesItsTargetOnlyWhenClosed) {
     file->Write(0, "complete");
     file->Flush();
     EXPECT_EQ(dir.Read("GAME.DAT"), "previous");
-    EXPECT_EQ(dir.Read("GAME.DAT.zyk-tmp"), "complete");
+    EXPECT_EQ(dir.Read("GAME.DAT" + suffix), "complete");
     if (closed) file->Close();
     file.reset();
     EXPECT_EQ(dir.Read("GAME.DAT"), closed ? "complete" : "previous");
-    EXPECT_FALSE(dir.Exists("GAME.DAT.zyk-tmp"));
+    EXPECT_FALSE(dir.HasTemporaryOf("GAME.DAT"));
   }
   EXPECT_EQ(std::filesystem::status(dir.path() / "GAME.DAT").permissions(),
             std::filesystem::perms(0600));
@@ -234,7 +246,47 @@ TEST(PosixHostTest, CreatedFileReplacesItsTargetOnlyWhenClosed) {
   text->Close();
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "STORY.NEW"));
   EXPECT_EQ(dir.Read("real/STORY.NEW"), "complete\r\n");
-  EXPECT_FALSE(dir.Exists("real/STORY.NEW.zyk-tmp"));
+  EXPECT_FALSE(dir.HasTemporaryOf("real/STORY.NEW"));
+}
+
+// A process number that no live process has: a child's, once it has ended.
+pid_t EndedProcess() {
+  pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Writing a target removes the temporary files that ended runs left beside it, and only those:
+// a live process's stays, as does another target's; a second file of this process for the same
+// target gets a name of its own.
+TEST(PosixHostTest, CreatingRemovesTheLeftoversOfEndedRunsOnly) {
+  zyk::testing::TempDir dir;
+  const std::string base = dir.path().string() + "/";
+  const std::string prefix = std::string("GAME.DAT") + kReplacementSuffix;
+  const std::string dead = prefix + "." + std::to_string(EndedProcess());
+  const std::string live = prefix + "." + std::to_string(::getppid());
+  const std::string other = std::string("OTHER.DAT") + kReplacementSuffix + ".1";
+  for (const std::string& name : {prefix, dead, dead + "-2", live, other, prefix + ".x"}) {
+    dir.Write(name, "left");
+  }
+  PosixHost host;
+  int error = -1;
+  auto first = host.files().CreateBinary(base + "GAME.DAT", error);
+  auto second = host.files().CreateBinary(base + "GAME.DAT", error);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (const std::string& gone : {prefix, dead, dead + "-2"}) EXPECT_FALSE(dir.Exists(gone));
+  for (const std::string& kept : {live, other, prefix + ".x"}) EXPECT_TRUE(dir.Exists(kept));
+  first->Write(0, "first");
+  second->Write(0, "second");
+  first->Close();
+  EXPECT_EQ(dir.Read("GAME.DAT"), "first");
+  second->Close();
+  EXPECT_EQ(dir.Read("GAME.DAT"), "second");
+  std::filesystem::remove(dir.path() / live);
+  std::filesystem::remove(dir.path() / (prefix + ".x"));
+  EXPECT_FALSE(dir.HasTemporaryOf("GAME.DAT"));
 }
 
 }  // namespace

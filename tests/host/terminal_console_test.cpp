@@ -87,9 +87,17 @@ TEST_F(TerminalConsoleTest, CommandHistorySurvivesARestart) {
     EXPECT_EQ(TypeAtPrompts(first, {"?\r"}), 0);
   }
   EXPECT_EQ(dir.Read(".zyk_history"), "?\nE\n");
-  TerminalZyk second(dir, {});
-  EXPECT_EQ(TypeAtPrompts(second, {std::string(kUp) + kUp + "\r"}), 0);
-  EXPECT_EQ(second.Count(kListed), 1) << second.output();
+  // The file is replaced whole, never rewritten in place, so that a session writing it at the
+  // same time cannot cut it: a second name of the old file keeps the old lines.
+  std::filesystem::create_hard_link(dir.path() / ".zyk_history", dir.path() / "old_history");
+  {
+    TerminalZyk second(dir, {});
+    EXPECT_EQ(TypeAtPrompts(second, {std::string(kUp) + kUp + "\r"}), 0);
+    EXPECT_EQ(second.Count(kListed), 1) << second.output();
+  }
+  EXPECT_EQ(dir.Read("old_history"), "?\nE\n");
+  EXPECT_EQ(dir.Read(".zyk_history"), "?\nE\n?\nE\n");
+  EXPECT_FALSE(dir.HasTemporaryOf(".zyk_history"));
 }
 
 // The history keeps the last 500 commands; a home where it cannot be written changes nothing.

@@ -78,7 +78,7 @@ TEST_P(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFaultAndKeepsThePreviou
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(testing::EndsInFault(output, "Disk write error")) << output;
   EXPECT_EQ(dir.Read(c.output), previous);
-  EXPECT_FALSE(dir.Exists(std::string(c.output) + kReplacementSuffix));
+  EXPECT_FALSE(dir.HasTemporaryOf(c.output));
   EXPECT_EQ(dir.Read("CAVE.FNS"), ReadExample("CAVE.FNS"));
   EXPECT_EQ(dir.Read("CAVE.TXT"), text);
 }

@@ -3,7 +3,8 @@
 // random moments.
 // After each the output file is the previous one byte for byte, or the complete file of an
 // uninterrupted run; a break or a termination signal leaves no temporary file, and the next
-// run removes one a kill left behind.
+// run removes one a kill left behind. And several compiles of the same game at once, which
+// each finish as a single run does.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -44,6 +45,13 @@ std::chrono::microseconds RunWhole(const TempDir& dir, const std::vector<std::st
                                                                start);
 }
 
+void RemoveTemporaries(const TempDir& dir, const std::string& output) {
+  const std::string prefix = output + kReplacementSuffix;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry);
+  }
+}
+
 struct Interrupted {
   const char* name;
   std::vector<std::string> args;
@@ -62,7 +70,6 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
                                (testing::SourceDir() / "bench" / "gen_game.py").string() + " 1 " +
                                dir.path().string() + " GAME > /dev/null";
   ASSERT_EQ(std::system(generate.c_str()), 0);
-  const std::string temporary = std::string(c.output) + kReplacementSuffix;
 
   std::chrono::microseconds whole = RunWhole(dir, c.args);
   const std::string complete = dir.Read(c.output);
@@ -81,7 +88,7 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after) + " us");
     dir.Write(c.output, kPrevious);
     // What an earlier kill left is for the last run to remove; a break here is to leave none.
-    std::filesystem::remove(dir.path() / temporary);
+    RemoveTemporaries(dir, c.output);
     pid_t pid = Start(dir, c.args);
     std::this_thread::sleep_for(std::chrono::microseconds(after));
     ::kill(pid, sig);
@@ -91,15 +98,69 @@ TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
     EXPECT_TRUE(now == kPrevious || now == complete) << now.size() << " bytes";
     if (now == kPrevious) ++previousKept;
     if (sig != SIGKILL) {
-      EXPECT_FALSE(dir.Exists(temporary));
+      EXPECT_FALSE(dir.HasTemporaryOf(c.output));
     }
   }
-  // A kill may leave the temporary file; the next run replaces and removes it.
-  dir.Write(temporary, "left by a killed run");
+  // A kill may leave its temporary file; the next run removes it.
+  RemoveTemporaries(dir, c.output);
+  pid_t killed = Start(dir, c.args);
+  std::this_thread::sleep_for(whole / 2);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
   RunWhole(dir, c.args);
   EXPECT_EQ(dir.Read(c.output), complete);
-  EXPECT_FALSE(dir.Exists(temporary));
+  EXPECT_FALSE(dir.HasTemporaryOf(c.output));
   RecordProperty("previous_kept", previousKept);
+}
+
+// The console output of a compile started with `output` as its console, and its exit status.
+struct Finished {
+  std::string output;
+  int status;
+};
+
+std::vector<Finished> CompileAtOnce(const TempDir& dir, int runs) {
+  std::vector<pid_t> started;
+  std::vector<std::filesystem::path> outputs;
+  for (int i = 0; i < runs; ++i) {
+    outputs.push_back(dir.path() / ("console." + std::to_string(i)));
+    testing::ChildSetup setup;
+    setup.output = ::open(outputs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    started.push_back(testing::StartZyk(dir, {"C", "GAME"}, {"ZYK_EXIT_STATUS=errors"}, setup));
+    ::close(setup.output);
+  }
+  std::vector<Finished> finished;
+  for (size_t i = 0; i < started.size(); ++i) {
+    int status = testing::WaitForZyk(started[i]);
+    finished.push_back({dir.Read(outputs[i].filename().string()), status});
+    std::filesystem::remove(outputs[i]);
+  }
+  return finished;
+}
+
+// Compiles of one game started at once each write a temporary file of their own: every one
+// ends as a single run does, and the data file is always one whole file.
+TEST(ConcurrentReplacementTest, CompilesOfOneGameAtOnceEachFinishCleanly) {
+  constexpr int kRounds = 5;
+  constexpr int kRunsAtOnce = 6;
+  TempDir dir;
+  const std::string generate = "python3 '" +
+                               (testing::SourceDir() / "bench" / "gen_game.py").string() + "' 1 '" +
+                               dir.path().string() + "' GAME > /dev/null";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  const Finished single = CompileAtOnce(dir, 1).front();
+  ASSERT_EQ(single.status, 0) << single.output;
+  const std::string complete = dir.Read("GAME.DAT");
+  ASSERT_GT(complete.size(), 1000000u);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const Finished& run : CompileAtOnce(dir, kRunsAtOnce)) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output, single.output);
+    }
+    EXPECT_TRUE(dir.Read("GAME.DAT") == complete);
+    EXPECT_FALSE(dir.HasTemporaryOf("GAME.DAT"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CompileAndSqueeze, InterruptedReplacementTest,

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "host/host.h"
+
 namespace zyk::testing {
 
 TempDir::TempDir() {
@@ -44,6 +46,15 @@ std::string TempDir::Read(const std::string& name) const {
 
 bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ / name);
+}
+
+bool TempDir::HasTemporaryOf(const std::string& name) const {
+  const std::filesystem::path target = path_ / name;
+  const std::string prefix = target.filename().string() + kReplacementSuffix;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) {
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  }
+  return false;
 }
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }

@@ -28,6 +28,8 @@ class TempDir {
   void Write(const std::string& name, const std::string& content) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // True when a temporary file of a new `name` (of any run) is left beside it.
+  bool HasTemporaryOf(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

@@ -1,4 +1,4 @@
-#include "util/convert_base.h"
+#include "graphics/convert_base.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/value_chunk_list.h"
+#include "compiler/value_chunk_list.h"
 
 #include <gtest/gtest.h>
 

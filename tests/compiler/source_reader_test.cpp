@@ -1,4 +1,4 @@
-#include "util/source_reader.h"
+#include "compiler/source_reader.h"
 
 #include <gtest/gtest.h>
 
