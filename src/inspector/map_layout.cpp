@@ -119,6 +119,7 @@ class Walker {
     layout_.part[at] = partNumber_;
     layout_.placedBy[at] = exit;
     layout_.atAskedCell[at] = exit >= 0 && IsCompassDirection(DirectionOf(exit)) && cell == asked;
+    layout_.order.push_back(room);
     part.rooms.push_back(room);
   }
 
@@ -257,6 +258,14 @@ MapLayout LayOutMap(const MapGraph& graph) {
   PackParts(parts, layout);
   PlanExits(graph, layout);
   return layout;
+}
+
+std::vector<int> WalkOrder(const MapGraph& graph) {
+  std::vector<int> numbers;
+  for (int room : LayOutMap(graph).order) {
+    numbers.push_back(graph.rooms[static_cast<size_t>(room)].number);
+  }
+  return numbers;
 }
 
 }  // namespace zyk::inspector

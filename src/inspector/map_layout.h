@@ -36,11 +36,16 @@ struct MapLayout {
   // part), and whether the room got the cell that exit asked for.
   std::vector<int> placedBy;
   std::vector<bool> atAskedCell;
-  int columns = 0;  // the grid's size in cells
+  std::vector<int> order;  // the room indexes in the order the walk placed them
+  int columns = 0;         // the grid's size in cells
   int rows = 0;
 };
 
 // Lays out the graph: the same graph always gives the same layout.
 MapLayout LayOutMap(const MapGraph& graph);
+
+// The room numbers in the order the layout's walk reaches them: the players' starting rooms
+// first, each part of the map in turn, neighbours before the rooms beyond them.
+std::vector<int> WalkOrder(const MapGraph& graph);
 
 }  // namespace zyk::inspector

@@ -114,6 +114,8 @@ TEST(MapLayout, ShortArrowsStubsAndPExitsLeaveTheGridAlone) {
   EXPECT_EQ(layout.part[2], 1);
   EXPECT_EQ(layout.part[3], 1);
   EXPECT_EQ(layout.exits[4].shape, ExitShape::kStraight);
+  // The walk order: the players' part first, then the rest by room number.
+  EXPECT_EQ(WalkOrder(b.graph), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(MapLayout, SeparatePartsSitSideBySideWithoutOverlap) {
