@@ -17,6 +17,7 @@ namespace {
 // The semantic token types and modifiers, in legend order.
 enum TokenType { kKeyword, kProperty, kEnumMember, kNumber, kVariable, kComment, kString };
 constexpr int kDeclaration = 1;
+constexpr int kMenuSection = 1;  // DefinitionState::Menu
 
 // LSP's SymbolKind and CompletionItemKind numbers.
 constexpr int kSymbolNamespace = 3;
@@ -45,6 +46,10 @@ std::string SectionName(long section) {
           ? std::optional<int>(static_cast<int>(section))
           : std::nullopt;
   return first ? std::string(keywords::SectionNames.Name(*first)) : std::string();
+}
+
+bool IsItemMessage(long number) {
+  return number > kItemMessageBase && number < kItemMessageBase + 4096;
 }
 
 const inspector::GameData& Game(const AnswerContext& context) { return context.analysis.game; }
@@ -78,10 +83,12 @@ std::string DescribeNode(const AnswerContext& context, long n) {
   if (!title.empty()) text += ": " + title;
   std::string exits;
   for (int d = 1; d <= inspector::kDirections; ++d) {
-    if (node->Exit(d) == 0) continue;
+    // Values below 1 name a message shown in place of a way there.
+    int16_t exit = node->Exit(d);
+    if (exit < 1 || exit > inspector::kHighestNode) continue;
     if (!exits.empty()) exits += ", ";
-    exits += inspector::DirectionName(d) + " " +
-             inspector::ExitValueText(node->Exit(d), node->ExitStarred(d));
+    exits +=
+        inspector::DirectionName(d) + " " + inspector::ExitValueText(exit, node->ExitStarred(d));
   }
   if (!exits.empty()) text += "\n\nExits: " + exits;
   std::string items;
@@ -124,7 +131,7 @@ std::string DescribeItem(const AnswerContext& context, long n) {
 
 std::string DescribeMessage(const AnswerContext& context, long m) {
   std::string text = "**Message " + std::to_string(m) + "**";
-  if (m > kItemMessageBase && m < kItemMessageBase + 4096) {
+  if (IsItemMessage(m)) {
     text += " (item description " + std::to_string(m - kItemMessageBase) + ")";
   }
   std::string words = MessageText(context, m);
@@ -189,8 +196,8 @@ const std::string& FileName(const AnswerContext& context, int file) {
   return context.analysis.index->fileNames()[static_cast<size_t>(file)];
 }
 
-json Locations(const AnswerContext& context, const std::vector<const Mention*>& mentions) {
-  json locations = json::array();
+Json Locations(const AnswerContext& context, const std::vector<const Mention*>& mentions) {
+  Json locations = Json::array();
   for (const Mention* mention : mentions) locations.push_back(context.LocationOf(*mention));
   return locations;
 }
@@ -243,51 +250,54 @@ bool IsOutlined(const Mention& mention) {
   return mention.key.symbol != SourceSymbol::Item || !mention.noun.empty();
 }
 
-json CompletionItem(const std::string& label, int kind, const std::string& detail = {}) {
-  json item = {{"label", label}, {"kind", kind}};
+Json CompletionItem(const std::string& label, int kind, const std::string& detail = {}) {
+  Json item = {{"label", label}, {"kind", kind}};
   if (!detail.empty()) item["detail"] = detail;
   return item;
 }
 
+void AddNodeCompletions(const AnswerContext& context, Json& items) {
+  for (const inspector::NodeRecord& node : Game(context).nodes) {
+    if (node.isDefault) continue;
+    items.push_back(CompletionItem(std::to_string(node.number), kCompletionReference,
+                                   NodeTitle(context, node.number)));
+  }
+}
+
+void AddItemCompletions(const AnswerContext& context, Json& items) {
+  for (const inspector::ItemRecord& item : Game(context).items) {
+    if (item.spare) continue;
+    items.push_back(CompletionItem(std::to_string(item.number), kCompletionReference, item.name));
+  }
+}
+
+// Messages as MESSAGE(0) names them, or (`forItems`) as an item's DESCRIPTION does.
+void AddMessageCompletions(const AnswerContext& context, bool forItems, Json& items) {
+  for (const inspector::Message& message : Game(context).messages) {
+    if (forItems != IsItemMessage(message.number)) continue;
+    long shown = forItems ? message.number - kItemMessageBase : message.number;
+    items.push_back(
+        CompletionItem(std::to_string(shown), kCompletionReference, FirstLine(&message)));
+  }
+}
+
+void AddAdjectiveCompletions(const AnswerContext& context, Json& items) {
+  for (const inspector::WordEntry& word : Game(context).words) {
+    bool special = static_cast<int16_t>(word.bits) < 0;
+    if ((word.bits & word_bits::kAdjective) == 0 || special) continue;
+    items.push_back(
+        CompletionItem(word.word, kCompletionValue, "value " + std::to_string(word.value)));
+  }
+}
+
 // The completions of an assignment's value.
-void AddValueCompletions(const AnswerContext& context, ValueTarget target, json& items) {
-  const inspector::GameData& game = Game(context);
+void AddValueCompletions(const AnswerContext& context, ValueTarget target, Json& items) {
   switch (target) {
-    case ValueTarget::Node:
-      for (const inspector::NodeRecord& node : game.nodes) {
-        if (node.isDefault) continue;
-        items.push_back(CompletionItem(std::to_string(node.number), kCompletionReference,
-                                       NodeTitle(context, node.number)));
-      }
-      return;
-    case ValueTarget::Item:
-      for (const inspector::ItemRecord& item : game.items) {
-        if (item.spare) continue;
-        items.push_back(
-            CompletionItem(std::to_string(item.number), kCompletionReference, item.name));
-      }
-      return;
-    case ValueTarget::Message:
-    case ValueTarget::ItemMessage: {
-      bool forItems = target == ValueTarget::ItemMessage;
-      for (const inspector::Message& message : game.messages) {
-        bool isItems =
-            message.number > kItemMessageBase && message.number < kItemMessageBase + 4096;
-        if (forItems != isItems) continue;
-        long shown = forItems ? message.number - kItemMessageBase : message.number;
-        items.push_back(
-            CompletionItem(std::to_string(shown), kCompletionReference, FirstLine(&message)));
-      }
-      return;
-    }
-    case ValueTarget::Adjective:
-      for (const inspector::WordEntry& word : game.words) {
-        if ((word.bits & word_bits::kAdjective) == 0 || static_cast<int16_t>(word.bits) < 0)
-          continue;
-        items.push_back(
-            CompletionItem(word.word, kCompletionValue, "value " + std::to_string(word.value)));
-      }
-      return;
+    case ValueTarget::Node: return AddNodeCompletions(context, items);
+    case ValueTarget::Item: return AddItemCompletions(context, items);
+    case ValueTarget::Message: return AddMessageCompletions(context, false, items);
+    case ValueTarget::ItemMessage: return AddMessageCompletions(context, true, items);
+    case ValueTarget::Adjective: return AddAdjectiveCompletions(context, items);
     case ValueTarget::None: return;
   }
 }
@@ -353,7 +363,7 @@ class TokenEncoder {
     lastLine_ = line;
     lastStart_ = start;
   }
-  json Result() const { return {{"data", data_}}; }
+  Json Result() const { return {{"data", data_}}; }
 
  private:
   const AnswerContext& context_;
@@ -382,68 +392,93 @@ void MessageTextTokens(const std::vector<std::string>& lines, TokenEncoder& toke
   }
 }
 
-void SourceTokens(const AnswerContext& context, const std::vector<std::string>& lines,
-                  TokenEncoder& tokens) {
-  std::unordered_map<long, std::vector<const Mention*>> byLine;
-  std::vector<const Mention*> mentions = context.analysis.index->InFile(context.file);
-  for (const Mention* mention : mentions) byLine[mention->place.line].push_back(mention);
-  int section = mentions.empty() ? -1 : mentions.front()->section;
-  bool inComment = false;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    auto lineAt = static_cast<long>(n);
-    const std::vector<const Mention*>& onLine = byLine[lineAt];
+// The game source's tokens line by line: comments (which run over lines), quoted texts of
+// PARAMETERS, and words and numbers classed by what the index and the section say of them.
+class SourceTokenizer {
+ public:
+  SourceTokenizer(const AnswerContext& context, TokenEncoder& tokens)
+      : context_(context), tokens_(tokens) {
+    std::vector<const Mention*> mentions = context.analysis.index->InFile(context.file);
+    for (const Mention* mention : mentions) byLine_[mention->place.line].push_back(mention);
+    section_ = mentions.empty() ? -1 : mentions.front()->section;
+  }
+
+  void Line(long line, const std::string& text) {
+    line_ = line;
     size_t at = 0;
-    while (at < line.size()) {
-      if (inComment) {
-        size_t close = line.find('@', at);
-        size_t end = close == std::string::npos ? line.size() : close + 1;
-        tokens.Add(lineAt, static_cast<long>(at), static_cast<long>(end - at), kComment);
-        inComment = close == std::string::npos;
-        at = end;
-        continue;
+    while (at < text.size()) at = Step(text, at);
+  }
+
+ private:
+  // Classifies what starts at `at`; the place after it.
+  size_t Step(const std::string& text, size_t at) {
+    if (inComment_) {
+      size_t close = text.find('@', at);
+      size_t end = close == std::string::npos ? text.size() : close + 1;
+      Add(at, end, kComment);
+      inComment_ = close == std::string::npos;
+      return end;
+    }
+    char c = text[at];
+    if (c == '@') {
+      inComment_ = true;
+      return at;
+    }
+    if (IsTokenEnd(c)) return at + 1;
+    if (section_ == kParametersSection && (c == '"' || c == '\'')) {
+      size_t close = text.find(c, at + 1);
+      size_t end = close == std::string::npos ? text.size() : close + 1;
+      Add(at, end, kString);
+      return end;
+    }
+    size_t end = at + 1;
+    while (end < text.size() && !IsTokenEnd(text[end])) ++end;
+    Word(at, Upper(std::string_view(text).substr(at, end - at)));
+    return end;
+  }
+
+  void Word(size_t at, const std::string& token) {
+    size_t end = at + token.size();
+    KeywordKind kind = KeywordKind::Statement;
+    if (const Mention* mention = MentionAt(static_cast<long>(at))) {
+      if (mention->key.symbol == SourceSymbol::Section) {
+        section_ = static_cast<int>(mention->key.number);
       }
-      char c = line[at];
-      if (c == ' ' || c == '\t' || c == ';' || c == '=') {
-        ++at;
-        continue;
-      }
-      if (c == '@') {
-        inComment = true;
-        continue;
-      }
-      bool quoted = section == 3 && (c == '"' || c == '\'');
-      size_t end = at + 1;
-      if (quoted) {
-        size_t close = line.find(c, at + 1);
-        end = close == std::string::npos ? line.size() : close + 1;
-        tokens.Add(lineAt, static_cast<long>(at), static_cast<long>(end - at), kString);
-        at = end;
-        continue;
-      }
-      while (end < line.size() && !IsTokenEnd(line[end])) ++end;
-      auto column = static_cast<long>(at);
-      auto length = static_cast<long>(end - at);
-      std::string token = Upper(std::string_view(line).substr(at, end - at));
-      const Mention* mention = nullptr;
-      for (const Mention* candidate : onLine) {
-        if (candidate->place.column == column) mention = candidate;
-      }
-      KeywordKind kind = KeywordKind::Statement;
-      if (mention != nullptr) {
-        if (mention->key.symbol == SourceSymbol::Section)
-          section = static_cast<int>(mention->key.number);
-        bool isNumber = IsNumberToken(token);
-        int type = isNumber ? kNumber : TokenTypeOf(*mention);
-        tokens.Add(lineAt, column, length, type, mention->definition ? kDeclaration : 0);
-      } else if (FindKeyword(section, token, kind)) {
-        tokens.Add(lineAt, column, length, TokenTypeOf(kind));
-      } else if (IsNumberToken(token)) {
-        tokens.Add(lineAt, column, length, kNumber);
-      }
-      at = end;
+      int type = IsNumberToken(token) ? kNumber : TokenTypeOf(*mention);
+      Add(at, end, type, mention->definition ? kDeclaration : 0);
+    } else if (FindKeyword(section_, token, kind)) {
+      Add(at, end, TokenTypeOf(kind));
+    } else if (IsNumberToken(token)) {
+      Add(at, end, kNumber);
     }
   }
+
+  // The last mention of the token: a menu entry's first value is its word after the entry.
+  const Mention* MentionAt(long column) {
+    const Mention* found = nullptr;
+    for (const Mention* mention : byLine_[line_]) {
+      if (mention->place.column == column) found = mention;
+    }
+    return found;
+  }
+
+  void Add(size_t from, size_t to, int type, int modifiers = 0) {
+    tokens_.Add(line_, static_cast<long>(from), static_cast<long>(to - from), type, modifiers);
+  }
+
+  static constexpr int kParametersSection = 3;
+  const AnswerContext& context_;
+  TokenEncoder& tokens_;
+  std::unordered_map<long, std::vector<const Mention*>> byLine_;
+  int section_ = -1;
+  bool inComment_ = false;
+  long line_ = 0;
+};
+
+void SourceTokens(const AnswerContext& context, const std::vector<std::string>& lines,
+                  TokenEncoder& tokens) {
+  SourceTokenizer tokenizer(context, tokens);
+  for (size_t n = 0; n < lines.size(); ++n) tokenizer.Line(static_cast<long>(n), lines[n]);
 }
 
 bool IsMessageText(const AnswerContext& context) {
@@ -453,8 +488,8 @@ bool IsMessageText(const AnswerContext& context) {
   return false;
 }
 
-json Diagnostic(const AnswerContext& context, const Finding& finding) {
-  json diagnostic = {{"range", context.RangeOf(finding.file, finding.range.line,
+Json Diagnostic(const AnswerContext& context, const Finding& finding) {
+  Json diagnostic = {{"range", context.RangeOf(finding.file, finding.range.line,
                                                finding.range.column, finding.range.endColumn)},
                      {"severity", static_cast<int>(finding.severity)},
                      {"source", finding.source},
@@ -464,8 +499,8 @@ json Diagnostic(const AnswerContext& context, const Finding& finding) {
 
 }  // namespace
 
-json AnswerContext::Position(const std::string& file, long line, long column) const {
-  const std::vector<std::string>* lines = analysis.Lines(file);
+Json AnswerContext::Position(const std::string& name, long line, long column) const {
+  const std::vector<std::string>* lines = analysis.Lines(name);
   long character = column;
   if (lines != nullptr && line >= 0 && static_cast<size_t>(line) < lines->size()) {
     character = ClientColumn((*lines)[static_cast<size_t>(line)], column, encoding);
@@ -473,14 +508,14 @@ json AnswerContext::Position(const std::string& file, long line, long column) co
   return {{"line", line}, {"character", character}};
 }
 
-json AnswerContext::RangeOf(const std::string& file, long line, long column, long endColumn) const {
-  return {{"start", Position(file, line, column)}, {"end", Position(file, line, endColumn)}};
+Json AnswerContext::RangeOf(const std::string& name, long line, long column, long endColumn) const {
+  return {{"start", Position(name, line, column)}, {"end", Position(name, line, endColumn)}};
 }
 
-json AnswerContext::LocationOf(const Mention& mention) const {
-  const std::string& file = FileName(*this, mention.place.file);
-  return {{"uri", uriOf(file)},
-          {"range", RangeOf(file, mention.place.line, mention.place.column,
+Json AnswerContext::LocationOf(const Mention& mention) const {
+  const std::string& name = FileName(*this, mention.place.file);
+  return {{"uri", uriOf(name)},
+          {"range", RangeOf(name, mention.place.line, mention.place.column,
                             mention.place.column + mention.place.length)}};
 }
 
@@ -490,12 +525,12 @@ long AnswerContext::ByteColumnAt(long line, long clientColumn) const {
   return ByteColumn((*lines)[static_cast<size_t>(line)], clientColumn, encoding);
 }
 
-json Hover(const AnswerContext& context, long line, long column) {
+Json Hover(const AnswerContext& context, long line, long column) {
   const std::vector<std::string>* lines = context.Lines();
   if (lines == nullptr || line < 0 || static_cast<size_t>(line) >= lines->size()) return nullptr;
   const SourceIndex& index = *context.analysis.index;
   std::string text;
-  json range;
+  Json range;
   if (const Mention* mention = index.At(context.file, line, column)) {
     text = Describe(context, mention->key);
     range = context.RangeOf(context.path, line, mention->place.column,
@@ -510,12 +545,12 @@ json Hover(const AnswerContext& context, long line, long column) {
     }
   }
   if (text.empty()) return nullptr;
-  json hover = {{"contents", {{"kind", "markdown"}, {"value", text}}}};
+  Json hover = {{"contents", {{"kind", "markdown"}, {"value", text}}}};
   if (!range.is_null()) hover["range"] = range;
   return hover;
 }
 
-json Definition(const AnswerContext& context, long line, long column) {
+Json Definition(const AnswerContext& context, long line, long column) {
   const Mention* mention = context.analysis.index->At(context.file, line, column);
   if (mention == nullptr) return nullptr;
   std::vector<const Mention*> found = context.analysis.index->Definitions(mention->key);
@@ -523,9 +558,9 @@ json Definition(const AnswerContext& context, long line, long column) {
   return Locations(context, found);
 }
 
-json References(const AnswerContext& context, long line, long column, bool withDeclaration) {
+Json References(const AnswerContext& context, long line, long column, bool withDeclaration) {
   const Mention* mention = context.analysis.index->At(context.file, line, column);
-  if (mention == nullptr) return json::array();
+  if (mention == nullptr) return Json::array();
   std::vector<const Mention*> found = context.analysis.index->References(mention->key);
   if (!withDeclaration) {
     std::erase_if(found, [](const Mention* each) { return each->definition; });
@@ -533,35 +568,57 @@ json References(const AnswerContext& context, long line, long column, bool withD
   return Locations(context, found);
 }
 
-json Completion(const AnswerContext& context, long line, long column) {
-  json items = json::array();
+namespace {
+
+// The tokens of `text` before the word being typed; a ";" starts them again.
+std::vector<std::string> TokensBefore(const std::string& text) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (char c : text) {
+    if (!IsTokenEnd(c)) {
+      current.push_back(c);
+      continue;
+    }
+    if (!current.empty()) tokens.push_back(current);
+    current.clear();
+    if (c == '=') tokens.emplace_back("=");
+    if (c == ';') tokens.clear();
+  }
+  return tokens;
+}
+
+void AddSectionNameCompletions(Json& items) {
+  for (int s = keywords::SectionNames.first; s <= keywords::SectionNames.last; ++s) {
+    std::string_view name = keywords::SectionNames.Name(s);
+    if (!name.empty()) items.push_back(CompletionItem(std::string(name), kCompletionKeyword));
+  }
+}
+
+void AddKeywordCompletions(const AnswerContext& context, int section, Json& items) {
+  for (const Keyword& keyword : SectionKeywords(section)) {
+    items.push_back(CompletionItem(keyword.name, CompletionKind(keyword.kind)));
+  }
+  if (section != kMenuSection) return;
+  for (const inspector::WordEntry& word : Game(context).words) {
+    items.push_back(
+        CompletionItem(word.word, kCompletionValue, "value " + std::to_string(word.value)));
+  }
+}
+
+}  // namespace
+
+Json Completion(const AnswerContext& context, long line, long column) {
+  Json items = Json::array();
   const std::vector<std::string>* lines = context.Lines();
   if (lines == nullptr || line < 0 || static_cast<size_t>(line) >= lines->size()) {
     return {{"isIncomplete", false}, {"items", items}};
   }
-  std::string before = Upper((*lines)[static_cast<size_t>(line)].substr(
-      0, std::min(static_cast<size_t>(column), (*lines)[static_cast<size_t>(line)].size())));
-  // The tokens before the word being typed.
-  std::vector<std::string> tokens;
-  std::string current;
-  for (char c : before) {
-    if (c == ' ' || c == '\t' || c == ';' || c == '=') {
-      if (!current.empty()) tokens.push_back(current);
-      current.clear();
-      if (c == '=') tokens.emplace_back("=");
-      if (c == ';') tokens.clear();
-      continue;
-    }
-    current.push_back(c);
-  }
+  const std::string& text = (*lines)[static_cast<size_t>(line)];
+  std::vector<std::string> tokens =
+      TokensBefore(Upper(text.substr(0, std::min(static_cast<size_t>(column), text.size()))));
   int section = context.analysis.index->SectionAt(context.file, line);
-  if (!tokens.empty() && tokens.back() == "DEFINE") {
-    for (int s = keywords::SectionNames.first; s <= keywords::SectionNames.last; ++s) {
-      if (!keywords::SectionNames.Name(s).empty()) {
-        items.push_back(
-            CompletionItem(std::string(keywords::SectionNames.Name(s)), kCompletionKeyword));
-      }
-    }
+  if (!tokens.empty() && tokens.back() == keywords::kDefine) {
+    AddSectionNameCompletions(items);
   } else if (tokens.size() >= 2 && tokens.back() == "=") {
     const std::string& option = tokens[tokens.size() - 2];
     AddValueCompletions(context, AssignmentTarget(section, option), items);
@@ -569,22 +626,14 @@ json Completion(const AnswerContext& context, long line, long column) {
       items.push_back(CompletionItem(value, kCompletionEnumMember));
     }
   } else {
-    for (const Keyword& keyword : SectionKeywords(section)) {
-      items.push_back(CompletionItem(keyword.name, CompletionKind(keyword.kind)));
-    }
-    if (section == 1) {
-      for (const inspector::WordEntry& word : Game(context).words) {
-        items.push_back(
-            CompletionItem(word.word, kCompletionValue, "value " + std::to_string(word.value)));
-      }
-    }
+    AddKeywordCompletions(context, section, items);
   }
   return {{"isIncomplete", false}, {"items", items}};
 }
 
-json DocumentSymbols(const AnswerContext& context) {
-  json symbols = json::array();
-  json* section = nullptr;
+Json DocumentSymbols(const AnswerContext& context) {
+  Json symbols = Json::array();
+  Json* section = nullptr;
   for (const Mention* mention : context.analysis.index->InFile(context.file)) {
     if (!IsOutlined(*mention)) continue;
     const Place& place = mention->place;
@@ -592,13 +641,13 @@ json DocumentSymbols(const AnswerContext& context) {
     long end = lines != nullptr && static_cast<size_t>(place.line) < lines->size()
                    ? static_cast<long>((*lines)[static_cast<size_t>(place.line)].size())
                    : place.column + place.length;
-    json symbol = {{"name", SymbolName(context, *mention)},
+    Json symbol = {{"name", SymbolName(context, *mention)},
                    {"kind", SymbolKind(mention->key.symbol)},
                    {"range", context.RangeOf(context.path, place.line, 0, end)},
                    {"selectionRange", context.RangeOf(context.path, place.line, place.column,
                                                       place.column + place.length)}};
     if (mention->key.symbol == SourceSymbol::Section) {
-      symbol["children"] = json::array();
+      symbol["children"] = Json::array();
       symbols.push_back(std::move(symbol));
       section = &symbols.back();
       continue;
@@ -613,9 +662,9 @@ json DocumentSymbols(const AnswerContext& context) {
   return symbols;
 }
 
-json SemanticTokens(const AnswerContext& context) {
+Json SemanticTokens(const AnswerContext& context) {
   const std::vector<std::string>* lines = context.Lines();
-  if (lines == nullptr) return {{"data", json::array()}};
+  if (lines == nullptr) return {{"data", Json::array()}};
   TokenEncoder tokens(context, *lines);
   if (IsMessageText(context)) {
     MessageTextTokens(*lines, tokens);
@@ -625,20 +674,20 @@ json SemanticTokens(const AnswerContext& context) {
   return tokens.Result();
 }
 
-json SemanticTokensLegend() {
+Json SemanticTokensLegend() {
   return {{"tokenTypes",
            {"keyword", "property", "enumMember", "number", "variable", "comment", "string"}},
           {"tokenModifiers", {"declaration"}}};
 }
 
-json CodeActions(const AnswerContext& context, long first, long last) {
-  json actions = json::array();
+Json CodeActions(const AnswerContext& context, long first, long last) {
+  Json actions = Json::array();
   for (const Finding& finding : context.analysis.findings) {
     if (finding.file != context.path || finding.range.line < first || finding.range.line > last) {
       continue;
     }
     for (const Fix& fix : finding.fixes) {
-      json edit = {{"range", context.RangeOf(fix.file, fix.range.line, fix.range.column,
+      Json edit = {{"range", context.RangeOf(fix.file, fix.range.line, fix.range.column,
                                              fix.range.endColumn)},
                    {"newText", fix.newText}};
       actions.push_back({{"title", fix.title},
@@ -650,7 +699,7 @@ json CodeActions(const AnswerContext& context, long first, long last) {
   return actions;
 }
 
-void AddWorkspaceSymbols(const AnswerContext& context, const std::string& query, json& symbols) {
+void AddWorkspaceSymbols(const AnswerContext& context, const std::string& query, Json& symbols) {
   std::string wanted = Upper(query);
   for (const Mention& mention : context.analysis.index->mentions()) {
     if (!IsOutlined(mention) || mention.key.symbol == SourceSymbol::Section) continue;
@@ -664,13 +713,13 @@ void AddWorkspaceSymbols(const AnswerContext& context, const std::string& query,
   }
 }
 
-std::vector<std::pair<std::string, json>> DiagnosticsByFile(const AnswerContext& context) {
-  std::vector<std::pair<std::string, json>> files;
-  auto entry = [&](const std::string& file) -> json& {
+std::vector<std::pair<std::string, Json>> DiagnosticsByFile(const AnswerContext& context) {
+  std::vector<std::pair<std::string, Json>> files;
+  auto entry = [&](const std::string& file) -> Json& {
     for (auto& [name, diagnostics] : files) {
       if (name == file) return diagnostics;
     }
-    files.emplace_back(file, json::array());
+    files.emplace_back(file, Json::array());
     return files.back().second;
   };
   for (const std::string& file : context.analysis.FilesRead()) entry(file);

@@ -14,7 +14,7 @@
 
 namespace zyk::lsp {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 // What every answer needs: the game, the file asked about and how to name files to the client.
 struct AnswerContext {
@@ -27,28 +27,28 @@ struct AnswerContext {
 
   const std::vector<std::string>* Lines() const { return analysis.Lines(path); }
   // A protocol position of `line` and byte `column` of a file of the analysis, and back.
-  json Position(const std::string& file, long line, long column) const;
-  json RangeOf(const std::string& file, long line, long column, long endColumn) const;
-  json LocationOf(const Mention& mention) const;
+  Json Position(const std::string& name, long line, long column) const;
+  Json RangeOf(const std::string& name, long line, long column, long endColumn) const;
+  Json LocationOf(const Mention& mention) const;
   long ByteColumnAt(long line, long clientColumn) const;
 };
 
-json Hover(const AnswerContext& context, long line, long column);
-json Definition(const AnswerContext& context, long line, long column);
-json References(const AnswerContext& context, long line, long column, bool withDeclaration);
-json Completion(const AnswerContext& context, long line, long column);
-json DocumentSymbols(const AnswerContext& context);
-json SemanticTokens(const AnswerContext& context);
+Json Hover(const AnswerContext& context, long line, long column);
+Json Definition(const AnswerContext& context, long line, long column);
+Json References(const AnswerContext& context, long line, long column, bool withDeclaration);
+Json Completion(const AnswerContext& context, long line, long column);
+Json DocumentSymbols(const AnswerContext& context);
+Json SemanticTokens(const AnswerContext& context);
 // The code actions of the findings in the file whose range meets lines `first`..`last`.
-json CodeActions(const AnswerContext& context, long first, long last);
+Json CodeActions(const AnswerContext& context, long first, long last);
 // The definitions of every game whose name holds `query` (ignoring case).
-void AddWorkspaceSymbols(const AnswerContext& context, const std::string& query, json& symbols);
+void AddWorkspaceSymbols(const AnswerContext& context, const std::string& query, Json& symbols);
 
 // The token types and modifiers of the semantic tokens, in legend order.
-json SemanticTokensLegend();
+Json SemanticTokensLegend();
 
 // The findings of a game in the protocol's form, by the file they are in; every file the
 // compile read has an entry, empty when nothing was found in it.
-std::vector<std::pair<std::string, json>> DiagnosticsByFile(const AnswerContext& context);
+std::vector<std::pair<std::string, Json>> DiagnosticsByFile(const AnswerContext& context);
 
 }  // namespace zyk::lsp

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ranges>
 
 #include "host/byte_streams.h"
 #include "lsp/answers.h"
@@ -116,20 +115,20 @@ LanguageServer::LanguageServer(Host& host, ByteInput& input, ByteOutput& output)
   help_.Load(host);
 }
 
-void LanguageServer::Send(const json& message) {
-  std::string body = message.dump(-1, ' ', false, json::error_handler_t::replace);
+void LanguageServer::Send(const Json& message) {
+  std::string body = message.dump(-1, ' ', false, Json::error_handler_t::replace);
   output_.Write(FrameMessage(body));
 }
 
-void LanguageServer::Reply(const json& id, json result) {
+void LanguageServer::Reply(const Json& id, Json result) {
   Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
-void LanguageServer::ReplyError(const json& id, int code, const std::string& message) {
+void LanguageServer::ReplyError(const Json& id, int code, const std::string& message) {
   Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-void LanguageServer::Notify(const std::string& method, json params) {
+void LanguageServer::Notify(const std::string& method, Json params) {
   Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
 }
 
@@ -162,7 +161,7 @@ int LanguageServer::Run() {
 }
 
 void LanguageServer::Handle(const std::string& body) {
-  json message = json::parse(body, nullptr, false);
+  Json message = Json::parse(body, nullptr, false);
   if (message.is_discarded()) {
     ReplyError(nullptr, kParseError, "the message is not JSON");
     return;
@@ -171,7 +170,7 @@ void LanguageServer::Handle(const std::string& body) {
     ReplyError(nullptr, kInvalidRequest, "the message is not a JSON object");
     return;
   }
-  json id = message.contains("id") ? message["id"] : json();
+  Json id = message.contains("id") ? message["id"] : Json();
   bool isRequest = message.contains("id");
   if (isRequest && !id.is_number_integer() && !id.is_string()) {
     ReplyError(nullptr, kInvalidRequest, "the id is neither a number nor a text");
@@ -183,17 +182,17 @@ void LanguageServer::Handle(const std::string& body) {
     return;
   }
   std::string method = message["method"];
-  json params = message.contains("params") ? message["params"] : json::object();
+  Json params = message.contains("params") ? message["params"] : Json::object();
   try {
     Dispatch(method, id, params, isRequest);
-  } catch (const json::exception& error) {
+  } catch (const Json::exception& error) {
     if (isRequest) ReplyError(id, kInvalidParams, std::string("bad parameters: ") + error.what());
   } catch (const std::bad_alloc&) {
     if (isRequest) ReplyError(id, kInternalError, "not enough memory");
   }
 }
 
-void LanguageServer::Dispatch(const std::string& method, const json& id, const json& params,
+void LanguageServer::Dispatch(const std::string& method, const Json& id, const Json& params,
                               bool isRequest) {
   if (method == "exit") {
     exited_ = true;
@@ -227,7 +226,7 @@ void LanguageServer::Dispatch(const std::string& method, const json& id, const j
     ReplyError(id, kInvalidRequest, "the server is shutting down");
     return;
   }
-  json answer = Answer(method, params);
+  Json answer = Answer(method, params);
   if (answer.is_discarded()) {
     ReplyError(id, kMethodNotFound, "unknown method " + method);
     return;
@@ -235,18 +234,18 @@ void LanguageServer::Dispatch(const std::string& method, const json& id, const j
   Reply(id, std::move(answer));
 }
 
-nlohmann::json LanguageServer::Initialize(const json& params) {
+nlohmann::json LanguageServer::Initialize(const Json& params) {
   encoding_ = PositionEncoding::Utf16;
   if (params.is_object() && params.contains("capabilities")) {
-    const json& general = params["capabilities"].value("general", json::object());
+    const Json& general = params["capabilities"].value("general", Json::object());
     if (general.is_object() && general.contains("positionEncodings") &&
         general["positionEncodings"].is_array()) {
-      for (const json& offered : general["positionEncodings"]) {
+      for (const Json& offered : general["positionEncodings"]) {
         if (offered == "utf-8") encoding_ = PositionEncoding::Utf8;
       }
     }
   }
-  json capabilities = {
+  Json capabilities = {
       {"positionEncoding", encoding_ == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
       {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", true}}},
       {"hoverProvider", true},
@@ -261,8 +260,8 @@ nlohmann::json LanguageServer::Initialize(const json& params) {
           {"serverInfo", {{"name", "zyk-lsp"}, {"version", kVersion}}}};
 }
 
-void LanguageServer::OpenDocument(const json& params) {
-  const json& item = params.at("textDocument");
+void LanguageServer::OpenDocument(const Json& params) {
+  const Json& item = params.at("textDocument");
   std::string uri = item.at("uri");
   std::optional<std::string> path = PathOfUri(uri);
   if (!path) return;
@@ -271,17 +270,17 @@ void LanguageServer::OpenDocument(const json& params) {
   MarkDirty(document.path);
 }
 
-void LanguageServer::ChangeDocument(const json& params) {
+void LanguageServer::ChangeDocument(const Json& params) {
   Document* document = FindDocument(params);
   if (document == nullptr) return;
-  for (const json& change : params.at("contentChanges")) {
+  for (const Json& change : params.at("contentChanges")) {
     ApplyChange(document->text, change, encoding_);
   }
   document->version = params.at("textDocument").value("version", document->version);
   MarkDirty(document->path);
 }
 
-void LanguageServer::CloseDocument(const json& params) {
+void LanguageServer::CloseDocument(const Json& params) {
   Document* document = FindDocument(params);
   if (document == nullptr) return;
   std::string path = document->path;
@@ -290,9 +289,9 @@ void LanguageServer::CloseDocument(const json& params) {
   MarkDirty(path);
 }
 
-Document* LanguageServer::FindDocument(const json& params) {
+Document* LanguageServer::FindDocument(const Json& params) {
   if (!params.is_object() || !params.contains("textDocument")) return nullptr;
-  const json& item = params["textDocument"];
+  const Json& item = params["textDocument"];
   if (!item.is_object() || !item.contains("uri") || !item["uri"].is_string()) return nullptr;
   auto found = documents_.find(item["uri"].get<std::string>());
   return found == documents_.end() ? nullptr : &found->second;
@@ -327,34 +326,41 @@ std::string LanguageServer::UriOf(const std::string& path) const {
   return UriOfPath(path);
 }
 
+std::vector<std::string> LanguageServer::FilesOfDirectory(const std::string& directory,
+                                                          std::string_view extension) const {
+  std::vector<std::string> found;
+  for (const std::string& file : ListDirectory(directory)) {
+    if (ExtensionOf(file) == extension) found.push_back(directory + "/" + file);
+  }
+  for (const auto& [uri, document] : documents_) {
+    if (DirectoryOf(document.path) == directory && ExtensionOf(document.path) == extension) {
+      found.push_back(document.path);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
 std::string LanguageServer::GameOf(const std::string& path) {
   for (const auto& [main, game] : games_) {
     if (main == path || (game.analysis != nullptr && game.analysis->Reads(path))) return main;
   }
   std::string directory = DirectoryOf(path);
   std::string name = Upper(FileNameOf(path));
-  std::vector<std::string> files = ListDirectory(directory);
-  for (const std::string& document : OpenTexts() | std::views::keys) {
-    if (DirectoryOf(document) == directory) files.push_back(FileNameOf(document));
-  }
-  auto withExtension = [&](std::string_view extension) {
-    std::vector<std::string> found;
-    for (const std::string& file : files) {
-      if (ExtensionOf(file) == extension) found.push_back(directory + "/" + file);
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-  };
-  std::vector<std::string> sources = withExtension(".FNS");
+  std::vector<std::string> sources = FilesOfDirectory(directory, ".FNS");
+  // An include file: the game source that includes it.
   for (const std::string& source : sources) {
     if (Upper(FileNameOf(source)) == name) continue;
     if (TextIncludes(FileText(source), "INCLUDE", ".FNS", name)) return source;
   }
-  std::string extension = ExtensionOf(path);
-  if (extension == ".FNS") return path;
-  // A message text: the game source of its base name, or the text that includes it.
-  std::vector<std::string> texts = withExtension(".TXT");
+  if (ExtensionOf(path) == ".FNS") return path;
+  return GameOfText(sources, FilesOfDirectory(directory, ".TXT"), name);
+}
+
+std::string LanguageServer::GameOfText(const std::vector<std::string>& sources,
+                                       const std::vector<std::string>& texts, std::string name) {
+  // The game source of the text's base name, or of the text that includes it.
   for (int depth = 0; depth < 2; ++depth) {
     for (const std::string& source : sources) {
       if (BaseOf(source) == BaseOf(name)) return source;
@@ -411,7 +417,7 @@ void LanguageServer::Publish(Game& game) {
                         -1};
   std::vector<std::string> sent;
   for (auto& [path, diagnostics] : DiagnosticsByFile(context)) {
-    json params = {{"uri", UriOf(path)}, {"diagnostics", std::move(diagnostics)}};
+    Json params = {{"uri", UriOf(path)}, {"diagnostics", std::move(diagnostics)}};
     for (const auto& [uri, document] : documents_) {
       if (document.path == path) params["version"] = document.version;
     }
@@ -422,12 +428,12 @@ void LanguageServer::Publish(Game& game) {
   for (const std::string& path : game.published) {
     if (std::find(sent.begin(), sent.end(), path) != sent.end()) continue;
     Notify("textDocument/publishDiagnostics",
-           {{"uri", UriOf(path)}, {"diagnostics", json::array()}});
+           {{"uri", UriOf(path)}, {"diagnostics", Json::array()}});
   }
   game.published = std::move(sent);
 }
 
-nlohmann::json LanguageServer::Answer(const std::string& method, const json& params) {
+nlohmann::json LanguageServer::Answer(const std::string& method, const Json& params) {
   static const std::vector<std::string> kPositioned = {
       "textDocument/hover", "textDocument/definition", "textDocument/references",
       "textDocument/completion"};
@@ -437,7 +443,7 @@ nlohmann::json LanguageServer::Answer(const std::string& method, const json& par
   bool wholeFile = std::find(kWholeFile.begin(), kWholeFile.end(), method) != kWholeFile.end();
   if (method == "workspace/symbol") {
     std::string query = params.value("query", std::string());
-    json symbols = json::array();
+    Json symbols = Json::array();
     for (const auto& [uri, document] : documents_) GameForPath(document.path);
     for (auto& [main, game] : games_) {
       if (game.dirty) Compile(game);
@@ -451,11 +457,14 @@ nlohmann::json LanguageServer::Answer(const std::string& method, const json& par
     }
     return symbols;
   }
-  if (!positioned && !wholeFile) return json(json::value_t::discarded);
-  json empty = method == "textDocument/hover" || method == "textDocument/definition"
-                   ? json(nullptr)
-                   : json::array();
-  if (method == "textDocument/semanticTokens/full") empty = {{"data", json::array()}};
+  if (!positioned && !wholeFile) return Json(Json::value_t::discarded);
+  Json empty = method == "textDocument/hover" || method == "textDocument/definition"
+                   ? Json(nullptr)
+                   : Json::array();
+  if (method == "textDocument/semanticTokens/full") empty = {{"data", Json::array()}};
+  // A request without a document's URI is refused (as bad parameters); one for a file that is
+  // not open gets the empty answer.
+  params.at("textDocument").at("uri").get<std::string>();
   Document* document = FindDocument(params);
   if (document == nullptr) return empty;
   Game* game = GameForPath(document->path);
@@ -467,17 +476,17 @@ nlohmann::json LanguageServer::Answer(const std::string& method, const json& par
   if (method == "textDocument/documentSymbol") return DocumentSymbols(context);
   if (method == "textDocument/semanticTokens/full") return SemanticTokens(context);
   if (method == "textDocument/codeAction") {
-    const json& range = params.at("range");
+    const Json& range = params.at("range");
     return CodeActions(context, range.at("start").at("line").get<long>(),
                        range.at("end").at("line").get<long>());
   }
-  const json& position = params.at("position");
+  const Json& position = params.at("position");
   long line = position.at("line").get<long>();
   long column = context.ByteColumnAt(line, position.at("character").get<long>());
   if (method == "textDocument/hover") return Hover(context, line, column);
   if (method == "textDocument/definition") return Definition(context, line, column);
   if (method == "textDocument/references") {
-    bool declaration = params.value("context", json::object()).value("includeDeclaration", true);
+    bool declaration = params.value("context", Json::object()).value("includeDeclaration", true);
     return References(context, line, column, declaration);
   }
   return Completion(context, line, column);

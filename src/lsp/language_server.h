@@ -44,24 +44,31 @@ class LanguageServer {
   void CompileChangedGames();
 
  private:
-  using json = nlohmann::json;
-  void Send(const json& message);
-  void Reply(const json& id, json result);
-  void ReplyError(const json& id, int code, const std::string& message);
-  void Notify(const std::string& method, json params);
+  using Json = nlohmann::json;
+  void Send(const Json& message);
+  void Reply(const Json& id, Json result);
+  void ReplyError(const Json& id, int code, const std::string& message);
+  void Notify(const std::string& method, Json params);
 
   // A request (with an id) or a notification.
-  void Dispatch(const std::string& method, const json& id, const json& params, bool isRequest);
-  json Initialize(const json& params);
-  void OpenDocument(const json& params);
-  void ChangeDocument(const json& params);
-  void CloseDocument(const json& params);
+  void Dispatch(const std::string& method, const Json& id, const Json& params, bool isRequest);
+  Json Initialize(const Json& params);
+  void OpenDocument(const Json& params);
+  void ChangeDocument(const Json& params);
+  void CloseDocument(const Json& params);
 
   // The document of a request's textDocument, or nullptr.
-  Document* FindDocument(const json& params);
+  Document* FindDocument(const Json& params);
   // The game a file belongs to (its main source), found anew from the files on the disk
   // and the open documents; empty when it belongs to none.
   std::string GameOf(const std::string& path);
+  // The message text `name` (upper case) belongs to the source of its base name, or to that
+  // of the text whose ".INCLUDE" names it.
+  std::string GameOfText(const std::vector<std::string>& sources,
+                         const std::vector<std::string>& texts, std::string name);
+  // The files of a directory with `extension` (upper case), open documents among them.
+  std::vector<std::string> FilesOfDirectory(const std::string& directory,
+                                            std::string_view extension) const;
   Game* GameForPath(const std::string& path);
   void MarkDirty(const std::string& path);
   void Compile(Game& game);
@@ -72,7 +79,7 @@ class LanguageServer {
   std::string FileText(const std::string& path);
   std::string UriOf(const std::string& path) const;
 
-  json Answer(const std::string& method, const json& params);
+  Json Answer(const std::string& method, const Json& params);
 
   Host& host_;
   ByteInput& input_;

@@ -66,9 +66,9 @@ void MessageReader::Compact() {
   }
 }
 
-bool MessageReader::SkipToNextHeader() {
+bool MessageReader::SkipToNextHeader(size_t before) {
   // The next line that starts with the field name, ignoring case.
-  for (size_t at = start_ + 1; at < buffer_.size(); ++at) {
+  for (size_t at = start_ + 1; at < before; ++at) {
     if (buffer_[at - 1] != '\n') continue;
     if (buffer_.size() - at < kLengthField.size()) break;
     if (EqualsIgnoringCase(std::string_view(buffer_).substr(at, kLengthField.size()),
@@ -88,22 +88,23 @@ MessageReader::Status MessageReader::Next(std::string& body) {
     // A header block never grows this long; what is held is no frame.
     if (held.size() <= 4096) return Status::NeedMore;
     body = "a header longer than 4096 bytes";
-  } else {
-    size_t length = ContentLength(held.substr(0, headerEnd), body);
-    if (length != std::string_view::npos) {
-      size_t bodyAt = headerEnd + kHeaderEnd.size();
-      if (held.size() - bodyAt < length) return Status::NeedMore;
-      body.assign(held.substr(bodyAt, length));
-      start_ += bodyAt + length;
-      return Status::Message;
+    if (!SkipToNextHeader(buffer_.size())) {
+      // Only the last few bytes may begin a header.
+      start_ = buffer_.size() - std::min(pending(), kLengthField.size());
     }
+    return Status::BadFrame;
   }
-  if (!SkipToNextHeader()) {
-    // Nothing held can start a frame but the last few bytes, which may begin a header.
-    size_t keep = std::min(pending(), kLengthField.size());
-    start_ = buffer_.size() - keep;
+  size_t length = ContentLength(held.substr(0, headerEnd), body);
+  if (length == std::string_view::npos) {
+    // A header line further on in the block may start a good frame; else the block is gone.
+    if (!SkipToNextHeader(start_ + headerEnd)) start_ += headerEnd + kHeaderEnd.size();
+    return Status::BadFrame;
   }
-  return Status::BadFrame;
+  size_t bodyAt = headerEnd + kHeaderEnd.size();
+  if (held.size() - bodyAt < length) return Status::NeedMore;
+  body.assign(held.substr(bodyAt, length));
+  start_ += bodyAt + length;
+  return Status::Message;
 }
 
 std::string FrameMessage(std::string_view body) {

@@ -27,8 +27,9 @@ class MessageReader {
  private:
   // Drops what has been taken from the front of the buffer once it is large.
   void Compact();
-  // Passes over bytes up to the next "Content-Length" header; false when there is none yet.
-  bool SkipToNextHeader();
+  // Passes over bytes up to the next line, before `before`, that starts with a
+  // "Content-Length" header; false when there is none.
+  bool SkipToNextHeader(size_t before);
 
   std::string buffer_;
   size_t start_ = 0;

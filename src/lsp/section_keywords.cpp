@@ -79,8 +79,8 @@ std::vector<Keyword> Build(int section) {
 const std::vector<Keyword>& SectionKeywords(int section) {
   static const std::array<std::vector<Keyword>, 7> tables = {
       Build(-1), Build(0), Build(1), Build(2), Build(3), Build(4), Build(5)};
-  if (section < -1 || section > kWords) section = -1;
-  return tables[static_cast<size_t>(section + 1)];
+  size_t slot = section < -1 || section > kWords ? 0 : static_cast<size_t>(section) + 1;
+  return tables[slot];
 }
 
 bool FindKeyword(int section, std::string_view token, KeywordKind& kind) {

@@ -23,7 +23,8 @@ void WriteGame(const TempDir& dir, const std::string& rooms) {
 }
 
 ZykRun RunMake(const TempDir& dir) {
-  return RunProgram("/usr/bin/make", dir, {"-s", std::string("ZYK_LSP=") + ZYK_LSP_BINARY});
+  return RunProgram("/usr/bin/make", dir, {"-s", std::string("ZYK_LSP=") + ZYK_LSP_BINARY}, "",
+                    {"PATH=/usr/bin:/bin"});
 }
 
 TEST(LspCheckMode, ABrokenIncludeFileStopsMakeAtItsOwnLine) {

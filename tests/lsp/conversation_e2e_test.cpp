@@ -21,7 +21,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 json At(const std::string& uri, long line, long character) {
-  return {{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", character}}}};
+  return {{"textDocument", {{"uri", uri}}},
+          {"position", {{"line", line}, {"character", character}}}};
 }
 
 // A location as "FILE:LINE:START-END" (the file's name only), for short assertions.
@@ -100,11 +101,11 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
     std::vector<std::string> definition;
   };
   const Jump jumps[] = {
-      {59, 66, {"CAVE.FNS:57:0-1"}},                     // W = 4: node 4's MAP statement
-      {59, 73, {"CAVE.FNS:60:0-1"}},                     // D = *6
-      {60, 63, {"CAVE.TXT:6:0-1"}},                      // MESSAGE(0) = 6
-      {68, 42, {"CAVE.TXT:13:0-1"}},                     // DESCRIPTION = 1: the .ITEMS group
-      {67, 41, {"CAVE.FNS:46:0-5"}},                     // ADJECTIVE0 = BRASS: the WORDS entry
+      {59, 66, {"CAVE.FNS:57:0-1"}},                      // W = 4: node 4's MAP statement
+      {59, 73, {"CAVE.FNS:60:0-1"}},                      // D = *6
+      {60, 63, {"CAVE.TXT:6:0-1"}},                       // MESSAGE(0) = 6
+      {68, 42, {"CAVE.TXT:13:0-1"}},                      // DESCRIPTION = 1: the .ITEMS group
+      {67, 41, {"CAVE.FNS:46:0-5"}},                      // ADJECTIVE0 = BRASS: the WORDS entry
       {82, 6, {"CAVE.FNS:70:0-5", "CAVE.FNS:70:25-26"}},  // the menu's CHEST: item 4
       {74, 17, {}},                                       // a name word: no answer
   };
@@ -117,12 +118,13 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
     EXPECT_EQ(Wheres(answer["result"]), jump.definition) << jump.line << ":" << jump.character;
   }
 
-  json references = client_->Request(
-      "textDocument/references", {{"textDocument", {{"uri", uri_}}},
-                                  {"position", {{"line", 57}, {"character", 0}}},
-                                  {"context", {{"includeDeclaration", true}}}});
-  EXPECT_EQ(Wheres(references["result"]),
-            (std::vector<std::string>{"CAVE.FNS:55:72-73", "CAVE.FNS:57:0-1", "CAVE.FNS:59:66-67"}));
+  json references =
+      client_->Request("textDocument/references", {{"textDocument", {{"uri", uri_}}},
+                                                   {"position", {{"line", 57}, {"character", 0}}},
+                                                   {"context", {{"includeDeclaration", true}}}});
+  EXPECT_EQ(
+      Wheres(references["result"]),
+      (std::vector<std::string>{"CAVE.FNS:55:72-73", "CAVE.FNS:57:0-1", "CAVE.FNS:59:66-67"}));
 
   EXPECT_NE(HoverText(client_->Request("textDocument/hover", At(uri_, 60, 63)))
                 .find("You are in the treasure vault."),
@@ -133,7 +135,7 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
   EXPECT_NE(chest.find("At node 6"), std::string::npos);
   EXPECT_NE(chest.find("A heavy wooden chest."), std::string::npos);
   std::string node = HoverText(client_->Request("textDocument/hover", At(uri_, 59, 66)));
-  EXPECT_NE(node.find("Exits: U 2, E 5"), std::string::npos) << node;
+  EXPECT_NE(node.find("Exits: E 5, U 2"), std::string::npos) << node;
   std::string keyword = HoverText(client_->Request("textDocument/hover", At(uri_, 74, 30)));
   EXPECT_NE(keyword.find("ROVER"), std::string::npos) << keyword;
 
@@ -148,7 +150,8 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
   EXPECT_TRUE(HasLabel(adjectives, "BRASS"));
   EXPECT_FALSE(HasLabel(adjectives, "NORTH"));
 
-  json symbols = client_->Request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri_}}}});
+  json symbols =
+      client_->Request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri_}}}});
   json map;
   for (const json& symbol : symbols["result"]) {
     if (symbol["name"] == "DEFINE MAP") map = symbol;
@@ -162,12 +165,13 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
   // The section decides: OPEN is a word being defined in WORDS, a flag in ITEMS and a
   // vocabulary word in MENU; D an exit in MAP. Legend: keyword property enumMember number
   // variable comment string.
-  json tokens = client_->Request("textDocument/semanticTokens/full", {{"textDocument", {{"uri", uri_}}}});
+  json tokens =
+      client_->Request("textDocument/semanticTokens/full", {{"textDocument", {{"uri", uri_}}}});
   const json& data = tokens["result"]["data"];
   EXPECT_EQ(TokenTypeAt(data, 28, 0), 4);   // OPEN 22 VERB
   EXPECT_EQ(TokenTypeAt(data, 28, 9), 3);   // 22
   EXPECT_EQ(TokenTypeAt(data, 28, 12), 2);  // VERB
-  EXPECT_EQ(TokenTypeAt(data, 70, 47), 2);  // OPEN as an item flag
+  EXPECT_EQ(TokenTypeAt(data, 70, 48), 2);  // OPEN as an item flag
   EXPECT_EQ(TokenTypeAt(data, 82, 0), 4);   // OPEN as a menu value
   EXPECT_EQ(TokenTypeAt(data, 55, 68), 1);  // D = 4
   EXPECT_EQ(TokenTypeAt(data, 52, 0), 0);   // DEFINE
@@ -188,9 +192,8 @@ TEST_F(CaveConversation, DiagnosticsFollowTheUnsavedText) {
   std::string broken = text;
   broken.replace(broken.find("ROVER"), 5, "ROVERX");
   broken.replace(broken.find("W = 4 D = *6"), 12, "W = 4 D = *6 N = 77");
-  client_->Notify("textDocument/didChange",
-                  {{"textDocument", {{"uri", uri_}, {"version", 2}}},
-                   {"contentChanges", {{{"text", broken}}}}});
+  client_->Notify("textDocument/didChange", {{"textDocument", {{"uri", uri_}, {"version", 2}}},
+                                             {"contentChanges", {{{"text", broken}}}}});
   json published = client_->WaitForNotification("textDocument/publishDiagnostics", uri_);
   ASSERT_FALSE(published.is_null());
   EXPECT_EQ(published["params"]["version"], 2);
@@ -214,7 +217,11 @@ TEST_F(CaveConversation, DiagnosticsFollowTheUnsavedText) {
 }
 
 TEST_F(CaveConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
-  auto errorCode = [](const json& message) { return message["error"]["code"].get<int>(); };
+  client_->WaitForNotification("textDocument/publishDiagnostics", uri_);
+  client_->WaitForNotification("textDocument/publishDiagnostics", client_->UriOf("CAVE.TXT"));
+  auto errorCode = [](const json& message) {
+    return message.contains("error") ? message["error"].value("code", 0) : 0;
+  };
   client_->SendBytes("Content-Length: 9\r\n\r\n{\"broken\"");
   EXPECT_EQ(errorCode(client_->NextMessage()), -32700);
   client_->SendBytes("Content-Length: twelve\r\n\r\n");
@@ -226,7 +233,8 @@ TEST_F(CaveConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
   // Files that are not open, or belong to no game, and places past the end of a line.
   EXPECT_TRUE(client_->Request("textDocument/hover", At(client_->UriOf("NONE.FNS"), 0, 0))["result"]
                   .is_null());
-  EXPECT_TRUE(client_->Request("textDocument/hover", At("http://example/x", 0, 0))["result"].is_null());
+  EXPECT_TRUE(
+      client_->Request("textDocument/hover", At("http://example/x", 0, 0))["result"].is_null());
   EXPECT_TRUE(client_->Request("textDocument/definition", At(uri_, 54, 500))["result"].is_null());
   EXPECT_TRUE(client_->Request("textDocument/hover", At(uri_, 9999, 3))["result"].is_null());
   EXPECT_EQ(client_->Request("textDocument/references", At(uri_, -4, -4))["result"], json::array());
@@ -255,8 +263,9 @@ TEST(LspConversation, AnIncludeFileAndAnIncludedTextBelongToTheirGame) {
             std::vector<std::string>{"rooms.fns:1:0-1"});
   EXPECT_EQ(Wheres(client.Request("textDocument/definition", At(rooms, 1, 15))["result"]),
             std::vector<std::string>{"MORE.TXT:0:0-1"});
-  EXPECT_NE(HoverText(client.Request("textDocument/hover", At(rooms, 1, 15))).find("The second room."),
-            std::string::npos);
+  EXPECT_NE(
+      HoverText(client.Request("textDocument/hover", At(rooms, 1, 15))).find("The second room."),
+      std::string::npos);
 
   std::string more = client.Open("MORE.TXT", dir.Read("MORE.TXT"));
   EXPECT_EQ(Wheres(client.Request("textDocument/references",
@@ -273,8 +282,11 @@ TEST(LspConversation, AnIncludeFileAndAnIncludedTextBelongToTheirGame) {
   client.Notify("textDocument/didChange",
                 {{"textDocument", {{"uri", rooms}, {"version", 2}}},
                  {"contentChanges", {{{"text", "1 MESSAGE(0) = 1 N = 2 ;\n2 BOGUS S = 1 ;\n"}}}}});
-  published = client.WaitForNotification("textDocument/publishDiagnostics", rooms);
-  ASSERT_EQ(published["params"]["diagnostics"].size(), 1u) << published.dump(1);
+  do {
+    published = client.WaitForNotification("textDocument/publishDiagnostics", rooms);
+  } while (!published.is_null() && published["params"]["version"] != 2);
+  // The broken statement leaves node 1 with no way in: zykinfo's check says so.
+  ASSERT_EQ(published["params"]["diagnostics"].size(), 2u) << published.dump(1);
   const json& broken = published["params"]["diagnostics"][0];
   EXPECT_EQ(broken["message"], "Illegal node attribute - BOGUS");
   EXPECT_EQ(broken["range"]["start"], json({{"line", 1}, {"character", 2}}));

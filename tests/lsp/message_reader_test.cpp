@@ -14,7 +14,8 @@ std::vector<std::string> Outcomes(const std::string& input, size_t piece) {
   for (size_t at = 0; at < input.size(); at += piece) {
     reader.Feed(std::string_view(input).substr(at, piece));
     std::string body;
-    for (MessageReader::Status status; (status = reader.Next(body)) != MessageReader::Status::NeedMore;) {
+    for (MessageReader::Status status;
+         (status = reader.Next(body)) != MessageReader::Status::NeedMore;) {
       outcomes.push_back(status == MessageReader::Status::Message ? body : "!");
     }
   }

@@ -154,9 +154,9 @@ int LspClient::CloseAndWait(std::chrono::milliseconds timeout) {
 }
 
 nlohmann::json LspClient::Initialize(const json& capabilities) {
-  json answer = Request("initialize", {{"processId", nullptr},
-                                       {"rootUri", FileUri(directory_)},
-                                       {"capabilities", capabilities}});
+  json answer = Request(
+      "initialize",
+      {{"processId", nullptr}, {"rootUri", FileUri(directory_)}, {"capabilities", capabilities}});
   Notify("initialized", json::object());
   return answer;
 }
@@ -165,8 +165,9 @@ std::string LspClient::UriOf(const std::string& name) const { return FileUri(dir
 
 std::string LspClient::Open(const std::string& name, const std::string& text) {
   std::string uri = UriOf(name);
-  Notify("textDocument/didOpen",
-         {{"textDocument", {{"uri", uri}, {"languageId", "fenlo"}, {"version", 1}, {"text", text}}}});
+  Notify(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", uri}, {"languageId", "fenlo"}, {"version", 1}, {"text", text}}}});
   return uri;
 }
 
