@@ -2,11 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all deps build run test clean
 
 all: build
 
-build:
+# Every package the build and the tests need, installed when missing (tools/install-deps).
+deps:
+	tools/install-deps
+
+build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 

@@ -66,9 +66,19 @@ int main() {
   PrintFamily("parameter", parameters);
   PrintFamily("parameter-prefix", {kScoringPrefix});
 
+  // The exits of a node: the directions (which are also values) and the P-exits.
+  Names exits;
+  AddTable(exits, DirectionNames);
+  std::vector<std::string> pExits;
+  for (int d = DirectionNames.first; d <= DirectionNames.last; ++d) {
+    pExits.push_back(std::string(kPExitPrefix) + std::string(DirectionNames.Name(d)));
+  }
+  for (const std::string& name : pExits) exits.push_back(name);
+  PrintFamily("exit", exits);
+
   Names values;
-  for (const zyk::KeywordTable* table : {&BodyPartStateNames, &DirectionNames, &PlaceNames,
-                                         &SeasonNames, &WeatherNames, &DispositionNames}) {
+  for (const zyk::KeywordTable* table :
+       {&BodyPartStateNames, &PlaceNames, &SeasonNames, &WeatherNames, &DispositionNames}) {
     AddTable(values, *table);
   }
   PrintFamily("value", values);

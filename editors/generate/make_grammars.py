@@ -24,6 +24,8 @@ SOURCE_FAMILIES = [
     ("word-class", "storage.modifier.word-class.fenlo"),
     ("attribute", "support.type.property-name.attribute.fenlo"),
     ("flag", "constant.language.flag.fenlo"),
+    # The directions and the P-exits; a direction also stands as a value (U = D).
+    ("exit", "constant.language.value.fenlo"),
     ("value", "constant.language.value.fenlo"),
 ]
 
@@ -142,6 +144,14 @@ def text_grammar(f):
                     "1": {"name": "constant.numeric.message-number.fenlo-text"},
                     "2": {"name": "punctuation.separator.fenlo-text"},
                     "3": {"name": "string.unquoted.message.fenlo-text"},
+                },
+            },
+            {
+                "comment": "The number must not be empty: the comma stands for the missing number.",
+                "match": r"^(,)(.*)$",
+                "captures": {
+                    "1": {"name": "invalid.illegal.message-number.fenlo-text"},
+                    "2": {"name": "string.unquoted.message.fenlo-text"},
                 },
             },
             {

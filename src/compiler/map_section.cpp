@@ -25,8 +25,9 @@ std::optional<NodeTarget> FindTarget(const std::string& token) {
   if (auto direction = keywords::DirectionNames.Find(token)) {
     return NodeTarget{NodeTarget::Direction, *direction};
   }
-  if (token.size() > 1 && token[0] == 'P') {
-    if (auto direction = keywords::DirectionNames.Find(std::string_view(token).substr(1))) {
+  if (token.size() > keywords::kPExitPrefix.size() && token.starts_with(keywords::kPExitPrefix)) {
+    std::string_view name = std::string_view(token).substr(keywords::kPExitPrefix.size());
+    if (auto direction = keywords::DirectionNames.Find(name)) {
       return NodeTarget{NodeTarget::PDirection, *direction};
     }
   }

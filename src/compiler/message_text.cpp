@@ -1,5 +1,6 @@
 #include "compiler/message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,8 +45,8 @@ class MessageTextCompiler {
   void HandleInclude(const std::string& line);
   void HandleDirective(const std::string& line);
   void HandleMessage(const std::string& line);
-  void CheckMultiLine(int number, const std::string& text);
-  void StoreRecord(int number, const std::string& text);
+  void CheckMultiLine(int number, std::string_view text);
+  void StoreRecord(int number, std::string_view text);
   // Tells the observer where message `number` begins: at the number field of `line`.
   void MentionMessage(int number, std::string_view line);
   void WriteIndex();
@@ -66,7 +67,6 @@ class MessageTextCompiler {
   long messageLines_ = 0;
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
-  std::string record_;  // the text record being built, its buffer reused
   std::vector<std::string> includes_;
 };
 
@@ -102,7 +102,11 @@ std::string MessageTextCompiler::ProgressText() const {
   return progress;
 }
 
-void MessageTextCompiler::ShowProgress() { console_.Write(ProgressText()); }
+void MessageTextCompiler::ShowProgress() {
+  char progress[3 + kRightAlignedRoom] = {'\r', lines_.progressPrefix(), 'T'};
+  size_t length = 3 + WriteRightAligned(progress + 3, position_.lineNumber, 6);
+  console_.Write(std::string_view(progress, length));
+}
 
 void MessageTextCompiler::HandleLine(const std::string& line) {
   if (line.empty()) {
@@ -158,7 +162,7 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
   CheckMultiLine(message.number, message.text);
   if (message.text.size() > static_cast<size_t>(kMaxTextLength)) {
     diagnostics_.Report("%Truncating text");
-    message.text.resize(kMaxTextLength);
+    message.text = message.text.substr(0, kMaxTextLength);
   }
   if (message.number < lastNumber_) {
     std::string numbers =
@@ -174,7 +178,7 @@ void MessageTextCompiler::HandleMessage(const std::string& line) {
 }
 
 // Warns when the message that just ended had several lines whose texts would fit in one.
-void MessageTextCompiler::CheckMultiLine(int number, const std::string& text) {
+void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
   if (number != lastNumber_) {
     if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kMaxTextLength) {
       diagnostics_.ReportNumber("%Multi-line message #", lastNumber_, " text not necessary");
@@ -195,23 +199,23 @@ void MessageTextCompiler::MentionMessage(int number, std::string_view line) {
       SourceMention::Definition(SourceSymbol::Message, number, line.substr(0, field)), position_);
 }
 
-void MessageTextCompiler::StoreRecord(int number, const std::string& text) {
+void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
-  std::string& record = record_;
-  record.assign(kTextRecordSize, '\0');
-  PutWord(record, 0, static_cast<uint16_t>(number));
+  // The record is built where it lies and written as it is.
+  std::array<char, kTextRecordSize> record{};
+  PutWord(record.data(), static_cast<uint16_t>(number));
   record[2] = static_cast<char>(length);
-  record.replace(3, length, text);
+  std::copy(text.begin(), text.end(), record.begin() + 3);
   if (decrypt_) {
-    // Byte i gains length + (i + 1) + number, modulo 256.
-    // The bytes are changed where they lie in the record, in 8-bit arithmetic.
+    // Byte i gains length + (i + 1) + number, modulo 256, in 8-bit arithmetic.
     const auto base = static_cast<uint8_t>(length + 1 + static_cast<size_t>(number));
     auto* bytes = reinterpret_cast<uint8_t*>(record.data() + 3);
     for (size_t i = 0; i < length; ++i) {
       bytes[i] = static_cast<uint8_t>(bytes[i] + base + static_cast<uint8_t>(i));
     }
   }
-  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize, record);
+  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize,
+                  std::string_view(record.data(), record.size()));
   ++recordCount_;
   lastNumber_ = number;
   uint16_t& entry = index_[static_cast<size_t>(number / 10)];

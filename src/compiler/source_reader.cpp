@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "util/edit_string.h"
@@ -25,14 +26,45 @@ bool HasQuote(std::string_view text) {
   return false;
 }
 
-// The bytes that end a word: always (1), and only while quoted literals are on (2).
-constexpr std::array<uint8_t, 256> WordEndBytes() {
-  std::array<uint8_t, 256> ends{};
-  for (char c : {' ', ';', '=', kCommentMark}) ends[static_cast<uint8_t>(c)] = 1;
-  for (char c : {'"', '\''}) ends[static_cast<uint8_t>(c)] = 2;
-  return ends;
+// What the tokenizer needs to know of a byte.
+constexpr uint8_t kEndsWord = 1;         // ' ', ';', '=' and the comment mark
+constexpr uint8_t kEndsLiteralWord = 2;  // a quote, while quoted literals are on
+constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' ' once edited
+constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
+
+constexpr std::array<uint8_t, 256> ByteKinds() {
+  std::array<uint8_t, 256> kinds{};
+  for (char c : {' ', ';', '=', kCommentMark}) kinds[static_cast<uint8_t>(c)] = kEndsWord;
+  for (char c : {'"', '\''}) kinds[static_cast<uint8_t>(c)] = kEndsLiteralWord;
+  for (int c : {0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] = kOtherBlank;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<uint8_t>(c)] = kLowerCase;
+  return kinds;
 }
-constexpr std::array<uint8_t, 256> kWordEnd = WordEndBytes();
+constexpr std::array<uint8_t, 256> kByteKind = ByteKinds();
+
+constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other word ends
+
+bool IsPlainBlank(char c) {
+  return (kByteKind[static_cast<uint8_t>(c)] & kOtherBlank) != 0 || c == ' ';
+}
+
+// The column in `raw` of every byte of `edited`, its line edit. The edit drops blanks only
+// and changes no other byte but for its case, so each byte of the edit is the next byte of
+// the line that can have become it.
+void MapEditedColumns(std::string_view raw, std::string_view edited,
+                      std::vector<uint32_t>& columns) {
+  columns.resize(edited.size());
+  size_t j = 0;
+  for (size_t i = 0; i < edited.size(); ++i) {
+    char e = edited[i];
+    while (j + 1 < raw.size() && raw[j] != e && !(e == ' ' && IsPlainBlank(raw[j])) &&
+           !(raw[j] >= 'a' && raw[j] <= 'z' && raw[j] - 32 == e)) {
+      ++j;
+    }
+    columns[i] = static_cast<uint32_t>(j);
+    if (j + 1 < raw.size()) ++j;
+  }
+}
 
 }  // namespace
 
@@ -80,53 +112,93 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
 
 bool SourceReader::ReadRawLine(std::string& line) {
   if (!lines_.ReadLine(line)) return false;
-  std::string progress = "\r";
-  progress += lines_.progressPrefix();
-  AppendRightAligned(progress, lines_.position().lineNumber, 6);
-  console_.Write(progress);
+  char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
+  size_t length = 2 + WriteRightAligned(progress + 2, lines_.position().lineNumber, 6);
+  console_.Write(std::string_view(progress, length));
   return true;
 }
 
-bool SourceReader::EnsureLine() {
-  while (at_ >= sourceLine_.size()) {
-    if (!ReadRawLine(rawLine_)) return false;
-    EditStringInto(sourceLine_, rawLine_, edit::kSourceLine);
-    at_ = 0;
-    lineHasQuotes_ = HasQuote(sourceLine_);
+bool SourceReader::NextLine() {
+  if (!ReadRawLine(rawLine_)) return false;
+  at_ = 0;
+  // The line edit changes no quote, so the line as read has one when its edit has.
+  plain_ = !HasQuote(rawLine_);
+  if (!plain_) {
+    EditStringInto(editedLine_, rawLine_, edit::kSourceLine);
+    MapEditedColumns(rawLine_, editedLine_, editedColumns_);
   }
   return true;
 }
 
+bool SourceReader::EnsureLine() {
+  while (at_ >= (plain_ ? rawLine_.size() : editedLine_.size())) {
+    if (!NextLine()) return false;
+  }
+  return true;
+}
+
+void SourceReader::EditRestOfLine() {
+  if (!plain_) return;
+  std::string_view rest = std::string_view(rawLine_).substr(std::min(at_, rawLine_.size()));
+  editedLine_ = EditString(rest, edit::kSourceLine);
+  MapEditedColumns(rest, editedLine_, editedColumns_);
+  for (uint32_t& column : editedColumns_) column += static_cast<uint32_t>(at_);
+  plain_ = false;
+  at_ = 0;
+}
+
+void SourceReader::NoteColumns(size_t first, size_t end) {
+  if (plain_) {
+    columns_ = {first, end};
+    return;
+  }
+  if (first >= end || end > editedColumns_.size()) return;
+  columns_ = {editedColumns_[first], editedColumns_[end - 1] + size_t{1}};
+}
+
 void SourceReader::DropReadPart() {
-  sourceLine_.erase(0, at_);
+  editedLine_.erase(0, at_);
+  editedColumns_.erase(editedColumns_.begin(),
+                       editedColumns_.begin() + static_cast<ptrdiff_t>(at_));
   at_ = 0;
 }
 
 std::string SourceReader::ReadLiteral(char quote) {
   DropReadPart();
   for (;;) {
-    size_t close = sourceLine_.find(quote, 1);
+    size_t close = editedLine_.find(quote, 1);
     if (close != std::string::npos) {
+      NoteColumns(0, close + 1);
       at_ = close + 1;
-      return sourceLine_.substr(0, close + 1);
+      return editedLine_.substr(0, close + 1);
     }
-    std::string aside = sourceLine_ + "\r\n";
+    std::string aside = editedLine_ + "\r\n";
     std::string next;
     do {
       if (!ReadRawLine(next)) {
-        sourceLine_.clear();
+        editedLine_.clear();
+        editedColumns_.clear();
         return std::string();
       }
     } while (next.empty());
-    sourceLine_ = aside + next;
-    lineHasQuotes_ = true;
-    if (sourceLine_.size() > kMaxLine) sourceLine_.resize(kMaxLine);
-    if (sourceLine_.size() > kMaxJoinedLiteral) {
+    // The line that goes on with the literal is taken as it was read.
+    editedLine_ = aside + next;
+    editedColumns_.assign(aside.size(), 0);
+    for (size_t column = 0; column < next.size(); ++column) {
+      editedColumns_.push_back(static_cast<uint32_t>(column));
+    }
+    if (editedLine_.size() > kMaxLine) {
+      editedLine_.resize(kMaxLine);
+      editedColumns_.resize(kMaxLine);
+    }
+    if (editedLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
       // No line on the console; the machine-readable line names the last line read.
       diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
                                     "?Quoted literal is too long or unterminated");
-      sourceLine_.clear();
+      editedLine_.clear();
+      editedColumns_.clear();
+      columns_ = {0, next.size()};
       return std::string(2, quote);
     }
   }
@@ -142,33 +214,64 @@ bool SourceReader::SkipComment() {
       ReportOpenComment(line, includeLine);
       return false;
     }
-    size_t mark = sourceLine_.find(kCommentMark, at_);
+    const std::string& text = plain_ ? rawLine_ : editedLine_;
+    size_t mark = text.find(kCommentMark, at_);
     if (mark != std::string::npos) {
       at_ = mark + 1;
       return true;
     }
-    at_ = sourceLine_.size();
+    at_ = text.size();
   }
 }
 
-bool SourceReader::TakeWord(std::string& word) {
-  const char* line = sourceLine_.data();
-  const size_t size = sourceLine_.size();
-  const uint8_t ends = quotedLiterals_ ? 3 : 1;
+bool SourceReader::SkipPlainBlanks() {
+  const char* line = rawLine_.data();
+  const size_t size = rawLine_.size();
+  while (at_ < size && IsPlainBlank(line[at_])) ++at_;
+  return at_ < size;
+}
+
+void SourceReader::TakePlainWord(std::string& token) {
+  const char* line = rawLine_.data();
+  const size_t size = rawLine_.size();
+  const size_t first = at_;
+  size_t end = first;
+  uint8_t seen = 0;
+  uint8_t kind = 0;
+  while (end < size && ((kind = kByteKind[static_cast<uint8_t>(line[end])]) & kPlainBlank) == 0) {
+    seen |= kind;
+    ++end;
+  }
+  token.assign(line + first, end - first);
+  if (seen & kLowerCase) {
+    for (char& c : token) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+  }
+  columns_ = {first, end};
+  at_ = end;
+}
+
+bool SourceReader::TakeEditedWord(std::string& word) {
+  const char* line = editedLine_.data();
+  const size_t size = editedLine_.size();
+  const uint8_t ends = quotedLiterals_ ? kEndsWord | kEndsLiteralWord : kEndsWord;
+  const size_t first = at_;
   size_t end = at_;
-  while (end < size && (kWordEnd[static_cast<uint8_t>(line[end])] & ends) == 0) ++end;
+  while (end < size && (kByteKind[static_cast<uint8_t>(line[end])] & ends) == 0) ++end;
   std::string_view text(line + at_, end - at_);
   bool blankDelimiter = end < size && line[end] == ' ';
   at_ = blankDelimiter ? end + 1 : end;
-  // Outside quotes the line edit has left no lower case and no blank, so a word of a line
-  // without quotes comes out of the word edit as it is.
-  if (!lineHasQuotes_ || !EditChanges(text, edit::kSourceLine)) {
-    word.clear();
-    word.append(text);
+  // Outside quotes the line edit has left no lower case and no blank, so such a word comes
+  // out of the word edit as it is.
+  if (!EditChanges(text, edit::kSourceLine)) {
+    word.assign(text);
   } else {
     word = EditString(text, edit::kSourceLine);
   }
-  return !word.empty();
+  if (word.empty()) return false;
+  NoteColumns(first, end);
+  return true;
 }
 
 std::string SourceReader::NextToken() {
@@ -180,21 +283,27 @@ std::string SourceReader::NextToken() {
 void SourceReader::ReadToken(std::string& token) {
   for (;;) {
     if (!EnsureLine()) break;
-    char first = sourceLine_[at_];
+    if (plain_ && !SkipPlainBlanks()) continue;
+    char first = plain_ ? rawLine_[at_] : editedLine_[at_];
     if (first == kCommentMark) {
       if (!SkipComment()) break;
       continue;
     }
-    if (quotedLiterals_ && IsQuote(first)) {
+    if (quotedLiterals_ && !plain_ && IsQuote(first)) {
       token = ReadLiteral(first);
       return;
     }
     if (first == ';' || first == '=') {
+      NoteColumns(at_, at_ + 1);
       ++at_;
       token.assign(1, first);
       return;
     }
-    if (TakeWord(token)) return;
+    if (plain_) {
+      TakePlainWord(token);
+      return;
+    }
+    if (TakeEditedWord(token)) return;
   }
   token.clear();
 }
@@ -207,16 +316,23 @@ void SourceReader::ReportOpenComment(long line, long includeLine) {
 }
 
 std::string SourceReader::TakeRestOfLine() {
-  std::string rest = sourceLine_.substr(std::min(at_, sourceLine_.size()));
-  sourceLine_.clear();
+  EditRestOfLine();
+  std::string rest = editedLine_.substr(std::min(at_, editedLine_.size()));
+  editedLine_.clear();
+  editedColumns_.clear();
   at_ = 0;
   return rest;
 }
 
 void SourceReader::GiveBack(const std::string& token) {
+  EditRestOfLine();
   DropReadPart();
-  sourceLine_ = token + " " + sourceLine_;
-  lineHasQuotes_ = true;  // the token given back may hold anything
+  editedLine_ = token + " " + editedLine_;
+  std::vector<uint32_t> columns(token.size() + 1);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    columns[i] = static_cast<uint32_t>(std::min(columns_.first + i, columns_.end));
+  }
+  editedColumns_.insert(editedColumns_.begin(), columns.begin(), columns.end());
 }
 
 }  // namespace zyk

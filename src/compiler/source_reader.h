@@ -2,9 +2,11 @@
 // the progress display; SourceLines: the lines of a main file and the include file it reads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 #include "util/diagnostics.h"
@@ -44,6 +46,14 @@ class SourceLines {
 // it has no "." and names no device (a name ending in ":").
 std::string IncludeFileName(std::string_view text, std::string_view extension);
 
+// Where a token lies in the physical line it was read from: byte columns [first, end) of the
+// line as read (counted from 0, line end and byte-order mark not included). A literal joined
+// over several lines starts at column 0 of the line where it ends.
+struct TokenColumns {
+  size_t first = 0;
+  size_t end = 0;
+};
+
 class SourceReader {
  public:
   SourceReader(Console& console, Diagnostics& diagnostics, SourcePosition& position)
@@ -74,32 +84,49 @@ class SourceReader {
   void GiveBack(const std::string& token);
 
   const SourcePosition& position() const { return lines_.position(); }
+  // The columns of the last token read, in the line position() counts.
+  TokenColumns lastTokenColumns() const { return columns_; }
 
  private:
   // Reads one physical line and shows its number. False at the end of input.
   bool ReadRawLine(std::string& line);
-  // Makes sure `sourceLine_` holds text from `at_` on; false at the end of input.
+  // Makes sure the current line holds text from `at_` on; false at the end of input.
   bool EnsureLine();
+  // Reads the next line into the line tokens are read from; false at the end of input.
+  bool NextLine();
+  // Makes the rest of a plain line an edited one, as if the whole line had been edited.
+  void EditRestOfLine();
   std::string ReadLiteral(char quote);
-  // Removes the part of `sourceLine_` already turned into tokens.
+  // Removes the part of the edited line already turned into tokens.
   void DropReadPart();
   // Passes over a comment whose opening mark is the next character; false when the input
   // ends inside it, which is reported.
   bool SkipComment();
-  // Takes the word at the read position and its blank delimiter into `word`; false when
-  // editing leaves nothing of it.
-  bool TakeWord(std::string& word);
+  // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
+  bool SkipPlainBlanks();
+  // Reads the word at `at_` of a plain line into `token`.
+  void TakePlainWord(std::string& token);
+  // Takes the word at the read position of an edited line and its blank delimiter into
+  // `word`; false when editing leaves nothing of it.
+  bool TakeEditedWord(std::string& word);
+  void NoteColumns(size_t first, size_t end);
   void ReportOpenComment(long line, long includeLine);
 
   Console& console_;
   Diagnostics& diagnostics_;
   SourceLines lines_;
   bool quotedLiterals_ = false;
-  // The edited current line; tokens are read from position `at_` on.
-  std::string sourceLine_;
+  // The line tokens are read from position `at_` on. A line without quotes is read as it
+  // came (`rawLine_`, plain); the line edit would only reduce its blanks and raise its case,
+  // which the tokenizer does for the bytes of each token. Any other line is edited first
+  // (`editedLine_`), and each of its words again where quotes may have protected it.
+  std::string rawLine_;
+  std::string editedLine_;
+  bool plain_ = true;
   size_t at_ = 0;
-  bool lineHasQuotes_ = false;  // `sourceLine_` may hold a quote
-  std::string rawLine_;         // the line as read, kept to reuse its buffer
+  // For an edited line: the column of each of its bytes in the line as read.
+  std::vector<uint32_t> editedColumns_;
+  TokenColumns columns_;
 };
 
 }  // namespace zyk

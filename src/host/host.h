@@ -11,6 +11,7 @@
 
 #include "host/fatal_fault.h"
 #include "host/memory_budget.h"
+#include "host/text_sink.h"
 
 namespace zyk {
 
@@ -39,16 +40,9 @@ constexpr int kFileDisappeared = 255;
 // offers again only the earlier lines of its own kind.
 enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics };
 
-// The console: buffered output, line input and the single-key wait.
-class Console {
+// The console: buffered output (a text sink), line input and the single-key wait.
+class Console : public TextSink {
  public:
-  virtual ~Console() = default;
-  // Writes text without a line end (buffered).
-  virtual void Write(std::string_view text) = 0;
-  void WriteLine(std::string_view text) {
-    Write(text);
-    Write("\n");
-  }
   void CarriageReturn() { Write("\r"); }
   // Flushes output, then reads one line (line end removed, at most 126 characters kept).
   // Returns false at the end of console input.

@@ -350,27 +350,26 @@ class PosixTextInput : public TextInput {
         ended_ = true;
         break;
       }
+      // The next CR and Ctrl-Z of the block are looked for once, not again in every line.
+      if (crAt_ < pos_) crAt_ = FindInBlock('\r', pos_);
+      if (ctrlZAt_ < pos_) ctrlZAt_ = FindInBlock(26, pos_);
       const char* start = buf_ + pos_;
-      size_t available = len_ - pos_;
-      const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-      size_t segment = newline != nullptr ? static_cast<size_t>(newline - start) : available;
-      const char* cr = static_cast<const char*>(std::memchr(start, '\r', segment));
-      if (cr != nullptr) segment = static_cast<size_t>(cr - start);
-      const char* ctrlZ = static_cast<const char*>(std::memchr(start, 26, segment));
-      if (ctrlZ != nullptr) segment = static_cast<size_t>(ctrlZ - start);
-      line.append(start, segment);
-      pos_ += segment;
-      if (ctrlZ != nullptr) {
+      size_t stop = std::min(crAt_, ctrlZAt_);
+      const char* newline = static_cast<const char*>(std::memchr(start, '\n', stop - pos_));
+      size_t end = newline != nullptr ? static_cast<size_t>(newline - buf_) : stop;
+      line.append(start, end - pos_);
+      pos_ = end;
+      if (newline != nullptr) {
+        ++pos_;
+        break;
+      }
+      if (end == ctrlZAt_ && end < len_) {
         ended_ = true;
         break;
       }
-      if (cr != nullptr) {
+      if (end == crAt_ && end < len_) {
         ++pos_;
         SkipLineFeedAfterCarriageReturn();
-        break;
-      }
-      if (newline != nullptr) {
-        ++pos_;
         break;
       }
     }
@@ -397,7 +396,15 @@ class PosixTextInput : public TextInput {
     pos_ = 0;
     len_ = static_cast<size_t>(n);
     if (atStart_) SkipByteOrderMark();
+    crAt_ = FindInBlock('\r', pos_);
+    ctrlZAt_ = FindInBlock(26, pos_);
     return true;
+  }
+
+  // The offset of the first `c` of the block from `from` on; the block's length when none.
+  size_t FindInBlock(char c, size_t from) const {
+    const void* found = std::memchr(buf_ + from, c, len_ - from);
+    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - buf_) : len_;
   }
 
   // A UTF-8 byte-order mark, written by some editors, is not part of the first line.
@@ -412,6 +419,8 @@ class PosixTextInput : public TextInput {
   char buf_[1 << 16];
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
+  size_t ctrlZAt_ = 0;  // the next Ctrl-Z, likewise
 };
 
 class PosixTextOutput : public TextOutput {

@@ -1,8 +1,8 @@
 #include "inspector/dot_map.h"
 
-#include "inspector/markup_text.h"
 #include "inspector/record_names.h"
 #include "inspector/svg_map.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
@@ -14,15 +14,10 @@ std::string Num(int value) { return std::to_string(value); }
 
 // A DOT string: quoted, with quotes and backslashes escaped and the text in UTF-8.
 std::string Quoted(const std::string& latin1) {
+  static const Utf8Encoder encoder(Utf8Encoder::Controls::kReplaced,
+                                   {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}});
   std::string out = "\"";
-  for (char c : latin1) {
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    AppendUtf8(out, c);
-  }
+  encoder.Append(out, latin1);
   return out + "\"";
 }
 

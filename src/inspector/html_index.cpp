@@ -8,7 +8,7 @@
 #include "inspector/consistency_check.h"
 #include "inspector/item_chains.h"
 #include "inspector/map_of_game.h"
-#include "inspector/markup_text.h"
+#include "inspector/markup_writer.h"
 #include "inspector/record_names.h"
 #include "inspector/svg_map.h"
 #include "inspector/text_views.h"
@@ -59,50 +59,29 @@ constexpr const char* kSections[][2] = {{"summary", "Summary"},       {"map", "M
                                         {"vocabulary", "Vocabulary"}, {"menu", "Menu"},
                                         {"messages", "Messages"},     {"problems", "Problems"}};
 
-std::string Num(int value) { return std::to_string(value); }
-std::string Text(std::string_view latin1) { return MarkupText(latin1); }
-
-// A console that keeps what is written, so that a text view can be shown on the page.
-class TextCapture : public Console {
- public:
-  void Write(std::string_view text) override { text_ += text; }
-  bool ReadLine(std::string&) override { return false; }
-  void WaitForKey() override {}
-  void Flush() override {}
-  bool AtLineStart() const override { return text_.empty() || text_.back() == '\n'; }
-  void WriteErrorLine(std::string_view text) override { WriteLine(text); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-std::string NodeLink(int number) {
-  return "<a href=\"#node-" + Num(number) + "\">" + Num(number) + "</a>";
-}
-
-std::string MessageLink(int number) {
-  return "<a href=\"#message-" + Num(number) + "\">" + Num(number) + "</a>";
-}
-
 bool IsNodeNumber(int value) { return value >= 1 && value <= kHighestNode; }
 
 class PageWriter {
  public:
   PageWriter(const std::string& fileName, const GameData& game, const MapGraph& graph,
              const MapLayout& layout)
-      : fileName_(fileName), game_(game), graph_(graph), layout_(layout) {}
+      : fileName_(fileName), game_(game), graph_(graph), layout_(layout), w_(out_) {}
 
   std::string Write() {
-    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
-    out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n";
-    out_ += "<title>" + Text(fileName_) + " - game index</title>\n<style>";
-    out_ += kStyle;
-    out_ += "</style>\n</head>\n<body>\n<header><h1>" + Text(fileName_) + "</h1>\n<nav>";
+    w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
+    w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
+    w_.OpenEmpty("meta")
+        .Attribute("name", "viewport")
+        .Attribute("content", "width=device-width, initial-scale=1")
+        .Close()
+        .Raw("\n");
+    w_.Open("title").Text(fileName_).Text(" - game index").Close().Raw("\n");
+    w_.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
+    w_.Open("body").Raw("\n").Open("header").Element("h1", fileName_).Raw("\n").Open("nav");
     for (const auto& section : kSections) {
-      out_ += "<a href=\"#" + std::string(section[0]) + "\">" + section[1] + "</a>";
+      w_.Open("a").Attribute("href", std::string("#") + section[0]).Text(section[1]).Close();
     }
-    out_ += "</nav></header>\n<main>\n";
+    w_.Close().Close().Raw("\n").Open("main").Raw("\n");
     WriteSummary();
     WriteMap();
     WriteRooms();
@@ -111,52 +90,74 @@ class PageWriter {
     WriteMenu();
     WriteMessages();
     WriteProblems();
-    out_ += "</main>\n</body>\n</html>\n";
+    w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
     return std::move(out_);
   }
 
  private:
   void Heading(int section) {
-    out_ += "<section id=\"" + std::string(kSections[section][0]) + "\">\n<h2>" +
-            kSections[section][1] + "</h2>\n";
+    w_.Open("section").Attribute("id", kSections[section][0]).Raw("\n");
+    w_.Element("h2", kSections[section][1]).Raw("\n");
+  }
+  void EndSection() { w_.Close().Raw("\n"); }
+
+  void NodeLink(int number) {
+    w_.Open("a").Attribute("href", "#node-", number).Number(number).Close();
+  }
+  void MessageLink(int number) {
+    w_.Open("a").Attribute("href", "#message-", number).Number(number).Close();
+  }
+  void Span(std::string_view cls, std::string_view latin1) {
+    w_.Open("span").Attribute("class", cls).Text(latin1).Close();
   }
 
   void WriteSummary() {
     Heading(0);
-    TextCapture capture;
-    inspector::WriteSummary(capture, game_);
-    out_ += "<pre>" + Text(capture.text()) + "</pre>\n</section>\n";
+    std::string summary;
+    StringSink sink(summary);
+    inspector::WriteSummary(sink, game_);
+    w_.Element("pre", summary).Raw("\n");
+    EndSection();
   }
 
   void WriteMap() {
     Heading(1);
-    out_ +=
-        "<p class=\"muted\">Rooms sit on a compass grid: north is up. A plain line goes both "
-        "ways, an arrow one way, a dashed line is star-marked; U, D, EN, EX and P-exits are "
-        "short labelled arrows, and red stubs lead to nodes without a record. A blue frame "
-        "marks a player's starting node, a yellow box a LIGHT node, the green badge the "
-        "number of items there. Click a room for its entry.</p>\n";
-    out_ +=
-        "<input type=\"checkbox\" id=\"full-size\"/> <label class=\"toggle\" "
-        "for=\"full-size\">Show the map at full size</label>\n<div class=\"map-frame\">\n";
-    out_ += SvgMap(graph_, layout_, SvgOptions{false, true});
-    out_ += "</div>\n</section>\n";
+    w_.Open("p")
+        .Attribute("class", "muted")
+        .Text(
+            "Rooms sit on a compass grid: north is up. A plain line goes both "
+            "ways, an arrow one way, a dashed line is star-marked; U, D, EN, EX and P-exits are "
+            "short labelled arrows, and red stubs lead to nodes without a record. A blue frame "
+            "marks a player's starting node, a yellow box a LIGHT node, the green badge the "
+            "number of items there. Click a room for its entry.")
+        .Close()
+        .Raw("\n");
+    w_.OpenEmpty("input").Attribute("type", "checkbox").Attribute("id", "full-size").Close();
+    w_.Raw(" ").Open("label").Attribute("class", "toggle").Attribute("for", "full-size");
+    w_.Text("Show the map at full size").Close().Raw("\n");
+    w_.Open("div").Attribute("class", "map-frame").Raw("\n");
+    w_.Raw(SvgMap(graph_, layout_, SvgOptions{false, true}));
+    w_.Close().Raw("\n");
+    EndSection();
   }
 
-  std::string ItemLink(int number) const {
+  void ItemLink(int number) {
     const ItemRecord* item = game_.Item(number);
-    std::string text = "#" + Num(number);
-    if (item == nullptr) return "<span class=\"bad\">" + text + "</span>";
-    if (!item->name.empty()) text += " " + item->name;
-    return "<a href=\"#item-" + Num(number) + "\">" + Text(text) + "</a>";
+    if (item == nullptr) {
+      w_.Open("span").Attribute("class", "bad").Text("#").Number(number).Close();
+      return;
+    }
+    w_.Open("a").Attribute("href", "#item-", number).Text("#").Number(number);
+    if (!item->name.empty()) w_.Text(" ").Text(item->name);
+    w_.Close();
   }
 
-  std::string ExitLink(int16_t value, bool starred, const std::string& name) const {
-    std::string shown = Text(name + " " + ExitValueText(value, starred));
-    if (!IsNodeNumber(value)) return "<span class=\"muted\">" + shown + "</span>";
+  void ExitLink(int16_t value, bool starred, std::string_view prefix, const std::string& name) {
+    std::string shown = std::string(prefix) + name + " " + ExitValueText(value, starred);
+    if (!IsNodeNumber(value)) return Span("muted", shown);
     const NodeRecord* target = game_.Node(value);
-    if (target == nullptr || target->isDefault) return "<span class=\"bad\">" + shown + "</span>";
-    return "<a href=\"#node-" + Num(value) + "\">" + shown + "</a>";
+    if (target == nullptr || target->isDefault) return Span("bad", shown);
+    w_.Open("a").Attribute("href", "#node-", value).Text(shown).Close();
   }
 
   static bool IsDefaultExit(int d, int16_t value) {
@@ -165,20 +166,20 @@ class PageWriter {
     return value == (d == 11 ? -133 : -134);
   }
 
-  std::string ExitsOf(const NodeRecord& node) const {
-    std::string cell;
+  void ExitsOf(const NodeRecord& node) {
     for (int d = 1; d <= kDirections; ++d) {
       if (IsDefaultExit(d, node.Exit(d)) && !node.ExitStarred(d)) continue;
-      cell += ExitLink(node.Exit(d), node.ExitStarred(d), DirectionName(d)) + " ";
+      ExitLink(node.Exit(d), node.ExitStarred(d), "", DirectionName(d));
+      w_.Text(" ");
     }
     for (int d = 1; d <= kDirections; ++d) {
       if (node.PExit(d) == 0 && !node.PExitStarred(d)) continue;
-      cell += ExitLink(node.PExit(d), node.PExitStarred(d), "P" + DirectionName(d)) + " ";
+      ExitLink(node.PExit(d), node.PExitStarred(d), "P", DirectionName(d));
+      w_.Text(" ");
     }
-    return cell;
   }
 
-  std::string AttributesOf(const NodeRecord& node) const {
+  void AttributesOf(const NodeRecord& node) {
     static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
     std::string text = JoinNames(NodeFlagNames(node));
     for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
@@ -189,43 +190,77 @@ class PageWriter {
       text += std::string(keywords::NodeAttributeNames.Name(a)) + "=" +
               (a == 2 ? PlaceName(value) : std::to_string(value));
     }
-    return Text(text);
+    w_.Text(text);
   }
 
-  std::string MessagesOf(const NodeRecord& node) const {
-    std::string cell;
+  // A message's number, linked, and its text (or that it has none).
+  void MessageWithText(int number) {
+    const Message* message = game_.FindMessage(number);
+    MessageLink(number);
+    w_.Text(" ");
+    if (message == nullptr) return Span("bad", "(no text)");
+    Span("text", message->Text());
+  }
+
+  void MessagesOf(const NodeRecord& node) {
     for (int k = 0; k < 2; ++k) {
       int16_t number = node.Message(k);
       if (number == 0) continue;
-      const Message* message = game_.FindMessage(number);
-      cell += "<div>" + MessageLink(number) + " ";
-      cell += message == nullptr ? "<span class=\"bad\">(no text)</span>"
-                                 : "<span class=\"text\">" + Text(message->Text()) + "</span>";
-      cell += "</div>";
+      w_.Open("div");
+      MessageWithText(number);
+      w_.Close();
     }
-    return cell;
+  }
+
+  void TableHead(std::initializer_list<std::pair<const char*, bool>> columns) {
+    w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
+    for (const auto& [name, number] : columns) {
+      w_.Open("th");
+      if (number) w_.Attribute("class", "number");
+      w_.Text(name).Close();
+    }
+    w_.Close().Close().Raw("\n").Open("tbody").Raw("\n");
+  }
+  void TableEnd() {
+    w_.Close().Close().Close().Raw("\n");
+    EndSection();
+  }
+  void NumberCell(int64_t value) {
+    w_.Open("td").Attribute("class", "number").Number(value).Close();
   }
 
   void WriteRooms() {
     Heading(2);
-    out_ +=
-        "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Node</th><th>Title</th>"
-        "<th>Flags and attributes</th><th>Exits</th><th>Items</th><th>Messages</th></tr>"
-        "</thead>\n<tbody>\n";
+    TableHead({{"Node", true},
+               {"Title", false},
+               {"Flags and attributes", false},
+               {"Exits", false},
+               {"Items", false},
+               {"Messages", false}});
     for (const NodeRecord& node : game_.nodes) {
-      out_ += "<tr id=\"node-" + Num(node.number) + "\"><td class=\"number\">" + Num(node.number) +
-              "</td><td>";
+      w_.Open("tr").Attribute("id", "node-", node.number);
+      NumberCell(node.number);
+      w_.Open("td");
       if (node.isDefault) {
-        out_ += "<span class=\"muted\">(default record)</span>";
+        Span("muted", "(default record)");
       } else {
-        out_ += "<a href=\"#room-" + Num(node.number) + "\">" + Text(TitleOf(node.number)) + "</a>";
+        w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node.number)).Close();
       }
-      out_ += "</td><td class=\"names\">" + AttributesOf(node) + "</td><td class=\"exits\">" +
-              ExitsOf(node) + "</td><td class=\"items\">";
-      for (int n : NodeItems(game_, node).items) out_ += "<div>" + ItemLink(n) + "</div>";
-      out_ += "</td><td>" + MessagesOf(node) + "</td></tr>\n";
+      w_.Close().Open("td").Attribute("class", "names");
+      AttributesOf(node);
+      w_.Close().Open("td").Attribute("class", "exits");
+      ExitsOf(node);
+      w_.Close().Open("td").Attribute("class", "items");
+      for (int n : NodeItems(game_, node).items) {
+        w_.Open("div");
+        ItemLink(n);
+        w_.Close();
+      }
+      w_.Close().Open("td");
+      MessagesOf(node);
+      w_.Close().Close().Raw("\n");
     }
-    out_ += "</tbody></table></div>\n</section>\n";
+    TableEnd();
   }
 
   std::string TitleOf(int number) const {
@@ -235,106 +270,134 @@ class PageWriter {
   }
 
   // Attribute texts whose value names an item or a node become links.
-  std::string AttributeText(const std::string& text) const {
+  void AttributeText(const std::string& text) {
     static const std::set<std::string> kItemWords = {
         "HOLD",           "BEHIND",      "CONTAINED",  "ON",        "UNDER",         "POINTER",
         "NEXT_ITEM",      "NEXT_PLAYER", "ITEM_LINK",  "BACK_LINK", "HOLD_LINK",     "BEHIND_LINK",
         "CONTAINED_LINK", "ON_LINK",     "UNDER_LINK", "ATTACHED",  "ATTACHED_LINK", "GROUP_LINK"};
     size_t equals = text.find('=');
-    if (equals == std::string::npos) return Text(text);
+    if (equals == std::string::npos) {
+      w_.Text(text);
+      return;
+    }
     std::string name = text.substr(0, equals);
     std::string value = text.substr(equals + 1);
     int number = 0;
     for (char c : value) {
-      if (c < '0' || c > '9' || number > 100000) return Text(text);
+      if (c < '0' || c > '9' || number > 100000) {
+        w_.Text(text);
+        return;
+      }
       number = number * 10 + (c - '0');
     }
-    if (value.empty() || number == 0) return Text(text);
-    if (name == "LOCATION" && IsNodeNumber(number)) return Text(name) + "=" + NodeLink(number);
-    if (kItemWords.count(name) != 0 && game_.Item(number) != nullptr) {
-      return Text(name) + "=<a href=\"#item-" + Num(number) + "\">" + Num(number) + "</a>";
+    if (!value.empty() && number != 0 && name == "LOCATION" && IsNodeNumber(number)) {
+      w_.Text(name).Text("=");
+      NodeLink(number);
+    } else if (!value.empty() && number != 0 && kItemWords.count(name) != 0 &&
+               game_.Item(number) != nullptr) {
+      w_.Text(name).Text("=").Open("a").Attribute("href", "#item-", number).Number(number).Close();
+    } else {
+      w_.Text(text);
     }
-    return Text(text);
   }
 
   void WriteItemEntry(const ItemRecord& item) {
-    out_ += "<b>#" + Num(item.number) + " " + Text(item.name) + "</b>";
+    w_.Open("b").Text("#").Number(item.number).Text(" ").Text(item.name).Close();
     std::string flags = JoinNames(ItemFlagNames(item));
-    if (!flags.empty()) out_ += " <span class=\"names\">[" + Text(flags) + "]</span>";
-    std::string attributes;
-    for (const std::string& text : ItemAttributeTexts(item))
-      attributes += " " + AttributeText(text);
-    if (!attributes.empty()) out_ += " <span class=\"names\">" + attributes + "</span>";
+    if (!flags.empty()) {
+      w_.Text(" ").Open("span").Attribute("class", "names").Text("[").Text(flags).Text("]");
+      w_.Close();
+    }
+    std::vector<std::string> attributes = ItemAttributeTexts(item);
+    if (!attributes.empty()) {
+      w_.Text(" ").Open("span").Attribute("class", "names");
+      for (const std::string& text : attributes) {
+        w_.Text(" ");
+        AttributeText(text);
+      }
+      w_.Close();
+    }
     if (int description = item.DescriptionMessage(); description > 0) {
-      const Message* message = game_.FindMessage(description);
-      out_ += "<br/>" + MessageLink(description) + " ";
-      out_ += message == nullptr ? "<span class=\"bad\">(no text)</span>"
-                                 : "<span class=\"text\">" + Text(message->Text()) + "</span>";
+      w_.OpenEmpty("br").Close();
+      MessageWithText(description);
     }
   }
 
   // An item and, nested under it, the items in each relation to it.
-  void WriteItemTree(int number, const std::string& relation) {
+  void WriteItemTree(int number, std::string_view relation) {
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr || !shown_.insert(number).second) {
-      out_ += "<li>" + Text(relation) + ItemLink(number) +
-              (item == nullptr ? " (no record)" : " (shown above)") + "</li>\n";
+      w_.Open("li").Text(relation);
+      ItemLink(number);
+      w_.Text(item == nullptr ? " (no record)" : " (shown above)").Close().Raw("\n");
       return;
     }
-    out_ += "<li id=\"item-" + Num(number) + "\">" + Text(relation);
+    w_.Open("li").Attribute("id", "item-", number).Text(relation);
     WriteItemEntry(*item);
     bool open = false;
     for (size_t r = 0; r < kRelations.size(); ++r) {
       for (int n : RelatedItems(game_, *item, r).items) {
-        if (!open) out_ += "\n<ul class=\"things\">\n";
+        if (!open) w_.Raw("\n").Open("ul").Attribute("class", "things").Raw("\n");
         open = true;
         WriteItemTree(n, std::string(kRelations[r].name) + ": ");
       }
     }
-    if (open) out_ += "</ul>";
-    out_ += "</li>\n";
+    if (open) w_.Close();
+    w_.Close().Raw("\n");
   }
+
+  void ThingsList() { w_.Open("ul").Attribute("class", "things").Raw("\n"); }
+  void EndList() { w_.Close().Raw("\n"); }
 
   void WriteThings() {
     Heading(3);
     for (const NodeRecord& node : game_.nodes) {
       std::vector<int> items = NodeItems(game_, node).items;
       if (items.empty()) continue;
-      out_ += "<h3>Node " + NodeLink(node.number) + " <span class=\"muted\">" +
-              Text(TitleOf(node.number)) + "</span></h3>\n<ul class=\"things\">\n";
+      w_.Open("h3").Text("Node ");
+      NodeLink(node.number);
+      w_.Text(" ");
+      Span("muted", TitleOf(node.number));
+      w_.Close().Raw("\n");
+      ThingsList();
       for (int n : items) WriteItemTree(n, "");
-      out_ += "</ul>\n";
+      EndList();
     }
-    out_ += "<h3>Players</h3>\n<ul class=\"things\">\n";
+    w_.Element("h3", "Players").Raw("\n");
+    ThingsList();
     for (int n : Players(game_).items) WriteItemTree(n, "");
-    out_ += "</ul>\n<h3>Unplaced items</h3>\n<ul class=\"things\">\n";
+    EndList();
+    w_.Element("h3", "Unplaced items").Raw("\n");
+    ThingsList();
     int spare = 0;
     for (const ItemRecord& item : game_.items) {
       spare += item.spare ? 1 : 0;
       if (!item.spare && shown_.count(item.number) == 0) WriteItemTree(item.number, "");
     }
-    out_ += "</ul>\n";
-    if (spare > 0) out_ += "<p class=\"muted\">Spare item records: " + Num(spare) + "</p>\n";
-    out_ += "</section>\n";
+    EndList();
+    if (spare > 0) {
+      w_.Open("p").Attribute("class", "muted").Text("Spare item records: ").Number(spare);
+      w_.Close().Raw("\n");
+    }
+    EndSection();
   }
 
   void WriteVocabulary() {
     Heading(4);
-    out_ +=
-        "<div class=\"table\"><table>\n<thead><tr><th>Word</th><th class=\"number\">Value</th>"
-        "<th>Modifiers</th></tr></thead>\n<tbody>\n";
+    TableHead({{"Word", false}, {"Value", true}, {"Modifiers", false}});
     for (const WordEntry& entry : game_.words) {
       std::vector<std::string> modifiers = WordModifierNames(entry.bits);
       bool noun = false;
       for (const std::string& name : modifiers) noun = noun || name == "NOUN";
-      std::string value = Num(entry.value);
+      w_.Open("tr").Element("td", entry.word).Open("td").Attribute("class", "number");
       if (noun && game_.Item(entry.value) != nullptr) {
-        value = "<a href=\"#item-" + value + "\">" + value + "</a>";
+        w_.Open("a").Attribute("href", "#item-", entry.value).Number(entry.value).Close();
+      } else {
+        w_.Number(entry.value);
       }
-      out_ += "<tr><td>" + Text(entry.word) + "</td><td class=\"number\">" + value + "</td><td>" +
-              Text(JoinNames(modifiers)) + "</td></tr>\n";
+      w_.Close().Element("td", JoinNames(modifiers)).Close().Raw("\n");
     }
-    out_ += "</tbody></table></div>\n</section>\n";
+    TableEnd();
   }
 
   void WriteMenu() {
@@ -343,39 +406,47 @@ class PageWriter {
     Heading(5);
     std::map<int, std::string> wordOf;
     for (const WordEntry& entry : game_.words) wordOf.emplace(entry.value, entry.word);
-    out_ += "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Entry</th>";
-    for (const char* name : kValueNames) out_ += "<th>" + std::string(name) + "</th>";
-    out_ += "<th>Flags</th></tr></thead>\n<tbody>\n";
+    w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
+    w_.Open("th").Attribute("class", "number").Text("Entry").Close();
+    for (const char* name : kValueNames) w_.Element("th", name);
+    w_.Element("th", "Flags").Close().Close().Raw("\n").Open("tbody").Raw("\n");
     for (size_t k = 0; k < game_.menu.size(); ++k) {
       const MenuEntry& entry = game_.menu[k];
-      out_ += "<tr><td class=\"number\">" + Num(static_cast<int>(k + 1)) + "</td>";
+      w_.Open("tr");
+      NumberCell(static_cast<int64_t>(k + 1));
       for (size_t v = 0; v < 10; ++v) {
-        out_ += "<td>" + Num(entry.values[v]);
+        w_.Open("td").Number(entry.values[v]);
         auto word = wordOf.find(entry.values[v]);
         if (v != 7 && entry.values[v] != 0 && word != wordOf.end()) {
-          out_ += " <span class=\"names\">" + Text(word->second) + "</span>";
+          w_.Text(" ");
+          Span("names", word->second);
         }
-        out_ += "</td>";
+        w_.Close();
       }
-      out_ +=
-          "<td class=\"names\">" + Text(JoinNames(MenuFlagNames(entry.Flags()))) + "</td></tr>\n";
+      w_.Open("td").Attribute("class", "names").Text(JoinNames(MenuFlagNames(entry.Flags())));
+      w_.Close().Close().Raw("\n");
     }
-    out_ += "</tbody></table></div>\n</section>\n";
+    TableEnd();
   }
 
-  // Who refers to each message: node messages and item descriptions.
+  // Who refers to each message: node messages and item descriptions, as markup.
   std::map<int, std::string> ReferencesToMessages() const {
     std::map<int, std::string> references;
     for (const NodeRecord& node : game_.nodes) {
       for (int k = 0; k < 2; ++k) {
         if (node.Message(k) == 0) continue;
-        references[node.Message(k)] +=
-            "<div>node " + NodeLink(node.number) + " MESSAGE(" + Num(k) + ")</div>";
+        MarkupWriter w(references[node.Message(k)]);
+        w.Open("div").Text("node ").Open("a").Attribute("href", "#node-", node.number);
+        w.Number(node.number).Close().Text(" MESSAGE(").Number(k).Text(")").Close();
       }
     }
     for (const ItemRecord& item : game_.items) {
       if (int description = item.DescriptionMessage(); description > 0) {
-        references[description] += "<div>" + ItemLink(item.number) + " DESCRIPTION</div>";
+        MarkupWriter w(references[description]);
+        w.Open("div").Open("a").Attribute("href", "#item-", item.number).Text("#");
+        w.Number(item.number);
+        if (!item.name.empty()) w.Text(" ").Text(item.name);
+        w.Close().Text(" DESCRIPTION").Close();
       }
     }
     return references;
@@ -384,24 +455,22 @@ class PageWriter {
   void WriteMessages() {
     Heading(6);
     std::map<int, std::string> references = ReferencesToMessages();
-    out_ +=
-        "<div class=\"table\"><table>\n<thead><tr><th class=\"number\">Message</th>"
-        "<th>Text</th><th>Referred to by</th></tr></thead>\n<tbody>\n";
+    TableHead({{"Message", true}, {"Text", false}, {"Referred to by", false}});
     std::set<int> seen;
     for (const Message& message : game_.messages) {
       bool first = seen.insert(message.number).second;
-      out_ += first ? "<tr id=\"message-" + Num(message.number) + "\">" : std::string("<tr>");
-      out_ += "<td class=\"number\">" + Num(message.number) + "</td><td class=\"text\">" +
-              Text(message.Text()) + "</td><td>";
-      if (first) out_ += references[message.number];
-      out_ += "</td></tr>\n";
+      w_.Open("tr");
+      if (first) w_.Attribute("id", "message-", message.number);
+      NumberCell(message.number);
+      w_.Open("td").Attribute("class", "text").Text(message.Text()).Close().Open("td");
+      if (first) w_.Raw(references[message.number]);
+      w_.Close().Close().Raw("\n");
     }
-    out_ += "</tbody></table></div>\n</section>\n";
+    TableEnd();
   }
 
   // "node N: ..." and "item #N ...: ..." link to the node or item they are about.
-  std::string FindingText(const std::string& finding) const {
-    std::string escaped = Text(finding);
+  void FindingText(const std::string& finding) {
     for (const char* prefix : {"node ", "item #"}) {
       std::string_view start(prefix);
       if (finding.rfind(start, 0) != 0) continue;
@@ -410,23 +479,28 @@ class PageWriter {
       if (end == start.size()) continue;
       std::string number = finding.substr(start.size(), end - start.size());
       std::string anchor = start[0] == 'n' ? "#node-" : "#item-";
-      return "<a href=\"" + anchor + number + "\">" + Text(finding.substr(0, end)) + "</a>" +
-             Text(finding.substr(end));
+      w_.Open("a").Attribute("href", anchor + number).Text(finding.substr(0, end)).Close();
+      w_.Text(finding.substr(end));
+      return;
     }
-    return escaped;
+    w_.Text(finding);
   }
 
   void WriteProblems() {
     Heading(7);
     std::vector<std::string> findings = CheckDataFile(game_);
     if (findings.empty()) {
-      out_ += "<p>No problems found.</p>\n";
+      w_.Element("p", "No problems found.").Raw("\n");
     } else {
-      out_ += "<ul class=\"problems\">\n";
-      for (const std::string& finding : findings) out_ += "<li>" + FindingText(finding) + "</li>\n";
-      out_ += "</ul>\n";
+      w_.Open("ul").Attribute("class", "problems").Raw("\n");
+      for (const std::string& finding : findings) {
+        w_.Open("li");
+        FindingText(finding);
+        w_.Close().Raw("\n");
+      }
+      EndList();
     }
-    out_ += "</section>\n";
+    EndSection();
   }
 
   const std::string& fileName_;
@@ -435,6 +509,7 @@ class PageWriter {
   const MapLayout& layout_;
   std::set<int> shown_;
   std::string out_;
+  MarkupWriter w_;
 };
 
 }  // namespace

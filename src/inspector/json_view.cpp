@@ -4,26 +4,26 @@
 #include <array>
 #include <charconv>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <span>
 
 #include "inspector/consistency_check.h"
+#include "inspector/data_file_diff.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
+#include "inspector/spell_check.h"
 #include "util/keyword_tables.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 namespace {
 
 // Writes the document as it goes, so that a full-size game needs no document tree in memory;
-// the library escapes every text.
+// JsonQuoted escapes every text.
 class JsonWriter {
  public:
-  // Without a console the document collects in memory (Take); with one it is written out in
+  // Without a sink the document collects in memory (Take); with one it is written to it in
   // blocks as it grows.
-  explicit JsonWriter(Console* console = nullptr) : console_(console) {
-    buffer_.resize(2 * kBlock);
-  }
+  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { buffer_.resize(2 * kBlock); }
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -47,11 +47,11 @@ class JsonWriter {
     Advance(std::to_chars(to, to + 22, value).ptr);
   }
   void Bool(bool value) { Raw(value ? "true" : "false"); }
-  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else the
-  // library escapes.
+  // 8-bit text, read as Latin-1: plain printable ASCII is copied, anything else is encoded
+  // and escaped.
   void Text(std::string_view bytes) {
     if (!NeedsNoEscape(bytes)) {
-      Raw(nlohmann::json(Latin1ToUtf8(bytes)).dump());
+      Raw(JsonQuoted(Utf8Encoder::Plain().Encode(bytes)));
       return;
     }
     char* to = Separate(Room(bytes.size() + 3));
@@ -105,9 +105,9 @@ class JsonWriter {
   }
 
   std::string Take() { return std::string(buffer_.data(), used_); }
-  // Writes what is left to the console, and a line end.
+  // Writes what is left to the sink, and a line end.
   void Finish() {
-    if (console_ != nullptr) console_->WriteLine(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr) sink_->WriteLine(std::string_view(buffer_.data(), used_));
     used_ = 0;
   }
 
@@ -148,8 +148,8 @@ class JsonWriter {
     *Room(1) = bracket;
     ++used_;
     first_.pop_back();
-    if (console_ != nullptr && used_ >= kBlock) {
-      console_->Write(std::string_view(buffer_.data(), used_));
+    if (sink_ != nullptr && used_ >= kBlock) {
+      sink_->Write(std::string_view(buffer_.data(), used_));
       used_ = 0;
     }
   }
@@ -167,7 +167,7 @@ class JsonWriter {
 
   static constexpr size_t kBlock = 1 << 16;
 
-  Console* console_;
+  TextSink* sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   std::vector<char> first_;  // per open container: 1 until its first element
@@ -334,24 +334,94 @@ void WriteMessages(JsonWriter& json, const GameData& game) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
+// The short escapes where JSON has one, else \u00XX for a control character.
+std::string JsonQuoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\b': quoted += "\\b"; break;
+      case '\f': quoted += "\\f"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      case '\t': quoted += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          quoted += "\\u00";
+          quoted += kHex[static_cast<unsigned char>(c) >> 4];
+          quoted += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          quoted += c;
+        }
     }
   }
-  return text;
+  quoted += '"';
+  return quoted;
 }
 
 namespace {
 
-void WriteDocument(JsonWriter& json, const GameData& game) {
+void WriteSpelling(JsonWriter& json, const std::vector<SpellingFinding>& findings) {
+  static constexpr const char* kPlaces[] = {"message", "item", "prompt"};
+  json.BeginArray();
+  for (const SpellingFinding& finding : findings) {
+    json.BeginObject();
+    json.TextField("place", kPlaces[static_cast<size_t>(finding.place)]);
+    if (finding.place != SpellingFinding::Place::kPrompt)
+      json.Field("number", int64_t{finding.number});
+    if (finding.place == SpellingFinding::Place::kMessage)
+      json.Field("line", int64_t{finding.line});
+    json.Field("column", int64_t{finding.column});
+    json.TextField("word", finding.word);
+    json.Key("suggestions");
+    json.TextList(finding.suggestions);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteRecordChange(JsonWriter& json, const RecordChange& record) {
+  json.BeginObject();
+  json.TextField("kind", record.kind);
+  json.TextField("key", record.key);
+  json.TextField("change", ChangeName(record.change));
+  json.TextField("label", record.label);
+  json.Key("fields");
+  json.BeginArray();
+  for (const FieldChange& field : record.fields) {
+    json.BeginObject();
+    json.TextField("field", field.field);
+    json.TextField("old", field.before);
+    json.TextField("new", field.after);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteMessageChange(JsonWriter& json, const MessageChange& message) {
+  json.BeginObject();
+  json.Field("number", int64_t{message.number});
+  json.TextField("change", ChangeName(message.change));
+  json.Key("lines");
+  json.BeginArray();
+  for (const LineChange& line : message.lines) {
+    json.BeginObject();
+    json.Field("line", int64_t{line.line});
+    if (line.before) json.TextField("old", line.oldText);
+    if (line.after) json.TextField("new", line.newText);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteDocument(JsonWriter& json, const GameData& game,
+                   const std::vector<SpellingFinding>* spelling) {
   json.BeginObject();
   json.Field("file_size", game.fileSize);
   json.Field("data_file", game.isDataFile);
@@ -383,6 +453,10 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
   json.Field("first_text_record", game.firstTextRecord);
   json.Key("problems");
   json.TextList(CheckDataFile(game));
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
   json.EndObject();
 }
 
@@ -390,13 +464,36 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
 
 std::string JsonDocument(const GameData& game) {
   JsonWriter json;
-  WriteDocument(json, game);
+  WriteDocument(json, game, nullptr);
   return json.Take();
 }
 
-void WriteJson(Console& console, const GameData& game) {
-  JsonWriter json(&console);
-  WriteDocument(json, game);
+void WriteJson(TextSink& out, const GameData& game, const std::vector<SpellingFinding>* spelling) {
+  JsonWriter json(&out);
+  WriteDocument(json, game, spelling);
+  json.Finish();
+}
+
+void WriteDiffJson(TextSink& out, const DiffNames& names, const GameDiff& diff,
+                   const std::vector<SpellingFinding>* spelling) {
+  JsonWriter json(&out);
+  json.BeginObject();
+  json.TextField("old", names.old);
+  json.TextField("new", names.now);
+  json.Field("equal", diff.Equal());
+  json.Key("changes");
+  json.BeginArray();
+  for (const RecordChange& record : diff.records) WriteRecordChange(json, record);
+  json.EndArray();
+  json.Key("messages");
+  json.BeginArray();
+  for (const MessageChange& message : diff.messages) WriteMessageChange(json, message);
+  json.EndArray();
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
+  json.EndObject();
   json.Finish();
 }
 

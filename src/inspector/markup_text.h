@@ -11,7 +11,5 @@ namespace zyk::inspector {
 // XML cannot hold, become U+FFFD.
 void AppendMarkupText(std::string& out, std::string_view latin1);
 std::string MarkupText(std::string_view latin1);
-// Appends one 8-bit code as UTF-8, a control code as U+FFFD.
-void AppendUtf8(std::string& out, char latin1);
 
 }  // namespace zyk::inspector

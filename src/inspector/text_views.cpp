@@ -29,33 +29,33 @@ std::string Number(int64_t value, size_t width) { return PadLeft(std::to_string(
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void WriteSegments(Console& console, const GameData& game) {
-  console.WriteLine("Segment     Offset      Size   Records  Given by");
+void WriteSegments(TextSink& out, const GameData& game) {
+  out.WriteLine("Segment     Offset      Size   Records  Given by");
   for (const Segment& segment : game.segments) {
     std::string line = PadRight(segment.name, 8) + Number(segment.offset, 10) +
                        Number(segment.size, 10) + Number(segment.records, 10);
     if (!segment.fields.empty()) line += "  " + segment.fields;
     if (!segment.complete) line += "  (passes the end of the file)";
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
 }
 
-void WriteParameters(Console& console, const GameData& game) {
+void WriteParameters(TextSink& out, const GameData& game) {
   const GameParameters& parameters = game.parameters;
   using namespace parameter_word;
-  console.WriteLine("Parameters:");
-  console.WriteLine("  Prompt:      " + Quoted(parameters.Prompt()));
+  out.WriteLine("Parameters:");
+  out.WriteLine("  Prompt:      " + Quoted(parameters.Prompt()));
   std::string switches = JoinNames(ParameterSwitchNames(parameters.Switches()));
-  console.WriteLine("  Switches:    " + (switches.empty() ? std::string("none") : switches));
-  console.WriteLine(std::string("  Status line: ") + (parameters.StatusLine() ? "yes" : "no"));
-  console.WriteLine("  Season:      " + SeasonName(parameters.Word(kSeason)) +
-                    "    Weather: " + WeatherName(parameters.Word(kWeather)));
-  console.WriteLine("  Time:        " + std::to_string(parameters.Word(kTime)) +
-                    "    Day: " + std::to_string(parameters.Word(kDay)));
-  console.WriteLine("  Deaths:      " + std::to_string(parameters.Word(kDeaths)) +
-                    "    Stack: " + std::to_string(parameters.Word(kStack)) +
-                    "    Interval: " + std::to_string(parameters.Word(kInterval)));
-  console.WriteLine(
+  out.WriteLine("  Switches:    " + (switches.empty() ? std::string("none") : switches));
+  out.WriteLine(std::string("  Status line: ") + (parameters.StatusLine() ? "yes" : "no"));
+  out.WriteLine("  Season:      " + SeasonName(parameters.Word(kSeason)) +
+                "    Weather: " + WeatherName(parameters.Word(kWeather)));
+  out.WriteLine("  Time:        " + std::to_string(parameters.Word(kTime)) +
+                "    Day: " + std::to_string(parameters.Word(kDay)));
+  out.WriteLine("  Deaths:      " + std::to_string(parameters.Word(kDeaths)) +
+                "    Stack: " + std::to_string(parameters.Word(kStack)) +
+                "    Interval: " + std::to_string(parameters.Word(kInterval)));
+  out.WriteLine(
       "  Items:       " + std::to_string(parameters.Word(kItems)) +
       "    Highest item defined: " + std::to_string(parameters.Word(kHighestItemDefined)) +
       "    Highest node: " + std::to_string(parameters.Word(parameter_word::kHighestNode)));
@@ -64,34 +64,33 @@ void WriteParameters(Console& console, const GameData& game) {
     std::string line = first == 0 ? "  Scoring:     " : "               ";
     line += PadRight(std::to_string(first) + "-" + std::to_string(first + 9) + ":", 7);
     for (size_t k = first; k < first + 10; ++k) line += Number(parameters.scoring[k], 6);
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
 }
 
-void WriteCounts(Console& console, const GameData& game) {
+void WriteCounts(TextSink& out, const GameData& game) {
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   int numbers = 0;
   for (int slot : game.messageSlots) numbers += slot >= 0 ? 1 : 0;
-  console.WriteLine("Counts:");
-  console.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
-  console.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
-                    std::to_string(game.wordRecords) + " records");
-  console.WriteLine(
-      "  Items:           " + std::to_string(game.items.size() - static_cast<size_t>(spare)) +
-      " (records 1 to " + std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) +
-      " spare)");
-  console.WriteLine("  Name area:       " + std::to_string(NameBytesInUse(game)) + " bytes in use");
-  console.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
+  out.WriteLine("Counts:");
+  out.WriteLine("  Node records:    " + std::to_string(game.nodes.size()));
+  out.WriteLine("  Word entries:    " + std::to_string(game.words.size()) + " in " +
+                std::to_string(game.wordRecords) + " records");
+  out.WriteLine("  Items:           " +
+                std::to_string(game.items.size() - static_cast<size_t>(spare)) + " (records 1 to " +
+                std::to_string(game.highestItemNumber) + ", " + std::to_string(spare) + " spare)");
+  out.WriteLine("  Name area:       " + std::to_string(NameBytesInUse(game)) + " bytes in use");
+  out.WriteLine("  Menu entries:    " + std::to_string(game.menu.size()));
   const Segment* text = game.FindSegment("Text");
   int64_t records = text != nullptr ? text->records : 0;
-  console.WriteLine("  Message records: " + std::to_string(records) + ", " +
-                    std::to_string(numbers) + " message numbers");
+  out.WriteLine("  Message records: " + std::to_string(records) + ", " + std::to_string(numbers) +
+                " message numbers");
 }
 
 // Each limit of the format as used of available, marked at 90 % and over.
-void WriteLimits(Console& console, const GameData& game) {
-  console.WriteLine("Limits (used of available):");
+void WriteLimits(TextSink& out, const GameData& game) {
+  out.WriteLine("Limits (used of available):");
   bool marked = false;
   for (const LimitUse& limit : FormatLimits(game)) {
     char percent[16];
@@ -103,9 +102,9 @@ void WriteLimits(Console& console, const GameData& game) {
                        PadRight(available, 12) + percent;
     if (limit.NearlyFull()) line += "  !";
     marked = marked || limit.NearlyFull();
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
-  if (marked) console.WriteLine("  (! marks a limit 90 % or more used)");
+  if (marked) out.WriteLine("  (! marks a limit 90 % or more used)");
 }
 
 }  // namespace
@@ -116,23 +115,23 @@ std::string FirstLine(const GameData& game, int number) {
   return std::string(message->lines.front());
 }
 
-void WriteSummary(Console& console, const GameData& game) {
-  console.WriteLine("File size: " + std::to_string(game.fileSize) + " bytes");
-  console.WriteLine("");
-  WriteSegments(console, game);
-  console.WriteLine("");
-  WriteParameters(console, game);
-  console.WriteLine("");
-  WriteCounts(console, game);
-  console.WriteLine("");
-  WriteLimits(console, game);
-  console.WriteLine("");
-  console.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
+void WriteSummary(TextSink& out, const GameData& game) {
+  out.WriteLine("File size: " + std::to_string(game.fileSize) + " bytes");
+  out.WriteLine("");
+  WriteSegments(out, game);
+  out.WriteLine("");
+  WriteParameters(out, game);
+  out.WriteLine("");
+  WriteCounts(out, game);
+  out.WriteLine("");
+  WriteLimits(out, game);
+  out.WriteLine("");
+  out.WriteLine(std::string("Text: ") + (game.scrambled ? "scrambled (DECRYPT)" : "plain"));
 }
 
 namespace {
 
-void WriteNodeAttributes(Console& console, const NodeRecord& node) {
+void WriteNodeAttributes(TextSink& out, const NodeRecord& node) {
   std::string attributes;
   for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
     static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
@@ -140,21 +139,21 @@ void WriteNodeAttributes(Console& console, const NodeRecord& node) {
     std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
     attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
   }
-  console.WriteLine("  Attributes:" + attributes);
+  out.WriteLine("  Attributes:" + attributes);
 }
 
-void WriteNodeExits(Console& console, const NodeRecord& node) {
+void WriteNodeExits(TextSink& out, const NodeRecord& node) {
   std::string exits;
   std::string pexits;
   for (int d = 1; d <= kDirections; ++d) {
     exits += " " + DirectionName(d) + "=" + ExitValueText(node.Exit(d), node.ExitStarred(d));
     pexits += " P" + DirectionName(d) + "=" + ExitValueText(node.PExit(d), node.PExitStarred(d));
   }
-  console.WriteLine("  Exits:" + exits);
-  console.WriteLine("  P-exits:" + pexits);
+  out.WriteLine("  Exits:" + exits);
+  out.WriteLine("  P-exits:" + pexits);
 }
 
-void WriteNodeItems(Console& console, const GameData& game, const NodeRecord& node) {
+void WriteNodeItems(TextSink& out, const GameData& game, const NodeRecord& node) {
   Chain items = NodeItems(game, node);
   if (items.items.empty() && items.end == ChainEnd::kComplete) return;
   std::string list;
@@ -168,42 +167,42 @@ void WriteNodeItems(Console& console, const GameData& game, const NodeRecord& no
     list += " (the chain loops back to #" + std::to_string(items.badLink) + ")";
   if (items.end == ChainEnd::kOffTable)
     list += " (the chain leads to #" + std::to_string(items.badLink) + ", which has no record)";
-  console.WriteLine("  Items:" + list);
+  out.WriteLine("  Items:" + list);
 }
 
-void WriteNodeMessages(Console& console, const GameData& game, const NodeRecord& node) {
+void WriteNodeMessages(TextSink& out, const GameData& game, const NodeRecord& node) {
   for (int k = 0; k < 2; ++k) {
     int16_t number = node.Message(k);
     if (number == 0) continue;
-    console.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
-                      FirstLine(game, number));
+    out.WriteLine("  MESSAGE(" + std::to_string(k) + ") " + std::to_string(number) + ": " +
+                  FirstLine(game, number));
   }
 }
 
 }  // namespace
 
-void WriteNodes(Console& console, const GameData& game) {
+void WriteNodes(TextSink& out, const GameData& game) {
   for (const NodeRecord& node : game.nodes) {
     std::string head = "Node " + std::to_string(node.number);
     if (node.isDefault) head += " (default record)";
-    console.WriteLine(head);
+    out.WriteLine(head);
     std::string flags = JoinNames(NodeFlagNames(node));
-    if (!flags.empty()) console.WriteLine("  Flags: " + flags);
-    WriteNodeAttributes(console, node);
-    WriteNodeExits(console, node);
-    WriteNodeItems(console, game, node);
-    WriteNodeMessages(console, game, node);
+    if (!flags.empty()) out.WriteLine("  Flags: " + flags);
+    WriteNodeAttributes(out, node);
+    WriteNodeExits(out, node);
+    WriteNodeItems(out, game, node);
+    WriteNodeMessages(out, game, node);
   }
 }
 
-void WriteWords(Console& console, const GameData& game) {
+void WriteWords(TextSink& out, const GameData& game) {
   size_t width = 4;
   for (const WordEntry& entry : game.words) width = std::max(width, entry.word.size());
   for (const WordEntry& entry : game.words) {
     std::string line = PadRight(entry.word, width) + Number(entry.value, 7);
     std::string modifiers = JoinNames(WordModifierNames(entry.bits));
     if (!modifiers.empty()) line += "  " + modifiers;
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
 }
 
@@ -224,25 +223,25 @@ std::string ItemLine(const GameData& game, const ItemRecord& item) {
 // Writes an item and, indented under it, the items in each relation to it.
 class ItemTree {
  public:
-  ItemTree(Console& console, const GameData& game) : console_(console), game_(game) {}
+  ItemTree(TextSink& out, const GameData& game) : out_(out), game_(game) {}
 
   void Write(int number, const std::string& indent, const std::string& relation) {
     constexpr size_t kDeepest = 2 * 32;  // indentation of 32 levels
     if (indent.size() > kDeepest) {
-      console_.WriteLine(indent + relation + "#" + std::to_string(number) +
-                         " (nested too deep to show)");
+      out_.WriteLine(indent + relation + "#" + std::to_string(number) +
+                     " (nested too deep to show)");
       return;
     }
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr) {
-      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (no record)");
+      out_.WriteLine(indent + relation + "#" + std::to_string(number) + " (no record)");
       return;
     }
     if (!shown_.insert(number).second) {
-      console_.WriteLine(indent + relation + "#" + std::to_string(number) + " (shown above)");
+      out_.WriteLine(indent + relation + "#" + std::to_string(number) + " (shown above)");
       return;
     }
-    console_.WriteLine(indent + relation + ItemLine(game_, *item));
+    out_.WriteLine(indent + relation + ItemLine(game_, *item));
     for (size_t r = 0; r < kRelations.size(); ++r) {
       Chain related = RelatedItems(game_, *item, r);
       for (int n : related.items) Write(n, indent + "  ", std::string(kRelations[r].name) + ": ");
@@ -252,23 +251,22 @@ class ItemTree {
 
   void WriteEnd(const Chain& chain, const std::string& indent) {
     if (chain.end == ChainEnd::kLoop) {
-      console_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) +
-                         ")");
+      out_.WriteLine(indent + "(the chain loops back to #" + std::to_string(chain.badLink) + ")");
     } else if (chain.end == ChainEnd::kOffTable) {
-      console_.WriteLine(indent + "(the chain leads to #" + std::to_string(chain.badLink) +
-                         ", which has no record)");
+      out_.WriteLine(indent + "(the chain leads to #" + std::to_string(chain.badLink) +
+                     ", which has no record)");
     }
   }
 
   bool Shown(int number) const { return shown_.count(number) != 0; }
 
  private:
-  Console& console_;
+  TextSink& out_;
   const GameData& game_;
   std::set<int> shown_;
 };
 
-void WriteChainList(Console& console, const GameData& game, const std::string& label,
+void WriteChainList(TextSink& out, const GameData& game, const std::string& label,
                     const Chain& chain) {
   std::string line = label;
   for (int n : chain.items) {
@@ -280,66 +278,66 @@ void WriteChainList(Console& console, const GameData& game, const std::string& l
     line += " (loops back to #" + std::to_string(chain.badLink) + ")";
   if (chain.end == ChainEnd::kOffTable)
     line += " (then #" + std::to_string(chain.badLink) + ", no record)";
-  console.WriteLine(line);
+  out.WriteLine(line);
 }
 
-void WriteNounChains(Console& console, const GameData& game) {
-  console.WriteLine("Noun chains (NEXT_ITEM):");
+void WriteNounChains(TextSink& out, const GameData& game) {
+  out.WriteLine("Noun chains (NEXT_ITEM):");
   std::set<int> named;
   for (const ItemRecord& item : game.items) {
     if (item.NextItem() > 0) named.insert(item.NextItem());
   }
   for (const ItemRecord& item : game.items) {
     if (item.NextItem() <= 0 || named.count(item.number) != 0) continue;
-    WriteChainList(console, game, " ", WalkChain(game, item.number, item_word::kNextItem));
+    WriteChainList(out, game, " ", WalkChain(game, item.number, item_word::kNextItem));
   }
 }
 
-void WriteCompounds(Console& console, const GameData& game) {
-  console.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
+void WriteCompounds(TextSink& out, const GameData& game) {
+  out.WriteLine("Compounds (ITEM_LINK parts, BACK_LINK root):");
   for (const ItemRecord& item : game.items) {
     if (item.spare || item.Word(item_word::kItemLink) <= 0) continue;
     std::string line = "  #" + std::to_string(item.number) + " " + item.name + ": part #" +
                        std::to_string(item.Word(item_word::kItemLink));
     line += ", root #" + std::to_string(item.Word(item_word::kBackLink));
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
 }
 
 }  // namespace
 
-void WriteItems(Console& console, const GameData& game) {
-  ItemTree tree(console, game);
-  console.WriteLine("Items by place:");
+void WriteItems(TextSink& out, const GameData& game) {
+  ItemTree tree(out, game);
+  out.WriteLine("Items by place:");
   for (const NodeRecord& node : game.nodes) {
     Chain items = NodeItems(game, node);
     if (items.items.empty() && items.end == ChainEnd::kComplete) continue;
-    console.WriteLine("Node " + std::to_string(node.number) + ":");
+    out.WriteLine("Node " + std::to_string(node.number) + ":");
     for (int n : items.items) tree.Write(n, "  ", "");
     tree.WriteEnd(items, "  ");
   }
-  console.WriteLine("");
-  console.WriteLine("Players:");
+  out.WriteLine("");
+  out.WriteLine("Players:");
   for (int n : Players(game).items) tree.Write(n, "  ", "");
-  console.WriteLine("");
-  console.WriteLine("Unplaced items:");
+  out.WriteLine("");
+  out.WriteLine("Unplaced items:");
   for (const ItemRecord& item : game.items) {
     if (item.spare || tree.Shown(item.number)) continue;
     tree.Write(item.number, "  ", "");
   }
-  console.WriteLine("");
-  WriteNounChains(console, game);
-  console.WriteLine("");
-  WriteCompounds(console, game);
+  out.WriteLine("");
+  WriteNounChains(out, game);
+  out.WriteLine("");
+  WriteCompounds(out, game);
   int spare = 0;
   for (const ItemRecord& item : game.items) spare += item.spare ? 1 : 0;
   if (spare > 0) {
-    console.WriteLine("");
-    console.WriteLine("Spare item records: " + std::to_string(spare));
+    out.WriteLine("");
+    out.WriteLine("Spare item records: " + std::to_string(spare));
   }
 }
 
-void WriteMenu(Console& console, const GameData& game) {
+void WriteMenu(TextSink& out, const GameData& game) {
   // The value names of a menu entry, in the MENU statement's order.
   static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3",  "VALUE4", "VALUE5",
                                                 "VALUE6", "VALUE7", "ROUTINE", "VALUE8", "VALUE9"};
@@ -360,22 +358,22 @@ void WriteMenu(Console& console, const GameData& game) {
     std::string flags = JoinNames(MenuFlagNames(entry.Flags()));
     line += " FLAGS=" + std::to_string(entry.Flags());
     if (!flags.empty()) line += "(" + flags + ")";
-    console.WriteLine(line);
+    out.WriteLine(line);
   }
 }
 
-void WriteMessages(Console& console, const GameData& game) {
+void WriteMessages(TextSink& out, const GameData& game) {
   for (const Message& message : game.messages) {
     for (std::string_view line : message.lines) {
-      console.WriteLine(std::to_string(message.number) + "," + std::string(line));
+      out.WriteLine(std::to_string(message.number) + "," + std::string(line));
     }
   }
 }
 
-bool WriteMessage(Console& console, const GameData& game, int number) {
+bool WriteMessage(TextSink& out, const GameData& game, int number) {
   const Message* message = game.FindMessage(number);
   if (message == nullptr) return false;
-  for (std::string_view line : message->lines) console.WriteLine(line);
+  for (std::string_view line : message->lines) out.WriteLine(line);
   return true;
 }
 

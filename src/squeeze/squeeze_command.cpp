@@ -58,9 +58,9 @@ class Squeezer {
   void HandleLine(const std::string& line);
   void HandleDirective(const std::string& line);
   void HandleMessage(const std::string& line);
-  void JoinAndBreak(int number, const std::string& text);
+  void JoinAndBreak(int number, std::string_view text);
   size_t BreakLimit() const;
-  void WriteMessage(int number, const std::string& text);
+  void WriteMessage(int number, std::string_view text);
   void FlushPending(int number);
 
   Console& console_;
@@ -134,7 +134,7 @@ void Squeezer::HandleMessage(const std::string& line) {
 
 // Appends the text to the pending text and writes off full lines, broken at blanks. A word
 // longer than the line is broken inside, so that no character is lost.
-void Squeezer::JoinAndBreak(int number, const std::string& text) {
+void Squeezer::JoinAndBreak(int number, std::string_view text) {
   if (!pendingText_.empty()) pendingText_ += ' ';
   pendingText_ += text;
   while (pendingText_.size() > static_cast<size_t>(kMaxTextLength)) {
@@ -162,8 +162,10 @@ size_t Squeezer::BreakLimit() const {
   return static_cast<size_t>(std::max(w, 1L));
 }
 
-void Squeezer::WriteMessage(int number, const std::string& text) {
-  output_.WriteLine(std::to_string(number - messageBase_) + "," + text);
+void Squeezer::WriteMessage(int number, std::string_view text) {
+  std::string line = std::to_string(number - messageBase_) + ",";
+  line += text;
+  output_.WriteLine(line);
   ++writtenCount_;
 }
 

@@ -106,6 +106,7 @@ constexpr std::string_view kStatusLine = "STATUS_LINE";
 constexpr std::string_view kNodePoints = "NODE_POINTS";
 constexpr std::string_view kScoringPrefix = "SCORING(";        // then the number and ")"
 constexpr std::string_view kLastReference = "LAST_REFERENCE";  // the other name of LAST_OBJECT
+constexpr std::string_view kPExitPrefix = "P";  // before a direction name: a node's P-exit
 
 // Where byte attribute a (-20..-1) is stored: m < 0 the low byte of word -m, m > 0 the
 // high byte of word m.

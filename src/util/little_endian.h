@@ -20,6 +20,12 @@ inline void PutWord(std::string& bytes, size_t at, uint16_t value) {
   bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
+// Stores the word in the two bytes at `at`, of a record built in place.
+inline void PutWord(char* at, uint16_t value) {
+  at[0] = static_cast<char>(value & 0xFF);
+  at[1] = static_cast<char>(value >> 8);
+}
+
 // The word at byte offset `at`; bytes beyond the end of `bytes` read as 0.
 inline uint16_t WordAt(std::string_view bytes, size_t at) {
   uint16_t low = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;

@@ -1,6 +1,5 @@
 #include "util/message_format.h"
 
-#include "util/edit_string.h"
 #include "util/text_utils.h"
 
 namespace zyk {
@@ -16,6 +15,17 @@ constexpr Directive kDirectives[] = {{".RESET", 0},
                                      {".ITEMS", kItemMessageBase},
                                      {".LONG", 0x3FFF},
                                      {".SHORT", 0x5FFF}};
+
+// The text up to its last character that is not a blank or a tab (either with bit 7 set).
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  size_t kept = text.size();
+  while (kept > 0) {
+    char plain = static_cast<char>(text[kept - 1] & 0x7F);
+    if (plain != ' ' && plain != '\t') break;
+    --kept;
+  }
+  return text.substr(0, kept);
+}
 
 }  // namespace
 
@@ -48,7 +58,7 @@ MessageLine SplitMessageLine(std::string_view line, int messageBase) {
     return result;
   }
   result.number = sum;
-  result.text = EditString(line.substr(comma + 1), edit::kDropTrailing);
+  result.text = WithoutTrailingBlanks(line.substr(comma + 1));
   return result;
 }
 

@@ -41,8 +41,9 @@ inline bool IsDirectiveLine(std::string_view line) { return !line.empty() && lin
 struct MessageLine {
   enum class Status { Ok, MissingNumber, IllegalNumber };
   Status status = Status::Ok;
-  int number = 0;    // the field's value plus MessageBase, 0..32767 when Ok
-  std::string text;  // everything after the first comma, trailing blanks and tabs removed
+  int number = 0;  // the field's value plus MessageBase, 0..32767 when Ok
+  // Everything after the first comma, trailing blanks and tabs removed: a view of the line.
+  std::string_view text;
 };
 
 // Splits a message line: "?Missing number" when it has no comma, "?Illegal number" when

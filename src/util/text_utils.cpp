@@ -1,5 +1,6 @@
 #include "util/text_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -31,11 +32,18 @@ std::string SystemVersionString(const SystemVersion& version) {
 }
 
 void AppendRightAligned(std::string& text, long value, size_t width) {
-  char digits[24];
+  char digits[kRightAlignedRoom];
+  text.append(digits, WriteRightAligned(digits, value, width));
+}
+
+size_t WriteRightAligned(char* out, long value, size_t width) {
+  char digits[kRightAlignedRoom];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   size_t length = static_cast<size_t>(end - digits);
-  if (length < width) text.append(width - length, ' ');
-  text.append(digits, length);
+  size_t blanks = length < width ? std::min(width, kRightAlignedRoom) - length : 0;
+  std::fill(out, out + blanks, ' ');
+  std::copy(digits, end, out + blanks);
+  return blanks + length;
 }
 
 std::string RealToString(double value) {

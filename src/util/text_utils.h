@@ -25,6 +25,10 @@ std::optional<int16_t> ParseNumber(std::string_view text);
 // Appends the decimal digits of `value` right-aligned in `width` characters (the
 // progress displays' line numbers).
 void AppendRightAligned(std::string& text, long value, size_t width);
+// The same written at `out`, which holds at least kRightAlignedRoom characters; the number
+// of characters written.
+constexpr size_t kRightAlignedRoom = 24;
+size_t WriteRightAligned(char* out, long value, size_t width);
 
 // BitMask[i] = 2 to the power i, the flag bits set by OR-ing.
 constexpr uint16_t BitMask(int i) { return static_cast<uint16_t>(1u << i); }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "host/memory_host.h"
+#include "util/edit_string.h"
 
 namespace zyk {
 namespace {
@@ -72,6 +75,159 @@ TEST(SourceReaderTest, TokenTable) {
     ReaderFixture f(c.source);
     f.reader.SetQuotedLiterals(c.quotedLiterals);
     EXPECT_EQ(f.Tokens(), c.expected) << c.source;
+  }
+}
+
+// The tokenizer as it is defined: every line edited whole, then cut into words, each word of
+// a line with quotes edited again. The reader must give the same tokens at the same lines.
+class ReferenceReader {
+ public:
+  ReferenceReader(MemoryHost& host, const std::string& name, bool quotedLiterals)
+      : lines_(position), quotedLiterals_(quotedLiterals) {
+    int error = 0;
+    lines_.OpenMain(host.files().OpenText(name, error), name);
+  }
+
+  std::string NextToken() {
+    for (;;) {
+      if (!EnsureLine()) return "";
+      char first = line_[at_];
+      if (first == '@') {
+        ++at_;
+        for (;;) {
+          if (!EnsureLine()) return "";
+          size_t mark = line_.find('@', at_);
+          if (mark != std::string::npos) {
+            at_ = mark + 1;
+            break;
+          }
+          at_ = line_.size();
+        }
+        continue;
+      }
+      if (quotedLiterals_ && (first == '"' || first == '\'')) return Literal(first);
+      if (first == ';' || first == '=') {
+        ++at_;
+        return std::string(1, first);
+      }
+      size_t end = at_;
+      while (end < line_.size() && std::string_view(" ;=@").find(line_[end]) == std::string::npos &&
+             !(quotedLiterals_ && (line_[end] == '"' || line_[end] == '\''))) {
+        ++end;
+      }
+      std::string word =
+          EditString(std::string_view(line_).substr(at_, end - at_), edit::kSourceLine);
+      at_ = end < line_.size() && line_[end] == ' ' ? end + 1 : end;
+      if (!word.empty()) return word;
+    }
+  }
+  std::string TakeRestOfLine() {
+    std::string rest = line_.substr(std::min(at_, line_.size()));
+    line_.clear();
+    at_ = 0;
+    return rest;
+  }
+  void GiveBack(const std::string& token) {
+    line_ = token + " " + line_.substr(at_);
+    at_ = 0;
+  }
+
+  SourcePosition position;
+
+ private:
+  bool EnsureLine() {
+    std::string raw;
+    while (at_ >= line_.size()) {
+      if (!lines_.ReadLine(raw)) return false;
+      line_ = EditString(raw, edit::kSourceLine);
+      at_ = 0;
+    }
+    return true;
+  }
+  std::string Literal(char quote) {
+    line_.erase(0, at_);
+    at_ = 0;
+    for (;;) {
+      size_t close = line_.find(quote, 1);
+      if (close != std::string::npos) {
+        at_ = close + 1;
+        return line_.substr(0, close + 1);
+      }
+      std::string next;
+      do {
+        if (!lines_.ReadLine(next)) {
+          line_.clear();
+          return "";
+        }
+      } while (next.empty());
+      line_ = line_ + "\r\n" + next;
+      if (line_.size() > 255) line_.resize(255);
+      if (line_.size() > 128) {
+        line_.clear();
+        return std::string(2, quote);
+      }
+    }
+  }
+
+  SourceLines lines_;
+  bool quotedLiterals_;
+  std::string line_;
+  size_t at_ = 0;
+};
+
+// Random lines of blanks, tabs, quotes, marks, both cases and bytes with bit 7 set; a token
+// "G" is given back as "g x", a token "R" takes the rest of its line.
+TEST(SourceReaderTest, SameTokensAsTheWholeLineEdit) {
+  const char alphabet[] = "aB ;=@\"'\t\xA0\xA2\xA7\x89zZ1\x0C\xE1GR  \n\n";
+  std::mt19937 random(23);
+  for (int round = 0; round < 3000; ++round) {
+    std::string source;
+    size_t length = random() % 120;
+    for (size_t i = 0; i < length; ++i) source += alphabet[random() % (sizeof alphabet - 1)];
+    bool quotedLiterals = round % 2 == 1;
+    ReaderFixture f(source);
+    f.reader.SetQuotedLiterals(quotedLiterals);
+    f.host.files().Put("REF.FNS", source);
+    ReferenceReader reference(f.host, "REF.FNS", quotedLiterals);
+    for (int step = 0; step < 200; ++step) {
+      std::string token = f.reader.NextToken();
+      ASSERT_EQ(token, reference.NextToken()) << round << ": " << source;
+      ASSERT_EQ(f.position.lineNumber, reference.position.lineNumber) << source;
+      if (token.empty()) break;
+      TokenColumns columns = f.reader.lastTokenColumns();
+      ASSERT_LE(columns.first, columns.end) << source;
+      if (token == "G") {
+        f.reader.GiveBack("g x");
+        reference.GiveBack("g x");
+      } else if (token == "R") {
+        ASSERT_EQ(f.reader.TakeRestOfLine(), reference.TakeRestOfLine()) << source;
+      }
+    }
+  }
+}
+
+// The columns of a token in its line as read, whatever the line edit dropped before it.
+TEST(SourceReaderTest, TokenColumnsInTheLineAsRead) {
+  struct ColumnCase {
+    const char* source;
+    bool quotedLiterals;
+    std::vector<std::pair<size_t, size_t>> columns;
+  };
+  const ColumnCase cases[] = {
+      {"  ab\t cd;=", false, {{2, 4}, {6, 8}, {8, 9}, {9, 10}}},
+      {"@c@ x \t 'y  z' w", false, {{4, 5}, {8, 10}, {12, 14}, {15, 16}}},
+      {"P  =  'a  b';", true, {{0, 1}, {3, 4}, {6, 12}, {12, 13}}},
+      {"p = \"a\nb\"  x", true, {{0, 1}, {2, 3}, {0, 2}, {4, 5}}},
+  };
+  for (const ColumnCase& c : cases) {
+    ReaderFixture f(c.source);
+    f.reader.SetQuotedLiterals(c.quotedLiterals);
+    std::vector<std::pair<size_t, size_t>> columns;
+    while (!f.reader.NextToken().empty()) {
+      TokenColumns at = f.reader.lastTokenColumns();
+      columns.emplace_back(at.first, at.end);
+    }
+    EXPECT_EQ(columns, c.columns) << c.source;
   }
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "compiler/compile_command.h"
 #include "host/memory_host.h"
 #include "support/run_zyk.h"
+#include "support/xml_tree.h"
 
 namespace zyk {
 namespace {
@@ -174,6 +177,59 @@ TEST(SkeletonEndToEnd, ShippedTemplatesMakeANewGame) {
   EXPECT_NE(exe.find("NEWGAME" + std::string(10, ' ')), std::string::npos);
   EXPECT_EQ(exe.find('~'), std::string::npos);
   EXPECT_EQ(dir.Read("NEWGAME.FNS"), ShippedFile("FENLOFNS.SRC"));
+}
+
+// What M makes is a small game linked through: it compiles clean, zykinfo finds nothing
+// wrong, every room of its map has a title, and every text of the .ITEMS, .LONG and .SHORT
+// groups is named by a node or an item.
+TEST(SkeletonEndToEnd, NewGameIsCleanTitledAndLinked) {
+  zyk::testing::TempDir dir;
+  std::string share = (zyk::testing::SourceDir() / "share").string();
+  ASSERT_EQ(zyk::testing::RunZyk(dir, {"M", "QUEST"}, "", {"PATH=" + share}).output, "");
+  std::string compile = zyk::testing::RunZyk(dir, {"C", "QUEST"}).output;
+  EXPECT_NE(compile.find("Errors:     0\n"), std::string::npos) << compile;
+  EXPECT_NE(compile.find("Warnings:   0\n"), std::string::npos) << compile;
+
+  auto check = zyk::testing::RunZykInfo(dir, {"--check", "QUEST"});
+  EXPECT_EQ(check.status, 0) << check.output << check.errors;
+  EXPECT_EQ(check.output, "");
+
+  ASSERT_EQ(zyk::testing::RunZykInfo(dir, {"--map", "QUEST.SVG", "QUEST"}).status, 0);
+  zyk::testing::XmlTree map = zyk::testing::ParseXml(dir.Read("QUEST.SVG"));
+  ASSERT_EQ(map.error, "");
+  auto rooms = map.Find("g", "class", "room");
+  EXPECT_GE(rooms.size(), 4u);
+  for (const zyk::testing::XmlElement* room : rooms) {
+    bool titled = false;
+    for (const zyk::testing::XmlElement& element : map.elements) {
+      if (element.Attribute("class") == "title" && element.parent >= 0 &&
+          &map.elements[static_cast<size_t>(element.parent)] == room) {
+        titled = !element.text.empty();
+      }
+    }
+    EXPECT_TRUE(titled) << room->Attribute("id");
+  }
+
+  auto game = nlohmann::json::parse(zyk::testing::RunZykInfo(dir, {"--json", "QUEST"}).output);
+  std::set<int> named;
+  for (const auto& node : game["nodes"]) {
+    if (node["default"]) continue;
+    EXPECT_GE(node["attributes"]["MESSAGE(0)"].get<int>(), 0x6000) << node["number"];
+    named.insert(node["attributes"]["MESSAGE(0)"].get<int>());
+    named.insert(node["attributes"]["MESSAGE(1)"].get<int>());
+  }
+  for (const auto& item : game["items"]) {
+    for (const auto& attribute : item["attributes"]) {
+      std::string text = attribute;
+      if (text.starts_with("DESCRIPTION=")) named.insert(0x2FFF + std::stoi(text.substr(12)));
+    }
+  }
+  for (const auto& message : game["messages"]) {
+    int number = message["number"];
+    if (number >= 0x3000) {
+      EXPECT_TRUE(named.count(number)) << "message " << number;
+    }
+  }
 }
 
 // The skeleton game is meant to compile clean as it is made.

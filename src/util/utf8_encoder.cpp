@@ -1,0 +1,62 @@
+#include "util/utf8_encoder.h"
+
+namespace zyk {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsControl(unsigned code) {
+  if (code == '\t' || code == '\n') return false;
+  return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
+}  // namespace
+
+Utf8Encoder::Utf8Encoder(Controls controls, std::initializer_list<Escape> escapes) {
+  for (unsigned code = 0; code < 256; ++code) {
+    auto byte = static_cast<unsigned char>(code);
+    if (controls == Controls::kReplaced && IsControl(code)) {
+      Set(byte, kReplacement);
+    } else if (code < 0x80) {
+      char one = static_cast<char>(code);
+      Set(byte, std::string_view(&one, 1));
+    } else {
+      const char two[] = {static_cast<char>(0xC0 | (code >> 6)),
+                          static_cast<char>(0x80 | (code & 0x3F))};
+      Set(byte, std::string_view(two, 2));
+    }
+  }
+  for (const Escape& escape : escapes) Set(static_cast<unsigned char>(escape.code), escape.text);
+}
+
+void Utf8Encoder::Set(unsigned char code, std::string_view text) {
+  Code& entry = codes_[code];
+  entry.size = static_cast<uint8_t>(text.copy(entry.bytes.data(), entry.bytes.size()));
+  copied_[code] = entry.size == 1 && static_cast<unsigned char>(entry.bytes[0]) == code;
+}
+
+void Utf8Encoder::Append(std::string& out, std::string_view latin1) const {
+  size_t run = 0;  // start of the run of copied codes not yet appended
+  for (size_t k = 0; k < latin1.size(); ++k) {
+    auto code = static_cast<unsigned char>(latin1[k]);
+    if (copied_[code]) continue;
+    out.append(latin1.data() + run, k - run);
+    out.append(codes_[code].bytes.data(), codes_[code].size);
+    run = k + 1;
+  }
+  out.append(latin1.data() + run, latin1.size() - run);
+}
+
+std::string Utf8Encoder::Encode(std::string_view latin1) const {
+  std::string out;
+  out.reserve(latin1.size());
+  Append(out, latin1);
+  return out;
+}
+
+const Utf8Encoder& Utf8Encoder::Plain() {
+  static const Utf8Encoder encoder(Controls::kKept, {});
+  return encoder;
+}
+
+}  // namespace zyk

@@ -1,0 +1,35 @@
+// The markup writer: elements nest and close in order, empty elements end in "/>", and every
+// text and attribute value is escaped and in UTF-8.
+#include "inspector/markup_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/xml_tree.h"
+
+namespace zyk::inspector {
+namespace {
+
+TEST(MarkupWriter, NestsEscapesAndCloses) {
+  std::string out;
+  MarkupWriter w(out);
+  w.Open("p").Attribute("class", "a \"b\" & <c>").Attribute("id", "node-", 12);
+  w.Text("Caf\xE9 <'&'>").OpenEmpty("br").Close().Number(-7);
+  w.Open("td").Close().Element("b", "x").Raw("<i>raw</i>");
+  EXPECT_EQ(w.Depth(), 1u);
+  w.Close();
+  EXPECT_EQ(w.Depth(), 0u);
+  EXPECT_EQ(out,
+            "<p class=\"a &quot;b&quot; &amp; &lt;c&gt;\" id=\"node-12\">Caf\xC3\xA9 "
+            "&lt;&#39;&amp;&#39;&gt;<br/>-7<td></td><b>x</b><i>raw</i></p>");
+  EXPECT_EQ(testing::ParseXml(out).error, "");
+}
+
+TEST(MarkupWriter, ControlCodesBecomeReplacementCharacters) {
+  std::string out;
+  MarkupWriter(out).Open("a").Attribute("title", std::string("\x01", 1)).Text("\x7F\t").Close();
+  EXPECT_EQ(out, "<a title=\"\xEF\xBF\xBD\">\xEF\xBF\xBD\t</a>");
+  EXPECT_EQ(testing::ParseXml(out).error, "");
+}
+
+}  // namespace
+}  // namespace zyk::inspector
