@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -28,7 +29,7 @@ bool IsBlank(char c) {
   return plain == ' ' || plain == '\t';
 }
 
-void AppendCharacters(std::vector<Character>& out, int number, const std::string& text) {
+void AppendCharacters(std::vector<Character>& out, int number, std::string_view text) {
   for (char c : text) {
     if (!IsBlank(c)) out.push_back({number, c});
   }
@@ -75,7 +76,7 @@ void CheckSqueezedLines(const std::vector<std::string>& lines) {
     Require(message.status == MessageLine::Status::Ok, "squeezed line without a valid number");
     std::string text = line.substr(line.find(',') + 1);
     if (!text.empty() && text[0] != ' ') {
-      Require(text.size() <= static_cast<size_t>(kMaxTextLength), "joined line above 79");
+      Require(text.size() <= static_cast<size_t>(kTextCapacity), "joined line above 79");
     }
   }
 }

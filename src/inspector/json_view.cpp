@@ -192,16 +192,9 @@ void WriteSegments(JsonWriter& json, const GameData& game) {
 
 void WriteHeader(JsonWriter& json, const DataFileHeader& header) {
   json.BeginObject();
-  json.Field("NodesSizeHigh", int64_t{header.NodesSizeHigh()});
-  json.Field("ItemRecordCount", int64_t{header.ItemRecordCount()});
-  json.Field("WordsSize", int64_t{header.WordsSize()});
-  json.Field("NamesSize", int64_t{header.NamesSize()});
-  json.Field("MenuSize", int64_t{header.MenuSize()});
-  json.Field("ItemsFill", int64_t{header.ItemsFill()});
-  json.Field("IndexSize", int64_t{header.IndexSize()});
-  json.Field("NodesSizeLow", int64_t{header.NodesSizeLow()});
-  json.Field("TextSizeLow", int64_t{header.TextSizeLow()});
-  json.Field("TextSizeHigh", int64_t{header.TextSizeHigh()});
+  for (const HeaderField& field : header_field::kAll) {
+    json.Field(field.name, int64_t{header.*field.member});
+  }
   json.EndObject();
 }
 

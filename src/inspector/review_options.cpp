@@ -2,6 +2,8 @@
 
 #include "inspector/data_file_diff.h"
 #include "inspector/json_view.h"
+#include "inspector/map_options.h"
+#include "inspector/proof_listing.h"
 #include "util/file_helpers.h"
 
 namespace zyk::inspector {
@@ -137,6 +139,14 @@ int RunDiff(Host& host, const ReviewRequest& request, const std::string& dataNam
 int RunReviews(Host& host, const ReviewRequest& request, const std::string& dataName,
                const GameData& game) {
   int status = kExitDone;
+  if (request.proof) {
+    ProofListing listing = MakeProofListing(game);
+    if (request.proofFile.empty()) {
+      WriteProofListing(host.console(), dataName, listing);
+    } else if (!WriteWholeFile(host, request.proofFile, dataName, ProofPage(dataName, listing))) {
+      return kExitBad;
+    }
+  }
   if (request.spell) {
     std::optional<std::vector<SpellingFinding>> findings = SpellGame(host, request, dataName, game);
     if (!findings) return kExitBad;
