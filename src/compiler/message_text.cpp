@@ -28,13 +28,8 @@ class MessageTextCompiler {
         position_(position),
         lines_(position),
         dataFile_(dataFile),
-<<<<<<< HEAD
         observer_(observer),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) &
-                  BitMask(parameter_switch::kDecryptBit)) != 0) {
-=======
         decrypt_((static_cast<uint16_t>(parameterSwitches) & parameter_switch::kDecrypt) != 0) {
->>>>>>> main
     lines_.OpenMain(std::move(text), textName);
   }
 
