@@ -7,9 +7,9 @@
 #include "compiler/vocabulary.h"
 #include "inspector/record_names.h"
 #include "lsp/section_keywords.h"
+#include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
 #include "util/message_format.h"
-#include "util/record_layout.h"
 
 namespace zyk::lsp {
 namespace {
@@ -85,7 +85,7 @@ std::string DescribeNode(const AnswerContext& context, long n) {
   for (int d = 1; d <= inspector::kDirections; ++d) {
     // Values below 1 name a message shown in place of a way there.
     int16_t exit = node->Exit(d);
-    if (exit < 1 || exit > inspector::kHighestNode) continue;
+    if (exit < 1 || exit > zyk::kHighestNode) continue;
     if (!exits.empty()) exits += ", ";
     exits +=
         inspector::DirectionName(d) + " " + inspector::ExitValueText(exit, node->ExitStarred(d));
