@@ -155,8 +155,7 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     graph = AroundRoom(graph, *request.around, request.depth);
   }
   MapLayout layout = LayOutMap(graph);
-  if (!request.svgFile.empty() &&
-      !WriteFileBy(host, request.svgFile, dataName, [&](TextSink& out) {
+  if (!request.svgFile.empty() && !WriteFileBy(host, request.svgFile, dataName, [&](TextSink& out) {
         WriteSvgMap(graph, layout, SvgOptions{}, out);
       })) {
     return kExitBad;
