@@ -146,8 +146,12 @@ class FileSystem {
   virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
   // True when `a` and `b` name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
-  // What `name` stands for on the disk; kOther for a device or a pipe.
-  virtual FileKind KindOf(const std::string& name) = 0;
+  // What `name` stands for on the disk; kOther for a device or a pipe. A host that knows no
+  // more calls every file it can open a regular one.
+  virtual FileKind KindOf(const std::string& name) {
+    int error = io::kOk;
+    return OpenBinary(name, false, error) != nullptr ? FileKind::kRegular : FileKind::kMissing;
+  }
   // The system's error number of the last open or create that failed, 0 where the host
   // gives none.
   virtual int LastFailure() const { return 0; }

@@ -142,8 +142,9 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     if (!name.empty() && !MayWriteOutput(host, name, kind, dataName)) return kExitFailure;
   }
   MapLayout layout = LayOutMap(graph);
-  if (!request.svgFile.empty() &&
-      !WriteOutput(host, request.svgFile, SvgMap(graph, layout, SvgOptions{}))) {
+  if (!request.svgFile.empty() && !WriteOutputBy(host, request.svgFile, [&](TextSink& out) {
+        WriteSvgMap(graph, layout, SvgOptions{}, out);
+      })) {
     return kExitFailure;
   }
   if (!request.dotFile.empty() && !WriteOutput(host, request.dotFile, DotMap(graph, layout))) {

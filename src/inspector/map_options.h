@@ -2,6 +2,7 @@
 // --around N --depth K, which narrow the map to the nodes near one node.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>

@@ -49,8 +49,13 @@ bool MayWriteOutput(Host& host, const std::string& name, const OutputKind& kind,
 }
 
 bool WriteOutput(Host& host, const std::string& name, std::string_view text) {
+  return WriteOutputBy(host, name, [text](TextSink& out) { out.Write(text); });
+}
+
+bool WriteOutputBy(Host& host, const std::string& name,
+                   const std::function<void(TextSink&)>& write) {
   if (name == kStandardOutputName) {
-    host.console().Write(text);
+    write(host.console());
     return true;
   }
   int error = io::kOk;
@@ -60,7 +65,8 @@ bool WriteOutput(Host& host, const std::string& name, std::string_view text) {
     return false;
   }
   try {
-    file->Write(0, text);
+    FileSink sink(*file);
+    write(sink);
     file->Close();
   } catch (const IoFault& fault) {
     file.reset();  // the new file is given up; the old one stays as it was

@@ -2,10 +2,12 @@
 // zykinfo's own output of the same kind, and every failure to write named on standard error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "host/host.h"
+#include "host/text_sink.h"
 
 namespace zyk::inspector {
 
@@ -41,5 +43,8 @@ bool MayWriteOutput(Host& host, const std::string& name, const OutputKind& kind,
 // REASON" and with no part of the file left, when it cannot be created, written or closed;
 // a failure of standard output is the console's to report when the program ends.
 bool WriteOutput(Host& host, const std::string& name, std::string_view text);
+// The same with the text given to a sink by `write`, a block at a time.
+bool WriteOutputBy(Host& host, const std::string& name,
+                   const std::function<void(TextSink&)>& write);
 
 }  // namespace zyk::inspector
