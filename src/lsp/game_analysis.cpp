@@ -83,8 +83,8 @@ std::unique_ptr<GameAnalysis> AnalyzeGame(FileSystem& disk, const std::string& m
     AddConsoleFailure(*analysis);
   } else {
     // The texts stay in the data file's bytes, which the analysis keeps.
-    analysis->game = inspector::DecodeDataFile(
-        analysis->dataBytes, {.keepTextRecords = false, .linesViewBytes = true});
+    analysis->game = inspector::DecodeDataFile(analysis->dataBytes,
+                                               {.keepTextRecords = false, .linesViewBytes = true});
   }
   for (FindingSource add : FindingSources()) add(*analysis, analysis->findings);
   return analysis;
