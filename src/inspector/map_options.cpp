@@ -1,5 +1,7 @@
 #include "inspector/map_options.h"
 
+#include <cstring>
+
 #include "inspector/dot_map.h"
 #include "inspector/html_index.h"
 #include "inspector/map_layout.h"
@@ -47,18 +49,20 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   std::string stem = mainFile.substr(0, mainFile.rfind('.'));
   if (stem.empty()) stem = mainFile;
   IndexNames names{dataName, mainFile, stem + "_files"};
-  if (IsSplitIndex(game)) {
-    int error = io::kOk;
-    if (!host.files().MakeDirectory(directory + names.folder, error)) {
+  // Standard output ("-") takes the one page: a folder cannot go there.
+  bool onePage = name == "-";
+  if (!onePage && IsSplitIndex(game)) {
+    int systemError = 0;
+    if (!host.files().MakeDirectory(directory + names.folder, systemError)) {
       host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
-                                    ": " + SystemErrorText(host.files().LastFailure(), error));
+                                    ": " + std::strerror(systemError));
       return false;
     }
   }
   // The main page was checked with the other outputs; each page beside it is checked before
   // it is written.
   return WriteIndexFiles(
-      names, game, graph, layout, false, [&](const std::string& file, const std::string& text) {
+      names, game, graph, layout, onePage, [&](const std::string& file, const std::string& text) {
         if (file.empty()) return WriteOutput(host, name, text);
         const OutputKind& kind = file.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
         return MayWriteOutput(host, directory + file, kind, dataName) &&
