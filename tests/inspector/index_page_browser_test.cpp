@@ -21,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(IndexPageInBrowser, ExampleGameRendersWithoutErrors) {
+TEST(IndexPageInBrowserTest, ExampleGameRendersWithoutErrors) {
   if (testing::FindChromium().empty()) {
     GTEST_SKIP() << "no headless browser: Debian's chromium is not installed "
                     "(apt-get install -y chromium; .ci/run installs it)";

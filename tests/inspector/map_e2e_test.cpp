@@ -337,14 +337,13 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
 
 // A generated game compiled in `dir` as BENCH.DAT.
 void CompileGeneratedGame(const TempDir& dir, double scale) {
-  std::string command = "python3 " + (testing::SourceDir() / "bench" / "gen_game.py").string() +
-                        " " + std::to_string(scale) + " " + dir.path().string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(testing::GenerateGame(dir, std::to_string(scale), "BENCH"));
   testing::ZykRun compile = testing::RunZyk(dir, {"C", "BENCH"}, "\n\n");
   ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
 }
 
-TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+TEST(MapOfGeneratedGamesTest, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
   CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
