@@ -1,5 +1,8 @@
 #include "inspector_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +32,12 @@ std::string ReadExample(const std::string& name) {
 std::string ExampleDataFile() {
   static const std::string data = CompileDataFile(ReadExample("CAVE.FNS"), ReadExample("CAVE.TXT"));
   return data;
+}
+
+void CompileGeneratedGame(const TempDir& dir, double scale) {
+  ASSERT_TRUE(GenerateGame(dir, std::to_string(scale), "BENCH"));
+  ZykRun compile = RunZyk(dir, {"C", "BENCH"}, "\n\n");
+  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
 }
 
 }  // namespace zyk::testing

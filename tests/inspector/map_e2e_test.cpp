@@ -335,17 +335,10 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
   }
 }
 
-// A generated game compiled in `dir` as BENCH.DAT.
-void CompileGeneratedGame(const TempDir& dir, double scale) {
-  ASSERT_TRUE(testing::GenerateGame(dir, std::to_string(scale), "BENCH"));
-  testing::ZykRun compile = testing::RunZyk(dir, {"C", "BENCH"}, "\n\n");
-  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
-}
-
 TEST(MapOfGeneratedGamesTest, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
   if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
-  CompileGeneratedGame(dir, 0.05);
+  testing::CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
       RunZykInfo(dir, {"--map", "all.svg", "--html", "all.html", "--dot", "all.dot", "BENCH"});
   ASSERT_EQ(run.status, 0) << run.errors;
