@@ -48,8 +48,7 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   std::string stem = mainFile.substr(0, mainFile.rfind('.'));
   if (stem.empty()) stem = mainFile;
   IndexNames names{dataName, mainFile, stem + "_files"};
-  std::vector<IndexFile> files = IndexFiles(names, game, graph, layout, false);
-  if (files.size() > 1) {
+  if (IsSplitIndex(game)) {
     int error = io::kOk;
     if (!host.files().MakeDirectory(directory + names.folder, error)) {
       host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
@@ -57,11 +56,11 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
       return false;
     }
   }
-  for (const IndexFile& file : files) {
-    std::string path = file.name.empty() ? name : directory + file.name;
-    if (!WriteWholeFile(host, path, dataName, file.text)) return false;
-  }
-  return true;
+  return WriteIndexFiles(names, game, graph, layout, false,
+                         [&](const std::string& file, const std::string& text) {
+                           std::string path = file.empty() ? name : directory + file;
+                           return WriteWholeFile(host, path, dataName, text);
+                         });
 }
 
 }  // namespace
