@@ -92,6 +92,11 @@ void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, Map
 
 bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
                     const std::string& text) {
+  return WriteFileBy(host, name, dataName, [&](TextSink& out) { out.Write(text); });
+}
+
+bool WriteFileBy(Host& host, const std::string& name, const std::string& dataName,
+                 const std::function<void(TextSink&)>& write) {
   if (host.files().SameFile(name, dataName)) {
     host.console().WriteErrorLine("zykinfo: " + name +
                                   " is the data file itself; it is left alone");
@@ -103,7 +108,8 @@ bool WriteWholeFile(Host& host, const std::string& name, const std::string& data
     host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
     return false;
   }
-  file->Write(0, text);
+  FileSink sink(*file);
+  write(sink);
   file->Close();
   return true;
 }
@@ -149,8 +155,9 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     graph = AroundRoom(graph, *request.around, request.depth);
   }
   MapLayout layout = LayOutMap(graph);
-  if (!request.svgFile.empty() &&
-      !WriteWholeFile(host, request.svgFile, dataName, SvgMap(graph, layout, SvgOptions{}))) {
+  if (!request.svgFile.empty() && !WriteFileBy(host, request.svgFile, dataName, [&](TextSink& out) {
+        WriteSvgMap(graph, layout, SvgOptions{}, out);
+      })) {
     return kExitBad;
   }
   if (!request.dotFile.empty() &&

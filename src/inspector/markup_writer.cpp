@@ -62,6 +62,15 @@ MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view fi
   return *this;
 }
 
+MarkupWriter& MarkupWriter::RawAttribute(std::string_view name, std::string_view markup) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  out_ += markup;
+  out_ += '"';
+  return *this;
+}
+
 MarkupWriter& MarkupWriter::Text(std::string_view latin1) {
   EndStartTag();
   AppendMarkupText(out_, latin1);
