@@ -68,7 +68,7 @@ int TokenTypeAt(const json& data, long line, long character) {
   return -1;
 }
 
-class CaveConversation : public ::testing::Test {
+class CaveConversationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) {
