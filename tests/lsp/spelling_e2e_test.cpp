@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,13 @@ namespace zyk::testing {
 namespace {
 
 using json = nlohmann::json;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 bool HaveDictionary() { return std::filesystem::exists("/usr/share/hunspell/en_US.dic"); }
 
@@ -29,7 +39,7 @@ void WriteGame(const TempDir& dir) {
   dir.Write("GAME.DIC", "zorkmid\n");
 }
 
-TEST(LspSpelling, CheckSpellPrintsTheMisspeltWordsAsNotes) {
+TEST(LspSpellingTest, CheckSpellPrintsTheMisspeltWordsAsNotes) {
   if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
   TempDir dir;
   WriteGame(dir);
@@ -43,7 +53,7 @@ TEST(LspSpelling, CheckSpellPrintsTheMisspeltWordsAsNotes) {
   EXPECT_EQ(plain.output, "");
 }
 
-TEST(LspSpelling, TheEditorGetsInformationAndQuickFixes) {
+TEST(LspSpellingTest, TheEditorGetsInformationAndQuickFixes) {
   if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
   TempDir dir;
   WriteGame(dir);
@@ -74,6 +84,42 @@ TEST(LspSpelling, TheEditorGetsInformationAndQuickFixes) {
   EXPECT_EQ(add["newText"], "murmers\n");
   EXPECT_EQ(add["range"]["start"], json({{"line", 1}, {"character", 0}}));
   EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
+}
+
+// The path of nvim on PATH, or empty.
+std::string FindNeovim() {
+  FILE* pipe = ::popen("command -v nvim 2> /dev/null", "r");
+  if (pipe == nullptr) return {};
+  char line[4096] = {};
+  std::string path = std::fgets(line, sizeof line, pipe) != nullptr ? line : "";
+  ::pclose(pipe);
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  return path;
+}
+
+// Neovim's own client: the word's diagnostic at its place, its quick fixes, and the text
+// mended by the first of them.
+TEST(LspSpellingTest, NeovimShowsTheWordAndMendsItByItsQuickFix) {
+  if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
+  std::string nvim = FindNeovim();
+  if (nvim.empty())
+    GTEST_SKIP() << "neovim (nvim) is not installed: tools/install-deps installs it";
+  TempDir dir;
+  WriteGame(dir);
+  dir.Write("client.lua", ReadFile(SourceDir() / "tests" / "lsp" / "neovim_spelling.lua"));
+  std::string result = (dir.path() / "result.txt").string();
+  ZykRun run = RunProgram(
+      nvim, dir, {"--headless", "--clean", "-u", "NONE", "-c", "luafile client.lua"}, "",
+      {"HOME=" + dir.path().string(), "ZYK_NVIM_RESULT=" + result,
+       std::string("ZYK_LSP=") + ZYK_LSP_BINARY, "ZYK_DATA_DIR=" ZYK_SOURCE_DIR "/share"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::string seen = ReadFile(result);
+  EXPECT_EQ(seen.find("failure"), std::string::npos) << seen;
+  // Severity 3 is information.
+  EXPECT_NE(seen.find("diagnostic 0 21 3 misspelt word \"clearnig\"\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("action Change to \"clearing\"\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("action Add \"clearnig\" to GAME.DIC\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("line 1,You are in a sunny clearing, with"), std::string::npos) << seen;
 }
 
 }  // namespace
