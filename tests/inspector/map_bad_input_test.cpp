@@ -39,8 +39,8 @@ void ExpectWalkEnds(const GameData& game, const std::string& what) {
   int start = StartNode(game);
   if (!HasNode(game, start)) return;
   std::vector<std::string> lines = {"look", "exits", "items", "help", "up", "go 8191"};
-  for (const char* direction : {"N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW", "EN", "EX",
-                                "PN", "PD", "PEX"}) {
+  for (const char* direction :
+       {"N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW", "EN", "EX", "PN", "PD", "PEX"}) {
     lines.insert(lines.end(), {direction, direction, "back", "back"});
   }
   for (size_t n = 1; n <= game.nodes.size(); ++n) {
