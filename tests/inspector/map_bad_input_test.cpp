@@ -72,7 +72,7 @@ void ExpectWellFormedOutputs(const std::string& bytes, const std::string& what) 
   ExpectWalkEnds(game, what);
 }
 
-TEST(MapOfDamagedFiles, TruncatedFilesGiveWellFormedPictures) {
+TEST(MapOfDamagedFilesTest, TruncatedFilesGiveWellFormedPictures) {
   std::string file = testing::ExampleDataFile();
   for (size_t length : {size_t{0}, size_t{1}, size_t{84}, size_t{300}, size_t{700}, size_t{2000},
                         file.size() / 2, file.size() - 1}) {
@@ -80,7 +80,7 @@ TEST(MapOfDamagedFiles, TruncatedFilesGiveWellFormedPictures) {
   }
 }
 
-TEST(MapOfDamagedFiles, FlippedBytesGiveWellFormedPictures) {
+TEST(MapOfDamagedFilesTest, FlippedBytesGiveWellFormedPictures) {
   std::string file = testing::ExampleDataFile();
   std::mt19937 random(16);
   for (int round = 0; round < 60; ++round) {

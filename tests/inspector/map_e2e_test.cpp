@@ -335,7 +335,8 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
   }
 }
 
-TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+TEST(MapOfGeneratedGamesTest, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
   testing::CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
