@@ -353,6 +353,9 @@ TEST(MapOfGeneratedGamesTest, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller
   EXPECT_EQ(near.Find("g", "id", "room-100").size(), 1u);
   EXPECT_GT(rooms, 3u);
   EXPECT_LT(rooms, game.nodes.size() / 2);
+  // Grey stubs leave the drawn part; their labels, as all others, stay clear.
+  EXPECT_FALSE(near.Find("path", "data-target", "offstage").empty());
+  ExpectNothingUnderABox(ReadPicture(near));
 }
 
 }  // namespace
