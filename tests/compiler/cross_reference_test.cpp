@@ -20,7 +20,7 @@ constexpr int kOnLink = 48;
 using item_word::kPointer;
 constexpr int kUnderLink = 54;
 
-TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
+TEST(CrossReferenceTest, RelationListsHoldTheirItemsInAscendingOrder) {
   ItemsCompile c;
   c.CompileItems(
       "SHELF 9 HOLD = 1 ;\nMAN 1 DEAD LOCATION = -1 ;\n"
@@ -47,7 +47,7 @@ TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
   }
 }
 
-TEST(CrossReference, ReferencesPastTheHighestItemAreReported) {
+TEST(CrossReferenceTest, ReferencesPastTheHighestItemAreReported) {
   ItemsCompile c;
   c.CompileItems(
       "A 5 HOLD = 200 NEXT_ITEM = 4000 ;\n"
@@ -64,7 +64,7 @@ TEST(CrossReference, ReferencesPastTheHighestItemAreReported) {
   EXPECT_EQ(c.Word(150, kPointer), 0);
 }
 
-TEST(CrossReference, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
+TEST(CrossReferenceTest, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
   ItemsCompile c;
   c.CompileItems("A 5 NEXT_ITEM = 3000 HOLD = 4000 ;\n");
   c.state->items.highestItemNumber = 3000;  // as the parameter ITEMS sets it
@@ -72,7 +72,7 @@ TEST(CrossReference, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
   EXPECT_EQ(c.Messages(), (Strings{"?Item #4000 referenced but not defined at line 2"}));
 }
 
-TEST(CrossReference, UnreferencedNodesAreWarnings) {
+TEST(CrossReferenceTest, UnreferencedNodesAreWarnings) {
   for (bool noWarnings : {false, true}) {
     ItemsCompile c;
     c.state->diagnostics.noWarnings = noWarnings;
@@ -91,7 +91,7 @@ TEST(CrossReference, UnreferencedNodesAreWarnings) {
 
 // A list whose head names no record: the refused item is said to reference the item whose
 // list it is, not the number at the head.
-TEST(CrossReference, RefusedItemNamesTheItemItReferences) {
+TEST(CrossReferenceTest, RefusedItemNamesTheItemItReferences) {
   ItemsCompile c;
   c.CompileItems("BOX 10 LOCATION = 1 ON_LINK = 999 ;\nKEY 11 HOLD = 10 ON = 10 ;\n");
   c.CrossReference();
@@ -102,7 +102,7 @@ TEST(CrossReference, RefusedItemNamesTheItemItReferences) {
       << ::testing::PrintToString(messages);
 }
 
-TEST(CrossReference, AnItemEntersOneRelationListOnly) {
+TEST(CrossReferenceTest, AnItemEntersOneRelationListOnly) {
   ItemsCompile c;
   c.CompileItems(
       "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nSHELF 8 HOLD = 1 ;\nTABLE 9 HOLD = 1 ;\n"
@@ -121,7 +121,7 @@ TEST(CrossReference, AnItemEntersOneRelationListOnly) {
   EXPECT_EQ(c.Word(13, kPointer), 0);
 }
 
-TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
+TEST(CrossReferenceTest, ListsThatTheSourceMadeCircularEndTheWalk) {
   ItemsCompile c;
   c.CompileItems(
       "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\n"
@@ -137,7 +137,7 @@ TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
   EXPECT_EQ(c.Word(9, kOnLink), 7);
 }
 
-TEST(CrossReference, AnItemAlreadyOnTheListIsNotAppendedAgain) {
+TEST(CrossReferenceTest, AnItemAlreadyOnTheListIsNotAppendedAgain) {
   ItemsCompile c;
   c.AddNodes(1);
   // 3 and 4 lie at node 1 and in 9's hand (an error already); when 4 is chained, the walk
