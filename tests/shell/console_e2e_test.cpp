@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Console output that cannot be written: the command still completes, and the program says so
 // on standard error when it ends, with status 2 where an exit status is asked for.
-TEST(ConsoleWriteFailure, CommandCompletesAndTheFailureIsReportedAtTheEnd) {
+TEST(ConsoleWriteFailureTest, CommandCompletesAndTheFailureIsReportedAtTheEnd) {
   TempDir open;
   open.Write("GAME.FNS", kSource);
   open.Write("GAME.TXT", kText);
