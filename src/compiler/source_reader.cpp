@@ -81,24 +81,27 @@ void SourceLines::BeginInclude(std::unique_ptr<TextInput> include, const std::st
 void SourceLines::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
-  include_.reset();
+  // Its last line may not be used up yet: the file goes when the next line is read.
+  finishedInclude_ = std::move(include_);
   position_.EndInclude();
 }
 
 void SourceLines::Close() {
+  finishedInclude_.reset();
   include_.reset();
   main_.reset();
   position_.EndInclude();
 }
 
-bool SourceLines::ReadLine(std::string& line) {
-  line.clear();
+bool SourceLines::ReadLine(std::string_view& line) {
+  line = {};
+  finishedInclude_.reset();
   CloseFinishedInclude();
   if (position_.includeActive) {
-    include_->ReadLine(line);
+    include_->ReadLineView(line);
   } else {
     if (main_ == nullptr || main_->AtEnd()) return false;
-    main_->ReadLine(line);
+    main_->ReadLineView(line);
   }
   position_.CountLine();
   return true;
@@ -110,7 +113,7 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
   return device ? name : WithDefaultExtension(name, extension);
 }
 
-bool SourceReader::ReadRawLine(std::string& line) {
+bool SourceReader::ReadRawLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
   char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
   size_t length = 2 + WriteRightAligned(progress + 2, lines_.position().lineNumber, 6);
@@ -173,7 +176,7 @@ std::string SourceReader::ReadLiteral(char quote) {
       return editedLine_.substr(0, close + 1);
     }
     std::string aside = editedLine_ + "\r\n";
-    std::string next;
+    std::string_view next;
     do {
       if (!ReadRawLine(next)) {
         editedLine_.clear();
@@ -182,7 +185,8 @@ std::string SourceReader::ReadLiteral(char quote) {
       }
     } while (next.empty());
     // The line that goes on with the literal is taken as it was read.
-    editedLine_ = aside + next;
+    editedLine_ = aside;
+    editedLine_ += next;
     editedColumns_.assign(aside.size(), 0);
     for (size_t column = 0; column < next.size(); ++column) {
       editedColumns_.push_back(static_cast<uint32_t>(column));
@@ -214,7 +218,7 @@ bool SourceReader::SkipComment() {
       ReportOpenComment(line, includeLine);
       return false;
     }
-    const std::string& text = plain_ ? rawLine_ : editedLine_;
+    std::string_view text = plain_ ? rawLine_ : std::string_view(editedLine_);
     size_t mark = text.find(kCommentMark, at_);
     if (mark != std::string::npos) {
       at_ = mark + 1;

@@ -28,8 +28,8 @@ class SourceLines {
   // Closes both files.
   void Close();
   // Reads the next line, leaving a finished include file first, and counts it. False at
-  // the end of the main file.
-  bool ReadLine(std::string& line);
+  // the end of the main file. The view is valid until the next line is read.
+  bool ReadLine(std::string_view& line);
 
   bool includeActive() const { return position_.includeActive; }
   // The mark of the progress display: "I" while an include file is read, else a blank.
@@ -40,6 +40,7 @@ class SourceLines {
   SourcePosition& position_;
   std::unique_ptr<TextInput> main_;
   std::unique_ptr<TextInput> include_;
+  std::unique_ptr<TextInput> finishedInclude_;  // closed, kept while its last line is read
 };
 
 // The name an include statement gives: edited as a file name, with `extension` added when
@@ -89,7 +90,7 @@ class SourceReader {
 
  private:
   // Reads one physical line and shows its number. False at the end of input.
-  bool ReadRawLine(std::string& line);
+  bool ReadRawLine(std::string_view& line);
   // Makes sure the current line holds text from `at_` on; false at the end of input.
   bool EnsureLine();
   // Reads the next line into the line tokens are read from; false at the end of input.
@@ -120,7 +121,7 @@ class SourceReader {
   // came (`rawLine_`, plain); the line edit would only reduce its blanks and raise its case,
   // which the tokenizer does for the bytes of each token. Any other line is edited first
   // (`editedLine_`), and each of its words again where quotes may have protected it.
-  std::string rawLine_;
+  std::string_view rawLine_;
   std::string editedLine_;
   bool plain_ = true;
   size_t at_ = 0;

@@ -63,7 +63,11 @@ struct KeywordTable {
   // The index of the entry equal to `token`, compared in ascending index order over
   // `from`..`to` (clipped to the table); no equal entry gives nothing.
   std::optional<int> Find(std::string_view token, int from, int to) const;
-  std::optional<int> Find(std::string_view token) const { return Find(token, first, last); }
+  std::optional<int> Find(std::string_view token) const {
+    int position = token.empty() ? -1 : index->Find(token);
+    if (position < 0) return std::nullopt;
+    return first + position;
+  }
 };
 
 // A table of groups of 16 bit names, searched by ascending group, then ascending bit.
@@ -75,7 +79,11 @@ struct GroupedKeywordTable {
 
   std::string_view Name(int group, int bit) const { return names[group][bit]; }
   // (group, bit) of the first equal entry.
-  std::optional<std::pair<int, int>> Find(std::string_view token) const;
+  std::optional<std::pair<int, int>> Find(std::string_view token) const {
+    int position = token.empty() ? -1 : index->Find(token);
+    if (position < 0) return std::nullopt;
+    return std::make_pair(position / 16, position % 16);
+  }
 };
 
 namespace keywords {

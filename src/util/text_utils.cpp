@@ -1,7 +1,6 @@
 #include "util/text_utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace zyk {
@@ -37,12 +36,21 @@ void AppendRightAligned(std::string& text, long value, size_t width) {
 }
 
 size_t WriteRightAligned(char* out, long value, size_t width) {
+  // The digits from the last one back: a line number every line, so no general formatting.
   char digits[kRightAlignedRoom];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  size_t length = static_cast<size_t>(end - digits);
+  char* end = digits + sizeof digits;
+  char* first = end;
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  size_t length = static_cast<size_t>(end - first);
   size_t blanks = length < width ? std::min(width, kRightAlignedRoom) - length : 0;
   std::fill(out, out + blanks, ' ');
-  std::copy(digits, end, out + blanks);
+  std::copy(first, end, out + blanks);
   return blanks + length;
 }
 

@@ -66,3 +66,25 @@ TEST(TextUtilsTest, BitMask) {
 
 }  // namespace
 }  // namespace zyk
+
+namespace zyk {
+namespace {
+
+TEST(TextUtilsTest, RightAlignedNumbers) {
+  const std::pair<long, const char*> cases[] = {
+      {0, "     0"},
+      {7, "     7"},
+      {40001, " 40001"},
+      {123456, "123456"},
+      {1234567, "1234567"},
+      {-5, "    -5"},
+      {-9223372036854775807L - 1, "-9223372036854775808"}};
+  for (const auto& [value, expected] : cases) {
+    std::string text = "x";
+    AppendRightAligned(text, value, 6);
+    EXPECT_EQ(text, std::string("x") + expected) << value;
+  }
+}
+
+}  // namespace
+}  // namespace zyk
