@@ -31,12 +31,14 @@ constexpr uint8_t kEndsWord = 1;         // ' ', ';', '=' and the comment mark
 constexpr uint8_t kEndsLiteralWord = 2;  // a quote, while quoted literals are on
 constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' ' once edited
 constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
+constexpr uint8_t kBlank = 16;           // ' ' or one of the other blanks
 
 constexpr std::array<uint8_t, 256> ByteKinds() {
   std::array<uint8_t, 256> kinds{};
   for (char c : {' ', ';', '=', kCommentMark}) kinds[static_cast<uint8_t>(c)] = kEndsWord;
   for (char c : {'"', '\''}) kinds[static_cast<uint8_t>(c)] = kEndsLiteralWord;
   for (int c : {0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] = kOtherBlank;
+  for (int c : {0x20, 0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] |= kBlank;
   for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<uint8_t>(c)] = kLowerCase;
   return kinds;
 }
@@ -44,9 +46,7 @@ constexpr std::array<uint8_t, 256> kByteKind = ByteKinds();
 
 constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other word ends
 
-bool IsPlainBlank(char c) {
-  return (kByteKind[static_cast<uint8_t>(c)] & kOtherBlank) != 0 || c == ' ';
-}
+bool IsPlainBlank(char c) { return (kByteKind[static_cast<uint8_t>(c)] & kBlank) != 0; }
 
 // The column in `raw` of every byte of `edited`, its line edit. The edit drops blanks only
 // and changes no other byte but for its case, so each byte of the edit is the next byte of
@@ -286,7 +286,7 @@ std::string SourceReader::NextToken() {
 
 void SourceReader::ReadToken(std::string& token) {
   for (;;) {
-    if (!EnsureLine()) break;
+    if (at_ >= (plain_ ? rawLine_.size() : editedLine_.size()) && !EnsureLine()) break;
     if (plain_ && !SkipPlainBlanks()) continue;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
     if (first == kCommentMark) {

@@ -19,10 +19,12 @@ struct KeywordIndex {
     int entry;  // the position + 1; 0: an empty slot
   };
   std::array<Slot, kSlots> slots{};
+  bool digitFirst = false;  // some name starts with a digit
 
   // Adds a name unless it is there already.
   constexpr void Add(std::string_view name, int position) {
     if (name.empty()) return;
+    if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
     for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0) {
         slots[slot] = Slot{name, position + 1};
@@ -33,6 +35,8 @@ struct KeywordIndex {
   }
   // The position of the first entry equal to `name`, or -1.
   constexpr int Find(std::string_view name) const {
+    // A number is no name: most tokens that are not names are numbers.
+    if (!digitFirst && !name.empty() && name[0] >= '0' && name[0] <= '9') return -1;
     for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0 || slots[slot].name == name) return slots[slot].entry - 1;
     }
