@@ -82,9 +82,9 @@ class NodeStatement {
       return end;
     }
     if (StepEnd end = ReadValueToken(state_, kMissingAssignedValue)) return end;
-    std::string text = state_.currentToken;
+    std::string_view text = state_.currentToken;
     bool starred = text[0] == '*';
-    if (starred) text.erase(0, 1);
+    if (starred) text.remove_prefix(1);
     int16_t value = 0;
     if (text.empty()) {
       // A star with nothing after it names no value.
@@ -109,7 +109,7 @@ class NodeStatement {
     return Store(target, value, starred, text);
   }
 
-  StepEnd Store(const NodeTarget& target, int16_t value, bool starred, const std::string& text) {
+  StepEnd Store(const NodeTarget& target, int16_t value, bool starred, std::string_view text) {
     switch (target.kind) {
       case NodeTarget::Direction:
         record_.SetWord(node_word::Exit(target.number), value);
@@ -122,7 +122,7 @@ class NodeStatement {
         break;
       case NodeTarget::Attribute:
         if (starred) {
-          diagnostics_.Report("?Illegal specification", "*" + text);
+          diagnostics_.Report("?Illegal specification", "*" + std::string(text));
           return Recover(state_, Recovery::ExpectSemicolon);
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);
