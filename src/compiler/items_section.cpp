@@ -82,7 +82,7 @@ bool Conflicts(ItemKind kind, ItemKind required) {
   return required != ItemKind::Undecided && kind != ItemKind::Undecided && kind != required;
 }
 
-void AppendNameWord(std::string& text, const std::string& word) {
+void AppendNameWord(std::string& text, std::string_view word) {
   if (!text.empty()) text += ' ';
   text += word;
   if (text.size() > kLongestName) text.resize(kLongestName);
@@ -91,7 +91,7 @@ void AppendNameWord(std::string& text, const std::string& word) {
 // The stored value of a word given for an attribute that is not only numeric; nothing
 // after the failure has been reported.
 std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute,
-                                 const std::string& value) {
+                                 std::string_view value) {
   Diagnostics& diagnostics = state.diagnostics;
   switch (attribute.value) {
     case ValueKind::Adjective: {
@@ -157,7 +157,7 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
   if (StepEnd end = ExpectEquals(state, kMissingAssignedValue, Recovery::Skip)) return end;
   if (StepEnd end = ReadValueToken(state, kMissingAssignedValue)) return end;
-  const std::string& value = state.currentToken;
+  std::string_view value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);
     if (!partState) {
@@ -180,7 +180,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemKind kind = ItemKind::Undecided;
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;
     if (token == ";") return kGoOn;
     if (auto flag = keywords::ItemFlagNames.Find(token)) {
@@ -251,12 +251,12 @@ void FinishItem(CompileState& state, int n, const std::string& noun, const std::
 StatementEnd CompileItemStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemTable& items = state.items;
-  const std::string noun = state.currentToken;
+  const std::string noun(state.currentToken);
   std::string nameWords;
   int16_t number = 0;
   for (;;) {
     if (StepEnd end = ReadValueToken(state, "?Missing item number")) return *end;
-    const std::string& token = state.currentToken;
+    std::string_view token = state.currentToken;
     if (auto value = ParseNumber(token)) {
       number = *value;
       break;

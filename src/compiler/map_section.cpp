@@ -18,7 +18,7 @@ struct NodeTarget {
   int number;  // attribute number 1..13 or direction 1..12
 };
 
-std::optional<NodeTarget> FindTarget(const std::string& token) {
+std::optional<NodeTarget> FindTarget(std::string_view token) {
   if (auto attribute = keywords::NodeAttributeNames.Find(token)) {
     return NodeTarget{NodeTarget::Attribute, *attribute};
   }
@@ -58,7 +58,7 @@ class NodeStatement {
   StatementEnd Compile() {
     ExtendNodeRecords(state_, n_, record_);
     for (;;) {
-      const std::string& token = state_.NextToken();
+      std::string_view token = state_.NextToken();
       if (token.empty()) return StatementEnd::UnexpectedEnd;
       if (token == ";") return WriteRecord();
       if (auto flag = keywords::NodeFlagNames.Find(token)) {

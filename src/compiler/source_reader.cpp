@@ -235,7 +235,7 @@ bool SourceReader::SkipPlainBlanks() {
   return at_ < size;
 }
 
-void SourceReader::TakePlainWord(std::string& token) {
+std::string_view SourceReader::TakePlainWord() {
   const char* line = rawLine_.data();
   const size_t size = rawLine_.size();
   const size_t first = at_;
@@ -246,14 +246,15 @@ void SourceReader::TakePlainWord(std::string& token) {
     seen |= kind;
     ++end;
   }
-  token.assign(line + first, end - first);
-  if (seen & kLowerCase) {
-    for (char& c : token) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-  }
   columns_ = {first, end};
   at_ = end;
+  std::string_view word(line + first, end - first);
+  if ((seen & kLowerCase) == 0) return word;
+  token_.assign(word);
+  for (char& c : token_) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return token_;
 }
 
 bool SourceReader::TakeEditedWord(std::string& word) {
@@ -278,13 +279,9 @@ bool SourceReader::TakeEditedWord(std::string& word) {
   return true;
 }
 
-std::string SourceReader::NextToken() {
-  std::string token;
-  ReadToken(token);
-  return token;
-}
+std::string SourceReader::NextToken() { return std::string(ReadToken()); }
 
-void SourceReader::ReadToken(std::string& token) {
+std::string_view SourceReader::ReadToken() {
   for (;;) {
     if (at_ >= (plain_ ? rawLine_.size() : editedLine_.size()) && !EnsureLine()) break;
     if (plain_ && !SkipPlainBlanks()) continue;
@@ -294,22 +291,18 @@ void SourceReader::ReadToken(std::string& token) {
       continue;
     }
     if (quotedLiterals_ && !plain_ && IsQuote(first)) {
-      token = ReadLiteral(first);
-      return;
+      token_ = ReadLiteral(first);
+      return token_;
     }
     if (first == ';' || first == '=') {
       NoteColumns(at_, at_ + 1);
       ++at_;
-      token.assign(1, first);
-      return;
+      return first == ';' ? ";" : "=";
     }
-    if (plain_) {
-      TakePlainWord(token);
-      return;
-    }
-    if (TakeEditedWord(token)) return;
+    if (plain_) return TakePlainWord();
+    if (TakeEditedWord(token_)) return token_;
   }
-  token.clear();
+  return {};
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.
@@ -328,7 +321,9 @@ std::string SourceReader::TakeRestOfLine() {
   return rest;
 }
 
-void SourceReader::GiveBack(const std::string& token) {
+void SourceReader::GiveBack(std::string_view given) {
+  // The token may be a view of the line that is rebuilt here.
+  std::string token(given);
   EditRestOfLine();
   DropReadPart();
   editedLine_ = token + " " + editedLine_;

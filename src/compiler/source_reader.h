@@ -76,13 +76,14 @@ class SourceReader {
 
   // The next token; the empty text at the end of input, and from then on at every call.
   std::string NextToken();
-  // The same into `token`, whose buffer is reused.
-  void ReadToken(std::string& token);
+  // The same as a view, valid until the next token is read: a word that needs no edit is
+  // given where it lies in the line as read.
+  std::string_view ReadToken();
   // The part of the current line not yet turned into tokens, which is then gone (the
   // INCLUDE statement takes it whole as the file name).
   std::string TakeRestOfLine();
   // Makes `token` the next token read again, in front of the rest of the line.
-  void GiveBack(const std::string& token);
+  void GiveBack(std::string_view token);
 
   const SourcePosition& position() const { return lines_.position(); }
   // The columns of the last token read, in the line position() counts.
@@ -105,8 +106,8 @@ class SourceReader {
   bool SkipComment();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
-  // Reads the word at `at_` of a plain line into `token`.
-  void TakePlainWord(std::string& token);
+  // Reads the word at `at_` of a plain line.
+  std::string_view TakePlainWord();
   // Takes the word at the read position of an edited line and its blank delimiter into
   // `word`; false when editing leaves nothing of it.
   bool TakeEditedWord(std::string& word);
@@ -128,6 +129,7 @@ class SourceReader {
   // For an edited line: the column of each of its bytes in the line as read.
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
+  std::string token_;  // a token that is not given where it lies: edited or joined
 };
 
 }  // namespace zyk
