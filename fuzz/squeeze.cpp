@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -28,7 +29,7 @@ bool IsBlank(char c) {
   return plain == ' ' || plain == '\t';
 }
 
-void AppendCharacters(std::vector<Character>& out, int number, const std::string& text) {
+void AppendCharacters(std::vector<Character>& out, int number, std::string_view text) {
   for (char c : text) {
     if (!IsBlank(c)) out.push_back({number, c});
   }
