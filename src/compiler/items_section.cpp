@@ -28,7 +28,7 @@ struct Attribute {
 };
 
 // The attribute named by a token, by the attribute tables.
-std::optional<Attribute> FindAttribute(std::string_view name) {
+std::optional<Attribute> FindAttribute(const KeywordKey& name) {
   using keywords::BodyPartNames;
   using keywords::LongAttributeNames;
   using keywords::ShortAttributeNames;
@@ -183,7 +183,8 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
     std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;
     if (token == ";") return kGoOn;
-    if (auto flag = keywords::ItemFlagNames.Find(token)) {
+    KeywordKey key(token);
+    if (auto flag = keywords::ItemFlagNames.Find(key)) {
       auto [group, bit] = *flag;
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
@@ -194,7 +195,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       record.OrBits(FlagWord(group), BitMask(bit));
       continue;
     }
-    std::optional<Attribute> attribute = FindAttribute(token);
+    std::optional<Attribute> attribute = FindAttribute(key);
     if (!attribute) {
       diagnostics.Report("?Illegal item attribute", token);
       return StatementEnd::Skip;

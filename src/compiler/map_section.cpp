@@ -18,11 +18,12 @@ struct NodeTarget {
   int number;  // attribute number 1..13 or direction 1..12
 };
 
-std::optional<NodeTarget> FindTarget(std::string_view token) {
-  if (auto attribute = keywords::NodeAttributeNames.Find(token)) {
+std::optional<NodeTarget> FindTarget(const KeywordKey& key) {
+  std::string_view token = key.name;
+  if (auto attribute = keywords::NodeAttributeNames.Find(key)) {
     return NodeTarget{NodeTarget::Attribute, *attribute};
   }
-  if (auto direction = keywords::DirectionNames.Find(token)) {
+  if (auto direction = keywords::DirectionNames.Find(key)) {
     return NodeTarget{NodeTarget::Direction, *direction};
   }
   if (token.size() > keywords::kPExitPrefix.size() && token.starts_with(keywords::kPExitPrefix)) {
@@ -61,12 +62,13 @@ class NodeStatement {
       std::string_view token = state_.NextToken();
       if (token.empty()) return StatementEnd::UnexpectedEnd;
       if (token == ";") return WriteRecord();
-      if (auto flag = keywords::NodeFlagNames.Find(token)) {
+      KeywordKey key(token);
+      if (auto flag = keywords::NodeFlagNames.Find(key)) {
         record_.OrBits(flag->first == 0 ? node_word::kFlags0 : node_word::kFlags1,
                        BitMask(flag->second));
         continue;
       }
-      std::optional<NodeTarget> target = FindTarget(token);
+      std::optional<NodeTarget> target = FindTarget(key);
       if (!target) {
         diagnostics_.Report("?Illegal node attribute", token);
         return StatementEnd::Skip;
