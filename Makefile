@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test package clean
 
 all: build
 
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package zyk_VERSION_ARCH.deb and the editor extension's .vsix, in build-package.
+package: deps
+	tools/make-package build-package $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

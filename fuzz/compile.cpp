@@ -23,10 +23,6 @@
 namespace zyk::fuzz {
 namespace {
 
-constexpr long kHeaderBytes = 84;
-constexpr long kIndexBytes = 6554;
-constexpr long kTextRecord = 82;
-
 // The number after `label` at the start of a console line, if there is such a line.
 std::optional<long> Printed(const std::string& output, const std::string& label) {
   size_t at = output.find("\n" + label);
@@ -75,13 +71,13 @@ void CheckDataFile(const std::string& data, const std::map<std::string, long>& s
   RequireFieldMatches(header.namesSize, sizes.at("Names"), "NamesSize differs from the statistics");
   RequireFieldMatches(header.menuSize, sizes.at("Menu"), "MenuSize differs from the statistics");
   RequireFieldMatches(header.indexSize, sizes.at("Index"), "IndexSize differs from the statistics");
-  Require(112L * header.itemRecordCount + header.itemsFill == sizes.at("Items"),
+  Require(long{kItemBytes} * header.itemRecordCount + header.itemsFill == sizes.at("Items"),
           "ItemRecordCount and ItemsFill differ from the statistics");
   Require(header.itemsFill < 256, "ItemsFill not below 256");
   const long textSize = header.TextSize();
   Require(header.textSizeLow < kSizeSplitUnit, "TextSizeLow not below 16384");
   Require(textSize == sizes.at("Text"), "the header Text size differs from the statistics");
-  Require(textSize % kTextRecord == 0, "Text size not a multiple of 82");
+  Require(textSize % kTextBytes == 0, "Text size not a multiple of 82");
 
   const long itemsStart = wordsStart + sizes.at("Words");
   Require(itemsStart % 112 == 0, "Items start not a multiple of 112");
@@ -90,14 +86,14 @@ void CheckDataFile(const std::string& data, const std::map<std::string, long>& s
   const long menuStart = namesStart + sizes.at("Names");
   Require(menuStart % 22 == 0, "Menu start not a multiple of 22");
   const long textStart = menuStart + sizes.at("Menu");
-  Require(textStart % kTextRecord == 0, "Text start not a multiple of 82");
+  Require(textStart % kTextBytes == 0, "Text start not a multiple of 82");
   const long indexStart = total - kIndexBytes;
   Require(indexStart % kIndexBytes == 0, "Index not at a multiple of 6554");
   Require(textStart + textSize + sizes.at("Index") - kIndexBytes == indexStart,
           "Text and Index do not end the file");
 
   int lastNumber = -1;
-  for (long at = textStart; at < textStart + textSize; at += kTextRecord) {
+  for (long at = textStart; at < textStart + textSize; at += kTextBytes) {
     int number = static_cast<int16_t>(WordAt(data, static_cast<size_t>(at)));
     Require(number >= lastNumber, "message records out of order");
     lastNumber = number;

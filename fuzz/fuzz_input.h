@@ -77,12 +77,20 @@ inline void ScriptConsole(MemoryHost& host, std::string_view script) {
 }
 
 // The lines of a text file as the program reads them: a byte-order mark at the start is
-// skipped, LF or CR LF line ends, a Ctrl-Z ends the file, every line whole.
+// skipped, LF, CR LF or a lone CR ends a line, a Ctrl-Z ends the file, every line whole.
 inline std::vector<std::string> ReadTextLines(std::string_view file) {
   if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
   size_t stop = file.find('\x1a');
   if (stop != std::string_view::npos) file = file.substr(0, stop);
-  return SplitLines(file);
+  std::vector<std::string> lines;
+  while (!file.empty()) {
+    size_t end = file.find_first_of("\r\n");
+    lines.emplace_back(file.substr(0, end));
+    if (end == std::string_view::npos) break;
+    bool crlf = file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n';
+    file.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return lines;
 }
 
 // The lines of a text file the program wrote; false when a line does not end in CR LF.

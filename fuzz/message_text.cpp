@@ -15,7 +15,7 @@
 namespace zyk::fuzz {
 namespace {
 
-constexpr int64_t kIndexBlock = kIndexSize;  // the Index segment starts at a multiple of this
+constexpr int64_t kIndexBlock = kIndexBytes;  // the Index segment starts at a multiple of this
 
 unsigned Byte(const std::string& data, size_t at) { return static_cast<unsigned char>(data[at]); }
 unsigned Word(const std::string& data, size_t at) {
@@ -37,18 +37,18 @@ void CheckSegments(const std::string& data, int64_t firstRecord, long records) {
   std::vector<unsigned> firstOfDecade(kIndexEntries, 0);
   int lastNumber = -1;
   for (long k = 0; k < records; ++k) {
-    size_t at = static_cast<size_t>((firstRecord + k) * kTextRecordSize);
+    size_t at = static_cast<size_t>((firstRecord + k) * kTextBytes);
     int number = static_cast<int16_t>(Word(data, at));
     unsigned length = Byte(data, at + 2);
     Require(number >= 0 && number <= kMaxMessageNumber, "record number out of range");
     Require(number >= lastNumber, "records out of order");
-    Require(length <= static_cast<unsigned>(kMaxTextLength), "record length byte above 79");
-    Require(AllZero(data, at + 3 + length, at + kTextRecordSize), "bytes after the text not 0");
+    Require(length <= static_cast<unsigned>(kTextCapacity), "record length byte above 79");
+    Require(AllZero(data, at + 3 + length, at + kTextBytes), "bytes after the text not 0");
     lastNumber = number;
     unsigned& first = firstOfDecade[static_cast<size_t>(number / 10)];
     if (first == 0) first = static_cast<unsigned>(firstRecord + k + 1);
   }
-  size_t index = data.size() - kIndexSize;
+  size_t index = data.size() - kIndexBytes;
   for (size_t d = 0; d < firstOfDecade.size(); ++d) {
     Require(Word(data, index + 2 * d) == (firstOfDecade[d] & 0xFFFF), "wrong index entry");
   }
@@ -84,16 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string after = host.files().Get("GAME.DAT");
   int64_t textStart = static_cast<int64_t>(before) + result.textFill;
-  int64_t textEnd = textStart + kTextRecordSize * static_cast<int64_t>(result.recordCount);
-  Require(result.textFill == fuzz::FillTo(static_cast<int64_t>(before), kTextRecordSize),
+  int64_t textEnd = textStart + kTextBytes * static_cast<int64_t>(result.recordCount);
+  Require(result.textFill == fuzz::FillTo(static_cast<int64_t>(before), kTextBytes),
           "text fill is not the fill to a multiple of 82");
-  Require(result.indexSize - kIndexSize == fuzz::FillTo(textEnd, fuzz::kIndexBlock),
+  Require(result.indexSize - kIndexBytes == fuzz::FillTo(textEnd, fuzz::kIndexBlock),
           "IndexSize - 6554 is not the fill to a multiple of 6554");
   Require(static_cast<int64_t>(after.size()) == textEnd + result.indexSize,
           "the data file did not grow by fill + 82 * records + IndexSize");
   Require(after.compare(0, before, prefix) == 0, "the data file before the text changed");
   Require(fuzz::AllZero(after, before, static_cast<size_t>(textStart)), "text fill not zero");
-  Require(fuzz::AllZero(after, static_cast<size_t>(textEnd), after.size() - kIndexSize),
+  Require(fuzz::AllZero(after, static_cast<size_t>(textEnd), after.size() - kIndexBytes),
           "index fill not zero");
   Require(result.recordCount <= position.lineNumber, "more records than lines read");
   char total[32];
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(console.size() >= std::strlen(total) &&
               console.compare(console.size() - std::strlen(total), std::string::npos, total) == 0,
           "the console does not end with the line total");
-  fuzz::CheckSegments(after, textStart / kTextRecordSize, result.recordCount);
+  fuzz::CheckSegments(after, textStart / kTextBytes, result.recordCount);
   Require(host.files().Get("GAME.TXT") == mainText && host.files().Get("MORE.TXT") == includeText,
           "a message text file changed");
   return 0;

@@ -76,7 +76,7 @@ void CheckSqueezedLines(const std::vector<std::string>& lines) {
     Require(message.status == MessageLine::Status::Ok, "squeezed line without a valid number");
     std::string text = line.substr(line.find(',') + 1);
     if (!text.empty() && text[0] != ' ') {
-      Require(text.size() <= static_cast<size_t>(kMaxTextLength), "joined line above 79");
+      Require(text.size() <= static_cast<size_t>(kTextCapacity), "joined line above 79");
     }
   }
 }

@@ -237,7 +237,7 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
     return CommandResult::Errors;
   }
-  state->dataFile->Write(0, std::string(kDataFileHeaderBytes, '\0'));
+  state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));
   state->textSource = std::move(textSource);
   state->reader.OpenMain(std::move(source), host.files().DiskName(names.source));
 

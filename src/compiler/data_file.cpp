@@ -12,7 +12,6 @@
 namespace zyk {
 namespace {
 
-constexpr long kHeaderBytes = static_cast<long>(kDataFileHeaderBytes);
 constexpr long kLargestField = 65535;
 
 // Where the file ends now; every segment is appended there.
@@ -21,7 +20,7 @@ int64_t End(CompileState& state) { return state.dataFile->Size(); }
 // Nodes: the header placeholder and node records 1..HighestNodeNumber, zero-filled to a
 // multiple of 256; NodesEnd is where the file then ends.
 void CompleteNodes(CompileState& state) {
-  PadDataFile(*state.dataFile, kDataFileBlockBytes);
+  PadDataFile(*state.dataFile, kBlockBytes);
   state.sizes.nodesEnd = static_cast<long>(End(state));
 }
 
@@ -71,7 +70,7 @@ void CompleteGameParameters(CompileState& state) {
     parameters.OrBits(kSwitches, parameter_switch::kDateGiven);
   }
   if (parameters.Word(kWeather) != 0) parameters.OrBits(kSwitches, parameter_switch::kWeatherGiven);
-  parameters.SetWord(kHighestNode, state.nodes.highestNodeNumber);
+  parameters.SetWord(parameter_word::kHighestNode, state.nodes.highestNodeNumber);
   parameters.SetWord(kHighestItemDefined, state.items.highestItemDefined);
   BuildFreeItemChain(state);
   if (state.items.highestItemNumber > parameters.Word(kItems)) {
@@ -98,7 +97,7 @@ void WriteItems(CompileState& state) {
     }
   }
   state.dataFile->Write(End(state), bytes);
-  state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, kDataFileBlockBytes);
+  state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, kBlockBytes);
 }
 
 // The ItemNameArea in 256-byte blocks, at least one.
@@ -110,8 +109,7 @@ void WriteNames(CompileState& state) {
     bytes[static_cast<size_t>(p)] = static_cast<char>(names.At(p));
   }
   state.dataFile->Write(End(state), bytes);
-  state.sizes.namesSize =
-      blocks * kNameBlockBytes + 2 * PadDataFile(*state.dataFile, kMenuRecordBytes);
+  state.sizes.namesSize = blocks * kNameBlockBytes + 2 * PadDataFile(*state.dataFile, kMenuBytes);
 }
 
 // One record per complete chunk of the MenuTable, then the terminator of 11 zero words.
@@ -121,12 +119,12 @@ void WriteMenu(CompileState& state) {
   for (const ValueChunkList::Chunk& chunk : state.menuTable.chunks()) {
     for (int16_t value : chunk) AppendWord(bytes, value);
   }
-  bytes.append(kMenuRecordBytes, '\0');
+  bytes.append(kMenuBytes, '\0');
   state.dataFile->Write(End(state), bytes);
   state.sizes.menuSize = static_cast<long>(bytes.size());
 }
 
-long TextSize(const DataFileSizes& sizes) { return kTextRecordSize * sizes.textRecords; }
+long TextSize(const DataFileSizes& sizes) { return kTextBytes * sizes.textRecords; }
 
 long ItemsSize(const CompileState& state) {
   return static_cast<long>(ItemRecord::kBytes) * (state.items.highestItemNumber + 3) +

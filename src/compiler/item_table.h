@@ -9,14 +9,14 @@
 
 #include "compiler/item_indexes.h"
 #include "compiler/item_name_area.h"
-#include "util/record_layout.h"
+#include "util/data_file_layout.h"
 
 namespace zyk {
 
 // 56 signed 16-bit words; word n is attribute number n, stored little-endian at 2n.
 struct ItemRecord {
   static constexpr int kWords = 56;
-  static constexpr size_t kBytes = 112;
+  static constexpr size_t kBytes = kItemBytes;
   std::array<int16_t, kWords> words{};
 
   int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
@@ -31,14 +31,8 @@ struct ItemRecord {
   void AppendBytesTo(std::string& bytes) const;
 };
 
-// The word numbers of item records and GameParameters are in util/record_layout.h.
-
-// ParameterSwitches bits that the compiler sets itself.
-namespace parameter_switch {
-constexpr uint16_t kDateGiven = 128;     // TIME, DAY or SEASON was given
-constexpr uint16_t kWeatherGiven = 512;  // WEATHER was given
-constexpr int kDecryptBit = 15;          // DECRYPT: the stored text is scrambled
-}  // namespace parameter_switch
+// The word numbers of item records and GameParameters, and the bits of ParameterSwitches,
+// are in util/data_file_layout.h.
 
 // ItemStatus bits.
 namespace item_status {

@@ -28,8 +28,7 @@ class MessageTextCompiler {
         position_(position),
         lines_(position),
         dataFile_(dataFile),
-        decrypt_((static_cast<uint16_t>(parameterSwitches) &
-                  BitMask(parameter_switch::kDecryptBit)) != 0) {
+        decrypt_((static_cast<uint16_t>(parameterSwitches) & parameter_switch::kDecrypt) != 0) {
     lines_.OpenMain(std::move(text), textName);
   }
 
@@ -68,8 +67,8 @@ class MessageTextCompiler {
 
 MessageTextResult MessageTextCompiler::Run() {
   MessageTextResult result;
-  result.textFill = 2 * PadDataFile(dataFile_, kTextRecordSize);
-  firstTextRecord_ = dataFile_.Size() / kTextRecordSize;
+  result.textFill = 2 * PadDataFile(dataFile_, kTextBytes);
+  firstTextRecord_ = dataFile_.Size() / kTextBytes;
   position_.lineNumber = 0;
   position_.EndInclude();
   std::string_view line;
@@ -78,7 +77,7 @@ MessageTextResult MessageTextCompiler::Run() {
   console_.WriteLine(ProgressText() + " lines");
   result.recordCount = recordCount_;
   result.includes = std::move(includes_);
-  result.indexSize = kIndexSize + 2 * PadDataFile(dataFile_, kIndexSize);
+  result.indexSize = kIndexBytes + 2 * PadDataFile(dataFile_, kIndexBytes);
   WriteIndex();
   return result;
 }
@@ -156,9 +155,9 @@ void MessageTextCompiler::HandleMessage(std::string_view line) {
     return;
   }
   CheckMultiLine(message.number, message.text);
-  if (message.text.size() > static_cast<size_t>(kMaxTextLength)) {
+  if (message.text.size() > static_cast<size_t>(kTextCapacity)) {
     diagnostics_.Report("%Truncating text");
-    message.text = message.text.substr(0, kMaxTextLength);
+    message.text = message.text.substr(0, kTextCapacity);
   }
   if (message.number < lastNumber_) {
     std::string numbers =
@@ -175,7 +174,7 @@ void MessageTextCompiler::HandleMessage(std::string_view line) {
 // Warns when the message that just ended had several lines whose texts would fit in one.
 void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
   if (number != lastNumber_) {
-    if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kMaxTextLength) {
+    if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kTextCapacity) {
       diagnostics_.ReportNumber("%Multi-line message #", lastNumber_, " text not necessary");
       ShowProgress();
     }
@@ -191,31 +190,21 @@ void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
 void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
   // The record is built where it lies and written as it is.
-  std::array<char, kTextRecordSize> record{};
+  std::array<char, kTextBytes> record{};
   PutWord(record.data(), static_cast<uint16_t>(number));
-  record[2] = static_cast<char>(length);
-  std::copy(text.begin(), text.end(), record.begin() + 3);
-  if (decrypt_) {
-    // Byte i gains length + (i + 1) + number, modulo 256, in 8-bit arithmetic. All the text
-    // bytes of the record are changed in one loop of fixed length, then those after the
-    // text are zero again.
-    const auto base = static_cast<uint8_t>(length + 1 + static_cast<size_t>(number));
-    auto* bytes = reinterpret_cast<uint8_t*>(record.data() + 3);
-    for (size_t i = 0; i < static_cast<size_t>(kMaxTextLength); ++i) {
-      bytes[i] = static_cast<uint8_t>(bytes[i] + base + static_cast<uint8_t>(i));
-    }
-    std::fill(record.begin() + 3 + static_cast<ptrdiff_t>(length), record.end(), '\0');
-  }
-  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextRecordSize,
+  record[kTextLengthAt] = static_cast<char>(length);
+  std::copy(text.begin(), text.end(), record.begin() + kTextAt);
+  if (decrypt_) ScrambleText(record.data() + kTextAt, length, number);
+  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextBytes,
                   std::string_view(record.data(), record.size()));
   ++recordCount_;
   lastNumber_ = number;
-  uint16_t& entry = index_[static_cast<size_t>(number / 10)];
+  uint16_t& entry = index_[static_cast<size_t>(number / kMessagesPerIndexEntry)];
   if (entry == 0) entry = static_cast<uint16_t>(firstTextRecord_ + recordCount_);
 }
 
 void MessageTextCompiler::WriteIndex() {
-  std::string bytes(kIndexSize, '\0');
+  std::string bytes(kIndexBytes, '\0');
   for (size_t d = 0; d < index_.size(); ++d) PutWord(bytes, 2 * d, index_[d]);
   dataFile_.Write(dataFile_.Size(), bytes);
 }

@@ -38,12 +38,7 @@ NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
 
 NodeRecord NodeRecord::Default(int16_t nodePoints) {
   NodeRecord record;
-  record.SetWord(node_word::kTemperature, 70);
-  record.SetWord(node_word::kNodePlace, 1);
-  record.SetWord(node_word::kNodePoints, nodePoints);
-  for (int d = 5; d <= 10; ++d) record.SetWord(node_word::Exit(d), -112);
-  record.SetWord(node_word::Exit(11), -133);
-  record.SetWord(node_word::Exit(12), -134);
+  record.words = DefaultNodeWords(nodePoints);
   return record;
 }
 

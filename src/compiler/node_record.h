@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "util/record_layout.h"
+#include "util/data_file_layout.h"
 
 namespace zyk {
 
 // 42 signed 16-bit words, little-endian; word numbers below.
 struct NodeRecord {
   static constexpr int kWords = 42;
-  static constexpr size_t kBytes = 84;
+  static constexpr size_t kBytes = kNodeBytes;
   std::array<int16_t, kWords> words{};
 
   int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
@@ -30,7 +30,7 @@ struct NodeRecord {
   static NodeRecord Default(int16_t nodePoints);
 };
 
-// The word numbers of node records are in util/record_layout.h.
+// The word numbers of node records are in util/data_file_layout.h.
 namespace node_word {
 // The word of node attribute a (the index in NodeAttributeNames, 1..13).
 int ForAttribute(int attribute);

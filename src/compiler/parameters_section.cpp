@@ -2,18 +2,18 @@
 
 #include <optional>
 
+#include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
 namespace zyk {
 namespace {
 
-constexpr size_t kLongestPrompt = 16;
-constexpr uint16_t kStatusLineBit = 16;
-constexpr int kSeason = 3;
-constexpr int kWeather = 4;
-constexpr int kItems = 18;
-constexpr int kLastScoring = 29;
+using parameter_word::kItems;
+using parameter_word::kLastScoring;
+using parameter_word::kSeason;
+using parameter_word::kWeather;
+constexpr size_t kLongestPrompt = parameter_word::kPromptLast - parameter_word::kPromptFirst + 1;
 using keywords::kScoringPrefix;
 
 bool IsScoringName(const std::string& token) {
@@ -144,7 +144,8 @@ StatementEnd CompileParameterStatement(CompileState& state) {
   }
   if (name == keywords::kPrompt) return PromptStatement(state);
   if (name == keywords::kStatusLine) {
-    state.items.gameParameters().OrBits(parameter_word::kStatusLine, kStatusLineBit);
+    state.items.gameParameters().OrBits(parameter_word::kStatusLine,
+                                        parameter_word::kStatusLineBit);
     return CloseStatement(state);
   }
   return ValueStatement(state);

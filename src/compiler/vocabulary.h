@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "util/data_file_layout.h"
 #include "util/diagnostics.h"
 
 namespace zyk {
@@ -41,8 +42,8 @@ using WordPoolRecord = std::array<uint8_t, 256>;
 
 class Vocabulary {
  public:
-  static constexpr uint8_t kEntryStart = 255;
-  static constexpr uint8_t kSeparator = 254;
+  static constexpr uint8_t kEntryStart = kWordEntryMark;
+  static constexpr uint8_t kSeparator = kWordEndMark;
   static constexpr size_t kLongestWord = 248;
   static constexpr int16_t kNotFound = -1;
 

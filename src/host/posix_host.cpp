@@ -667,6 +667,20 @@ class PosixFileSystem : public FileSystem {
 
   std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
 
+  bool MakeDirectory(const std::string& name, int& error) override {
+    error = io::kOk;
+    std::string path = ResolveHostPath(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return true;
+      error = io::kDirectoryFull;
+      return false;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    error = io::kDirectoryFull;
+    return false;
+  }
+
  private:
   static int OpenExisting(const std::string& name, int flags, int& error) {
     error = io::kOk;

@@ -9,15 +9,10 @@
 namespace zyk::inspector {
 namespace {
 
-constexpr int64_t kSplitUnit = 16384;    // the two parts of the Nodes and Text sizes
 constexpr size_t kFaultsOfOneKind = 20;  // further faults of a kind are only counted
-constexpr uint8_t kEntryMark = 255;
-constexpr uint8_t kWordEnd = 254;
 
 // The default node record, NODE_POINTS aside (it follows the parameter of the moment).
-constexpr std::array<int16_t, 42> kDefaultNode = {
-    70, 0,    0,    0,    1,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0,  -112, -112, -112, -112, -112, -112, -133, -134, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr std::array<int16_t, 42> kDefaultNode = DefaultNodeWords(0);
 
 int16_t SignedWord(std::string_view bytes, int64_t at) {
   return static_cast<int16_t>(WordAt(bytes, static_cast<size_t>(at)));
@@ -103,9 +98,8 @@ class Decoder {
   Segment& SegmentNamed(const char* name) { return game_.segments[Position(name)]; }
 
   static size_t Position(std::string_view name) {
-    static constexpr std::array<std::string_view, 8> kOrder{"Header", "Nodes", "Words", "Items",
-                                                            "Names",  "Menu",  "Text",  "Index"};
-    return static_cast<size_t>(std::find(kOrder.begin(), kOrder.end(), name) - kOrder.begin());
+    return static_cast<size_t>(std::find(kSegmentNames.begin(), kSegmentNames.end(), name) -
+                               kSegmentNames.begin());
   }
 
   bool DecodeHeader() {
@@ -115,15 +109,9 @@ class Decoder {
                     std::to_string(kHeaderBytes) + " of the header");
       return false;
     }
-    for (size_t n = 0; n < game_.header.words.size(); ++n) {
-      game_.header.words[n] = WordAt(bytes_, 2 * n);
-    }
-    bool reservedClear = true;
-    for (int n = 0; n < 42; ++n) {
-      if (DataFileHeader::IsReserved(n) && game_.header.words[static_cast<size_t>(n)] != 0) {
-        reservedClear = false;
-      }
-    }
+    game_.header = DecodeDataFileHeader(bytes_.substr(0, kHeaderBytes));
+    bool reservedClear = AllZero(bytes_, 0, header_field::kFirstAt) &&
+                         AllZero(bytes_, header_field::kEndAt, kHeaderBytes);
     if (!reservedClear) {
       log_.Note(
           "reserved", "Header", 0,
@@ -131,21 +119,20 @@ class Decoder {
       return false;
     }
     const DataFileHeader& header = game_.header;
-    game_.nodesEnd = header.NodesSizeHigh() * kSplitUnit + header.NodesSizeLow();
-    if (game_.nodesEnd < 256 || game_.nodesEnd % 256 != 0) {
-      log_.Note("nodes end", "Header", 36,
+    game_.nodesEnd = header.NodesEnd();
+    if (game_.nodesEnd < kBlockBytes || game_.nodesEnd % kBlockBytes != 0) {
+      log_.Note("nodes end", "Header", header_field::kNodesSizeHigh.offset,
                 "NodesSizeHigh and NodesSizeLow give the Nodes end " +
                     std::to_string(game_.nodesEnd) +
                     ", which is no multiple of 256 from 256 on: not a game data file");
       return false;
     }
-    if (header.NodesSizeLow() >= kSplitUnit) {
-      log_.Note("split", "Header", 50,
-                "NodesSizeLow " + std::to_string(header.NodesSizeLow()) + " is not below 16384");
-    }
-    if (header.TextSizeLow() >= kSplitUnit) {
-      log_.Note("split", "Header", 52,
-                "TextSizeLow " + std::to_string(header.TextSizeLow()) + " is not below 16384");
+    for (const HeaderField& field : {header_field::kNodesSizeLow, header_field::kTextSizeLow}) {
+      uint16_t value = header.*field.member;
+      if (value < kSizeSplitUnit) continue;
+      log_.Note("split", "Header", static_cast<int64_t>(field.offset),
+                std::string(field.name) + " " + std::to_string(value) + " is not below " +
+                    std::to_string(kSizeSplitUnit));
     }
     return true;
   }
@@ -175,41 +162,41 @@ class Decoder {
   void LayOutSegments() {
     const DataFileHeader& header = game_.header;
     int64_t words = game_.nodesEnd;
-    int64_t items = words + header.WordsSize();
-    int64_t itemRecords = header.ItemRecordCount();
-    int64_t names = items + kItemBytes * itemRecords + header.ItemsFill();
-    int64_t menu = names + header.NamesSize();
-    int64_t text = menu + header.MenuSize();
-    int64_t textSize = header.TextSizeHigh() * kSplitUnit + header.TextSizeLow();
+    int64_t items = words + header.wordsSize;
+    int64_t itemRecords = header.itemRecordCount;
+    int64_t names = items + kItemBytes * itemRecords + header.itemsFill;
+    int64_t menu = names + header.namesSize;
+    int64_t text = menu + header.menuSize;
+    int64_t textSize = header.TextSize();
     int64_t index = text + textSize;
     AddSegment("Header", 0, kHeaderBytes, kHeaderBytes, "");
     AddSegment("Nodes", kHeaderBytes, game_.nodesEnd - kHeaderBytes, kNodeBytes,
                "NodesSizeHigh, NodesSizeLow");
-    AddSegment("Words", words, header.WordsSize(), kWordRecordBytes, "WordsSize");
-    AddSegment("Items", items, kItemBytes * itemRecords + header.ItemsFill(), kItemBytes,
+    AddSegment("Words", words, header.wordsSize, kWordRecordBytes, "WordsSize");
+    AddSegment("Items", items, kItemBytes * itemRecords + header.itemsFill, kItemBytes,
                "ItemRecordCount, ItemsFill");
-    AddSegment("Names", names, header.NamesSize(), kNameBlockBytes, "NamesSize");
-    AddSegment("Menu", menu, header.MenuSize(), kMenuBytes, "MenuSize");
+    AddSegment("Names", names, header.namesSize, kNameBlockBytes, "NamesSize");
+    AddSegment("Menu", menu, header.menuSize, kMenuBytes, "MenuSize");
     AddSegment("Text", text, textSize, kTextBytes, "TextSizeLow, TextSizeHigh");
-    AddSegment("Index", index, header.IndexSize(), 0, "IndexSize");
+    AddSegment("Index", index, header.indexSize, 0, "IndexSize");
     SegmentNamed("Header").records = 1;
-    if (index + header.IndexSize() != FileSize()) {
-      log_.Note("length", "Header", 36,
-                "the header's sizes add up to " + std::to_string(index + header.IndexSize()) +
+    if (index + header.indexSize != FileSize()) {
+      log_.Note("length", "Header", header_field::kNodesSizeHigh.offset,
+                "the header's sizes add up to " + std::to_string(index + header.indexSize) +
                     " bytes, the file has " + std::to_string(FileSize()));
     }
     if (textSize % kTextBytes != 0) {
-      log_.Note("text size", "Header", 52,
+      log_.Note("text size", "Header", header_field::kTextSizeLow.offset,
                 "TextSizeLow and TextSizeHigh give " + std::to_string(textSize) +
-                    " bytes, no multiple of 82");
+                    " bytes, no multiple of " + std::to_string(kTextBytes));
     }
-    if (header.IndexSize() < kIndexBytes) {
-      log_.Note("index size", "Header", 48,
-                "IndexSize " + std::to_string(header.IndexSize()) +
-                    " is smaller than the index's 6554 bytes");
+    if (header.indexSize < kIndexBytes) {
+      log_.Note("index size", "Header", header_field::kIndexSize.offset,
+                "IndexSize " + std::to_string(header.indexSize) + " is smaller than the index's " +
+                    std::to_string(kIndexBytes) + " bytes");
     }
-    CheckFill("Words", words + header.WordsSize() / kWordRecordBytes * kWordRecordBytes,
-              words + header.WordsSize(), kItemBytes);
+    CheckFill("Words", words + header.wordsSize / kWordRecordBytes * kWordRecordBytes,
+              words + header.wordsSize, kItemBytes);
     CheckFill("Items", items + kItemBytes * itemRecords, names, kNameBlockBytes);
   }
 
@@ -226,9 +213,9 @@ class Decoder {
 
   void DecodeItems() {
     Segment& segment = SegmentNamed("Items");
-    int64_t count = game_.header.ItemRecordCount();
+    int64_t count = game_.header.itemRecordCount;
     if (count < 3) {
-      log_.Note("items", "Header", 38,
+      log_.Note("items", "Header", header_field::kItemRecordCount.offset,
                 "ItemRecordCount " + std::to_string(count) +
                     " leaves no room for the three reserved records -2, -1 and 0");
       return;
@@ -300,7 +287,8 @@ class Decoder {
   // the Nodes end leaves, trailing zero slots of its fill dropped.
   int NodeCount() {
     int64_t slots = game_.nodesEnd / kNodeBytes - 1;
-    int64_t lowest = std::max<int64_t>(0, (game_.nodesEnd - 255 + kNodeBytes - 1) / kNodeBytes - 1);
+    int64_t lowest = std::max<int64_t>(
+        0, (game_.nodesEnd - (kBlockBytes - 1) + kNodeBytes - 1) / kNodeBytes - 1);
     int16_t highest = game_.parameters.Word(parameter_word::kHighestNode);
     if (highest >= lowest && highest <= slots) return highest;
     int64_t count = std::min<int64_t>(slots, kHighestNode);
@@ -308,7 +296,8 @@ class Decoder {
            AllZero(bytes_, count * kNodeBytes, count * kNodeBytes + kNodeBytes)) {
       --count;
     }
-    log_.Note("node count", "Items", SegmentNamed("Items").offset + 2 * kItemBytes + 10,
+    log_.Note("node count", "Items",
+              SegmentNamed("Items").offset + 2 * kItemBytes + 2 * parameter_word::kHighestNode,
               "the highest node number " + std::to_string(highest) +
                   " does not agree with the Nodes end " + std::to_string(game_.nodesEnd) +
                   "; taking " + std::to_string(count) + " node records");
@@ -342,7 +331,7 @@ class Decoder {
     segment.records = static_cast<int64_t>(game_.nodes.size());
     int64_t used = kNodeBytes * (static_cast<int64_t>(game_.nodes.size()) + 1);
     if (static_cast<int64_t>(game_.nodes.size()) == count) {
-      CheckFill("Nodes", used, game_.nodesEnd, 256);
+      CheckFill("Nodes", used, game_.nodesEnd, kBlockBytes);
     }
   }
 
@@ -385,7 +374,7 @@ class Decoder {
     int64_t length = ByteAt(bytes_, at);
     int64_t end = at + 1 + length;  // one past the last used byte
     std::string where = "Words record " + std::to_string(record);
-    if (length == 0 || ByteAt(bytes_, at + 1) != kEntryMark) {
+    if (length == 0 || ByteAt(bytes_, at + 1) != kWordEntryMark) {
       log_.Note("word record", "Words", at,
                 where + " does not begin with the length and the character 255");
       return;
@@ -397,12 +386,12 @@ class Decoder {
     while (mark + 1 < end) {
       int64_t wordStart = mark + 1;
       int64_t wordEnd = wordStart;
-      while (wordEnd < end && ByteAt(bytes_, wordEnd) != kWordEnd &&
-             ByteAt(bytes_, wordEnd) != kEntryMark) {
+      while (wordEnd < end && ByteAt(bytes_, wordEnd) != kWordEndMark &&
+             ByteAt(bytes_, wordEnd) != kWordEntryMark) {
         ++wordEnd;
       }
-      if (wordEnd == wordStart || wordEnd + 5 >= end || ByteAt(bytes_, wordEnd) != kWordEnd ||
-          ByteAt(bytes_, wordEnd + 5) != kEntryMark) {
+      if (wordEnd == wordStart || wordEnd + 5 >= end || ByteAt(bytes_, wordEnd) != kWordEndMark ||
+          ByteAt(bytes_, wordEnd + 5) != kWordEntryMark) {
         log_.Note("word entry", "Words", wordStart, where + ": an entry does not decode");
         return;
       }
@@ -510,7 +499,7 @@ class Decoder {
   // The index entry the record would set: the first record of each decade.
   void NoteInIndex(int16_t number) {
     if (number < 0) return;
-    uint16_t& entry = expectedIndex_[static_cast<size_t>(number / 10)];
+    uint16_t& entry = expectedIndex_[static_cast<size_t>(number / kMessagesPerIndexEntry)];
     if (entry == 0) entry = static_cast<uint16_t>(game_.firstTextRecord + textRecordCount_ + 1);
   }
 
@@ -520,34 +509,26 @@ class Decoder {
   // The text of the record at `at`: appended, descrambled, to `texts`, and a view of it
   // there returned; or, when the lines view the bytes, the view of it in them.
   std::string_view ReadRecordText(int64_t at, int16_t number, std::string& texts) {
-    int length = ByteAt(bytes_, at + 2);
+    int length = ByteAt(bytes_, at + kTextLengthAt);
     if (length > kTextCapacity) {
-      log_.Note("text length", "Text", at + 2,
+      log_.Note("text length", "Text", at + kTextLengthAt,
                 "text record of message " + std::to_string(number) + ": length " +
-                    std::to_string(length) + " is above 79");
+                    std::to_string(length) + " is above " + std::to_string(kTextCapacity));
       length = kTextCapacity;
     }
-    if (!AllZero(bytes_, at + 3 + length, at + kTextBytes)) {
-      log_.Note("text fill", "Text", at + 3 + length,
+    if (!AllZero(bytes_, at + kTextAt + length, at + kTextBytes)) {
+      log_.Note("text fill", "Text", at + kTextAt + length,
                 "text record of message " + std::to_string(number) +
                     ": the bytes after its text are not 0");
     }
     std::string_view stored =
-        bytes_.substr(static_cast<size_t>(at + 3), static_cast<size_t>(length));
+        bytes_.substr(static_cast<size_t>(at + kTextAt), static_cast<size_t>(length));
     if (ViewsBytes()) return stored;
     size_t from = texts.size();
     texts.append(stored);
     char* text = texts.data() + from;
-    if (game_.scrambled) Descramble(text, length, number);
+    if (game_.scrambled) DescrambleText(text, static_cast<size_t>(length), number);
     return {text, static_cast<size_t>(length)};
-  }
-
-  // Stored byte i (1..L) is (byte + L + i + number) mod 256.
-  static void Descramble(char* text, int length, int16_t number) {
-    for (int i = 1; i <= length; ++i) {
-      int stored = static_cast<uint8_t>(text[i - 1]);
-      text[i - 1] = static_cast<char>((stored - length - i - number) & 0xFF);
-    }
   }
 
   // The last of `lines` joins the last message or starts one.
@@ -576,7 +557,8 @@ class Decoder {
     segment.records = 1;
     CheckFill("Index", segment.offset, at, kIndexBytes);
     if (at % kIndexBytes != 0) {
-      log_.Note("alignment", "Index", at, "the index does not start at a multiple of 6554");
+      log_.Note("alignment", "Index", at,
+                "the index does not start at a multiple of " + std::to_string(kIndexBytes));
     }
     game_.messageIndex.resize(kIndexEntries);
     for (size_t d = 0; d < kIndexEntries; ++d) {
@@ -586,9 +568,10 @@ class Decoder {
     for (size_t d = 0; d < kIndexEntries; ++d) {
       if (static_cast<uint16_t>(expected[d]) != game_.messageIndex[d]) {
         log_.Note("index entry", "Index", at + 2 * static_cast<int64_t>(d),
-                  "entry " + std::to_string(d) + " (messages " + std::to_string(10 * d) + " to " +
-                      std::to_string(10 * d + 9) + ") is " + std::to_string(game_.messageIndex[d]) +
-                      ", the text records give " +
+                  "entry " + std::to_string(d) + " (messages " +
+                      std::to_string(kMessagesPerIndexEntry * d) + " to " +
+                      std::to_string(kMessagesPerIndexEntry * d + kMessagesPerIndexEntry - 1) +
+                      ") is " + std::to_string(game_.messageIndex[d]) + ", the text records give " +
                       std::to_string(static_cast<uint16_t>(expected[d])));
       }
     }

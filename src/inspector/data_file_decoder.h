@@ -27,27 +27,14 @@
 #include <vector>
 
 #include "host/host.h"
-#include "util/record_layout.h"
+#include "util/data_file_layout.h"
 
 namespace zyk::inspector {
 
-// Record sizes of the segments, in bytes.
-constexpr int kHeaderBytes = 84;
-constexpr int kNodeBytes = 84;
-constexpr int kWordRecordBytes = 256;
-constexpr int kItemBytes = 112;
-constexpr int kNameBlockBytes = 256;
-constexpr int kMenuBytes = 22;
-constexpr int kTextBytes = 82;
-constexpr int kIndexBytes = 6554;
-constexpr int kIndexEntries = 3277;
-constexpr int kTextCapacity = 79;  // text bytes of one TextRecord
-constexpr int kHighestNode = 8191;
+// The layout of the file (segments, record sizes, header fields, word numbers of the records
+// by meaning) is that of util/data_file_layout.h.
 constexpr int kMessageNumbers = 32768;  // message numbers 0..32767
 constexpr int kDirections = 12;         // exits 1..12, named by DirectionNames
-
-// The word numbers of the records by meaning (node_word, item_word, parameter_word) are
-// those of util/record_layout.h.
 
 // The five relations, in the order the compiler chains them: relation word, list-head word.
 struct Relation {
@@ -69,23 +56,6 @@ struct DecodeFault {
   std::string text;
   // "<segment> at offset <offset>: <text>"
   std::string ToString() const;
-};
-
-// The header record as 42 words, with its ten fields by name.
-struct DataFileHeader {
-  std::array<uint16_t, 42> words{};
-  uint16_t NodesSizeHigh() const { return words[18]; }
-  uint16_t ItemRecordCount() const { return words[19]; }
-  uint16_t WordsSize() const { return words[20]; }
-  uint16_t NamesSize() const { return words[21]; }
-  uint16_t MenuSize() const { return words[22]; }
-  uint16_t ItemsFill() const { return words[23]; }
-  uint16_t IndexSize() const { return words[24]; }
-  uint16_t NodesSizeLow() const { return words[25]; }
-  uint16_t TextSizeLow() const { return words[26]; }
-  uint16_t TextSizeHigh() const { return words[27]; }
-  // Words 0..17 and 28..41 are always 0.
-  static bool IsReserved(int word) { return word < 18 || word > 27; }
 };
 
 // One of the eight parts of the file, where the header puts it.
@@ -161,7 +131,7 @@ struct GameParameters {
 
   int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
   uint16_t Switches() const { return static_cast<uint16_t>(Word(parameter_word::kSwitches)); }
-  bool Decrypt() const { return (Switches() & parameter_word::kDecryptBit) != 0; }
+  bool Decrypt() const { return (Switches() & parameter_switch::kDecrypt) != 0; }
   bool StatusLine() const;
   // The prompt characters (length word 20, cut to the 16 words that hold them).
   std::string Prompt() const;

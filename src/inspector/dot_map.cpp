@@ -8,7 +8,6 @@ namespace zyk::inspector {
 namespace {
 
 constexpr int kStubDistance = 60;  // how far a stub's label sits from its room, in points
-constexpr size_t kTitleLetters = 24;
 
 std::string Num(int value) { return std::to_string(value); }
 
@@ -52,8 +51,9 @@ class DotWriter {
   void WriteRoom(size_t index) {
     const MapRoom& room = graph_.rooms[index];
     std::string label = Num(room.number);
-    std::string title = FirstWords(room.title, kTitleLetters);
-    if (!title.empty()) label += "\n" + title;
+    TitleLines title = SplitTitle(room.title, kTitleLetters);
+    for (int k = 0; k < title.count; ++k) label += "\n" + title.lines[k];
+    if (title.cut) label += "...";
     if (room.itemCount > 0) {
       label += "\n(" + Num(room.itemCount) + (room.itemCount == 1 ? " item)" : " items)");
     }

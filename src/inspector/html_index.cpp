@@ -1,5 +1,7 @@
 #include "inspector/html_index.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -24,6 +26,7 @@ body{margin:0;background:var(--paper);color:var(--ink);
 font:15px/1.5 'DejaVu Sans',Verdana,Arial,sans-serif}
 header{background:#2f3b48;color:#fff;padding:14px 28px}
 header h1{margin:0;font-size:22px;font-weight:600}
+header h1 a{color:#fff}
 nav a{color:#cfe0f5;margin-right:16px;text-decoration:none;font-size:14px}
 nav a:hover{text-decoration:underline}
 main{max-width:1200px;margin:0 auto;padding:8px 28px 60px}
@@ -52,22 +55,192 @@ ul.things li{margin:3px 0}
 #full-size:checked ~ .map-frame svg{width:auto;max-width:none}
 label.toggle{font-size:13.5px;color:var(--muted);cursor:pointer}
 ul.problems li{margin:4px 0}
+p.pages a,p.pages b{margin-right:10px;white-space:nowrap}
+svg.overview{display:block;width:100%;height:auto;max-height:80vh}
 )";
 
 constexpr const char* kSections[][2] = {{"summary", "Summary"},       {"map", "Map"},
                                         {"rooms", "Rooms"},           {"things", "Things"},
                                         {"vocabulary", "Vocabulary"}, {"menu", "Menu"},
                                         {"messages", "Messages"},     {"problems", "Problems"}};
+enum Section { kSummary, kMap, kRooms, kThings, kVocabulary, kMenu, kMessages, kProblems };
+
+// A game larger than one block of these has its index split into pages.
+constexpr size_t kRoomsPerPage = 500;      // node records, and the items at them
+constexpr size_t kMessagesPerPage = 2000;  // message rows
+constexpr size_t kItemsPerPage = 2000;     // item records
+
+constexpr std::string_view kMapFile = "map.svg";
 
 bool IsNodeNumber(int value) { return value >= 1 && value <= kHighestNode; }
 
-class PageWriter {
- public:
-  PageWriter(const std::string& fileName, const GameData& game, const MapGraph& graph,
-             const MapLayout& layout)
-      : fileName_(fileName), game_(game), graph_(graph), layout_(layout), w_(out_) {}
+size_t Blocks(size_t count, size_t perBlock) {
+  return std::max<size_t>(1, (count + perBlock - 1) / perBlock);
+}
 
-  std::string Write() {
+// Where an entry is: the section it is in and the block of that section (its page).
+struct Place {
+  Section section = kSummary;
+  size_t block = 0;
+  bool operator==(const Place&) const = default;
+};
+
+class IndexWriter {
+ public:
+  IndexWriter(const IndexNames& names, const GameData& game, const MapGraph& graph,
+              const MapLayout& layout, bool split)
+      : names_(names), game_(game), graph_(graph), layout_(layout), split_(split), w_(out_) {
+    nodeBlock_.assign(kHighestNode + 1, 0);
+    for (size_t k = 0; k < game_.nodes.size(); ++k) {
+      int number = game_.nodes[k].number;
+      if (IsNodeNumber(number)) nodeBlock_[static_cast<size_t>(number)] = k / kRoomsPerPage;
+    }
+    std::set<int> seen;
+    for (size_t k = 0; k < game_.messages.size(); ++k) {
+      if (seen.insert(game_.messages[k].number).second) {
+        messageBlock_[game_.messages[k].number] = k / kMessagesPerPage;
+      }
+    }
+    roomBlocks_ = Blocks(game_.nodes.size(), kRoomsPerPage);
+    messageBlocks_ = Blocks(game_.messages.size(), kMessagesPerPage);
+    PlaceThings();
+  }
+
+  std::vector<IndexFile> Write() {
+    std::vector<IndexFile> files;
+    if (!split_) {
+      Begin(Place{kSummary, 0}, "");
+      WriteSummary();
+      WriteMap();
+      for (size_t b = 0; b < roomBlocks_; ++b) WriteRooms(b);
+      for (size_t b = 0; b < roomBlocks_; ++b) WriteThings(b);
+      WriteVocabulary();
+      WriteMenu();
+      for (size_t b = 0; b < messageBlocks_; ++b) WriteMessages(b);
+      WriteProblems();
+      files.push_back(IndexFile{"", End()});
+      return files;
+    }
+    Begin(Place{kSummary, 0}, "");
+    WriteSummary();
+    WriteMapOverview();
+    WriteContents();
+    files.push_back(IndexFile{"", End()});
+    files.push_back(IndexFile{names_.folder + "/" + std::string(kMapFile),
+                              SvgMap(graph_, layout_, SvgOptions{})});
+    for (size_t b = 0; b < roomBlocks_; ++b) {
+      AddPage(files, Place{kRooms, b}, [&] { WriteRooms(b); });
+      AddPage(files, Place{kThings, b}, [&] { WriteThings(b); });
+    }
+    AddPage(files, Place{kVocabulary, 0}, [&] { WriteVocabulary(); });
+    AddPage(files, Place{kMenu, 0}, [&] { WriteMenu(); });
+    for (size_t b = 0; b < messageBlocks_; ++b) {
+      AddPage(files, Place{kMessages, b}, [&] { WriteMessages(b); });
+    }
+    AddPage(files, Place{kProblems, 0}, [&] { WriteProblems(); });
+    return files;
+  }
+
+ private:
+  template <typename Body>
+  void AddPage(std::vector<IndexFile>& files, Place place, Body body) {
+    Begin(place, " - " + PageTitle(place));
+    body();
+    files.push_back(IndexFile{names_.folder + "/" + FileOf(place), End()});
+  }
+
+  // ---- Pages and links
+
+  // The file of a page of the folder.
+  static std::string FileOf(Place place) {
+    std::string name = kSections[place.section][0];
+    bool numbered =
+        place.section == kRooms || place.section == kThings || place.section == kMessages;
+    if (numbered) name += "-" + std::to_string(place.block + 1);
+    return name + ".html";
+  }
+
+  bool OnMainPage(Place place) const {
+    return !split_ || place.section == kSummary || place.section == kMap;
+  }
+
+  // The link from the page being written to `anchor` (may be empty) of the page `target`.
+  std::string Href(Place target, std::string_view anchor) const {
+    std::string fragment = anchor.empty() ? std::string() : "#" + std::string(anchor);
+    bool targetMain = OnMainPage(target);
+    if (OnMainPage(current_)) {
+      if (targetMain) return fragment;
+      return names_.folder + "/" + FileOf(target) + fragment;
+    }
+    if (targetMain) return "../" + names_.mainFile + fragment;
+    if (target == current_ && !fragment.empty()) return fragment;
+    return FileOf(target) + fragment;
+  }
+  std::string Href(Place target, std::string_view prefix, int number) const {
+    return Href(target, std::string(prefix) + std::to_string(number));
+  }
+
+  Place NodePlace(int number) const {
+    return Place{kRooms, IsNodeNumber(number) ? nodeBlock_[static_cast<size_t>(number)] : 0};
+  }
+  Place ItemPlace(int number) const {
+    auto found = itemBlock_.find(number);
+    return Place{kThings, found == itemBlock_.end() ? 0 : found->second};
+  }
+  Place MessagePlace(int number) const {
+    auto found = messageBlock_.find(number);
+    return Place{kMessages, found == messageBlock_.end() ? 0 : found->second};
+  }
+
+  std::string Range(Place place) const {
+    if (place.section == kMessages) {
+      size_t first = place.block * kMessagesPerPage;
+      size_t last = std::min(game_.messages.size(), first + kMessagesPerPage) - 1;
+      if (game_.messages.empty()) return "";
+      return std::to_string(game_.messages[first].number) + " to " +
+             std::to_string(game_.messages[last].number);
+    }
+    size_t first = place.block * kRoomsPerPage;
+    if (game_.nodes.empty()) return "";
+    size_t last = std::min(game_.nodes.size(), first + kRoomsPerPage) - 1;
+    return std::to_string(game_.nodes[first].number) + " to " +
+           std::to_string(game_.nodes[last].number);
+  }
+
+  std::string PageTitle(Place place) const {
+    std::string title = kSections[place.section][1];
+    if (place.section == kRooms || place.section == kThings) title += ", nodes " + Range(place);
+    if (place.section == kMessages) title += " " + Range(place);
+    return title;
+  }
+
+  size_t BlocksOf(Section section) const {
+    if (section == kRooms || section == kThings) return roomBlocks_;
+    if (section == kMessages) return messageBlocks_;
+    return 1;
+  }
+
+  // The links to every page of a section split into blocks, the current one in bold.
+  void PageList(Section section) {
+    if (!split_ || BlocksOf(section) < 2) return;
+    w_.Open("p").Attribute("class", "pages").Text("Pages: ");
+    for (size_t b = 0; b < BlocksOf(section); ++b) {
+      Place place{section, b};
+      if (place == current_) {
+        w_.Element("b", Range(place));
+      } else {
+        w_.Open("a").Attribute("href", Href(place, "")).Text(Range(place)).Close();
+      }
+      w_.Text(" ");
+    }
+    w_.Close().Raw("\n");
+  }
+
+  // ---- The frame of a page
+
+  void Begin(Place place, const std::string& titleSuffix) {
+    current_ = place;
+    out_.clear();
     w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
     w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
     w_.OpenEmpty("meta")
@@ -75,44 +248,68 @@ class PageWriter {
         .Attribute("content", "width=device-width, initial-scale=1")
         .Close()
         .Raw("\n");
-    w_.Open("title").Text(fileName_).Text(" - game index").Close().Raw("\n");
+    w_.Open("title").Text(names_.title).Text(titleSuffix).Text(" - game index").Close().Raw("\n");
     w_.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
-    w_.Open("body").Raw("\n").Open("header").Element("h1", fileName_).Raw("\n").Open("nav");
-    for (const auto& section : kSections) {
-      w_.Open("a").Attribute("href", std::string("#") + section[0]).Text(section[1]).Close();
+    w_.Open("body").Raw("\n").Open("header").Open("h1");
+    if (OnMainPage(place)) {
+      w_.Text(names_.title);
+    } else {
+      w_.Open("a").Attribute("href", Href(Place{kSummary, 0}, "")).Text(names_.title).Close();
+      w_.Text(titleSuffix);
+    }
+    w_.Close().Raw("\n").Open("nav");
+    for (int section = kSummary; section <= kProblems; ++section) {
+      Place target{static_cast<Section>(section), 0};
+      std::string href =
+          OnMainPage(target) || !split_ ? Href(target, kSections[section][0]) : Href(target, "");
+      w_.Open("a").Attribute("href", href).Text(kSections[section][1]).Close();
     }
     w_.Close().Close().Raw("\n").Open("main").Raw("\n");
-    WriteSummary();
-    WriteMap();
-    WriteRooms();
-    WriteThings();
-    WriteVocabulary();
-    WriteMenu();
-    WriteMessages();
-    WriteProblems();
+  }
+
+  std::string End() {
     w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
     return std::move(out_);
   }
 
- private:
-  void Heading(int section) {
+  // A section's heading: the first block of a section in the one-file page, every page of
+  // the folder. False when a later block of the one-file page continues the section.
+  bool Heading(Section section, size_t block = 0) {
+    if (!split_ && block > 0) return false;
     w_.Open("section").Attribute("id", kSections[section][0]).Raw("\n");
-    w_.Element("h2", kSections[section][1]).Raw("\n");
+    w_.Element("h2", split_ && section != kSummary && section != kMap ? PageTitle(current_)
+                                                                      : kSections[section][1]);
+    w_.Raw("\n");
+    PageList(section);
+    return true;
   }
   void EndSection() { w_.Close().Raw("\n"); }
+  // A section split into blocks ends with its last block in the one-file page.
+  bool EndsSection(Section section, size_t block) const {
+    return split_ || block + 1 == BlocksOf(section);
+  }
+
+  // ---- Links and small pieces
 
   void NodeLink(int number) {
-    w_.Open("a").Attribute("href", "#node-", number).Number(number).Close();
+    w_.Open("a").Attribute("href", Href(NodePlace(number), "node-", number));
+    w_.Number(number).Close();
   }
+  // A message's number, a link to its row where it has one.
   void MessageLink(int number) {
-    w_.Open("a").Attribute("href", "#message-", number).Number(number).Close();
+    if (messageBlock_.count(number) == 0) {
+      w_.Number(number);
+      return;
+    }
+    w_.Open("a").Attribute("href", Href(MessagePlace(number), "message-", number));
+    w_.Number(number).Close();
   }
   void Span(std::string_view cls, std::string_view latin1) {
     w_.Open("span").Attribute("class", cls).Text(latin1).Close();
   }
 
   void WriteSummary() {
-    Heading(0);
+    Heading(kSummary);
     std::string summary;
     StringSink sink(summary);
     inspector::WriteSummary(sink, game_);
@@ -121,7 +318,7 @@ class PageWriter {
   }
 
   void WriteMap() {
-    Heading(1);
+    Heading(kMap);
     w_.Open("p")
         .Attribute("class", "muted")
         .Text(
@@ -141,13 +338,70 @@ class PageWriter {
     EndSection();
   }
 
+  // The map of a split index at overview size: every room a box on its cell, the players'
+  // starting rooms in blue; a link to the full-size picture of its own. The exits are left
+  // to that picture: thousands of lines make the page slow to draw.
+  void WriteMapOverview() {
+    Heading(kMap);
+    std::string mapFile = names_.folder + "/" + std::string(kMapFile);
+    w_.Open("p").Attribute("class", "muted");
+    w_.Text(
+        "The whole map at overview size: north is up, each box a room on its cell of the "
+        "compass grid, the players' starting rooms in blue. The full-size map, with every "
+        "room's number, title and exits, is ");
+    w_.Open("a").Attribute("href", mapFile).Text(kMapFile).Close();
+    w_.Text(" (a large picture: it takes a while to open).").Close().Raw("\n");
+    constexpr int kUnit = 10;  // picture units per cell
+    std::string rooms, starts;
+    for (size_t room = 0; room < graph_.rooms.size(); ++room) {
+      const Cell& cell = layout_.cells[room];
+      bool start = std::find(graph_.starts.begin(), graph_.starts.end(),
+                             graph_.rooms[room].number) != graph_.starts.end();
+      std::string& path = start ? starts : rooms;
+      path += "M" + std::to_string(cell.x * kUnit + 1) + " " + std::to_string(cell.y * kUnit + 2) +
+              "h8v6h-8z";
+    }
+    w_.Open("div").Attribute("class", "map-frame").Open("a").Attribute("href", mapFile);
+    w_.Open("svg")
+        .Attribute("xmlns", "http://www.w3.org/2000/svg")
+        .Attribute("class", "overview")
+        .Attribute("role", "img")
+        .Attribute("viewBox", "0 0 " + std::to_string(std::max(1, layout_.columns) * kUnit) + " " +
+                                  std::to_string(std::max(1, layout_.rows) * kUnit));
+    w_.Element("title", "The map at overview size: open the full-size map");
+    w_.OpenEmpty("path").Attribute("d", rooms).Attribute("fill", "#3b4a5a").Close();
+    w_.OpenEmpty("path").Attribute("d", starts).Attribute("fill", "#1f5fa8").Close();
+    w_.Close().Close().Close().Raw("\n");
+    EndSection();
+  }
+
+  // The main page's list of the folder's pages.
+  void WriteContents() {
+    w_.Open("section").Attribute("id", "contents").Raw("\n").Element("h2", "Contents");
+    w_.Raw("\n").Open("ul").Attribute("class", "problems").Raw("\n");
+    for (int section = kRooms; section <= kProblems; ++section) {
+      auto which = static_cast<Section>(section);
+      w_.Open("li").Element("b", kSections[section][1]).Text(": ");
+      for (size_t b = 0; b < BlocksOf(which); ++b) {
+        Place place{which, b};
+        std::string shown = BlocksOf(which) > 1 ? Range(place) : kSections[section][1];
+        w_.Open("a").Attribute("href", Href(place, "")).Text(shown).Close();
+        w_.Text(b + 1 < BlocksOf(which) ? ", " : "");
+      }
+      w_.Close().Raw("\n");
+    }
+    w_.Close().Raw("\n");
+    EndSection();
+  }
+
   void ItemLink(int number) {
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr) {
       w_.Open("span").Attribute("class", "bad").Text("#").Number(number).Close();
       return;
     }
-    w_.Open("a").Attribute("href", "#item-", number).Text("#").Number(number);
+    w_.Open("a").Attribute("href", Href(ItemPlace(number), "item-", number)).Text("#");
+    w_.Number(number);
     if (!item->name.empty()) w_.Text(" ").Text(item->name);
     w_.Close();
   }
@@ -157,7 +411,7 @@ class PageWriter {
     if (!IsNodeNumber(value)) return Span("muted", shown);
     const NodeRecord* target = game_.Node(value);
     if (target == nullptr || target->isDefault) return Span("bad", shown);
-    w_.Open("a").Attribute("href", "#node-", value).Text(shown).Close();
+    w_.Open("a").Attribute("href", Href(NodePlace(value), "node-", value)).Text(shown).Close();
   }
 
   static bool IsDefaultExit(int d, int16_t value) {
@@ -229,38 +483,47 @@ class PageWriter {
     w_.Open("td").Attribute("class", "number").Number(value).Close();
   }
 
-  void WriteRooms() {
-    Heading(2);
-    TableHead({{"Node", true},
-               {"Title", false},
-               {"Flags and attributes", false},
-               {"Exits", false},
-               {"Items", false},
-               {"Messages", false}});
-    for (const NodeRecord& node : game_.nodes) {
-      w_.Open("tr").Attribute("id", "node-", node.number);
-      NumberCell(node.number);
-      w_.Open("td");
-      if (node.isDefault) {
-        Span("muted", "(default record)");
-      } else {
-        w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node.number)).Close();
-      }
-      w_.Close().Open("td").Attribute("class", "names");
-      AttributesOf(node);
-      w_.Close().Open("td").Attribute("class", "exits");
-      ExitsOf(node);
-      w_.Close().Open("td").Attribute("class", "items");
-      for (int n : NodeItems(game_, node).items) {
-        w_.Open("div");
-        ItemLink(n);
-        w_.Close();
-      }
-      w_.Close().Open("td");
-      MessagesOf(node);
-      w_.Close().Close().Raw("\n");
+  // The rows of one block of node records; the table's head and end come with the first and
+  // the last block.
+  void WriteRooms(size_t block) {
+    bool first = Heading(kRooms, block);
+    if (first) {
+      TableHead({{"Node", true},
+                 {"Title", false},
+                 {"Flags and attributes", false},
+                 {"Exits", false},
+                 {"Items", false},
+                 {"Messages", false}});
     }
-    TableEnd();
+    size_t end = std::min(game_.nodes.size(), (block + 1) * kRoomsPerPage);
+    for (size_t k = block * kRoomsPerPage; k < end; ++k) WriteRoom(game_.nodes[k]);
+    if (EndsSection(kRooms, block)) TableEnd();
+  }
+
+  void WriteRoom(const NodeRecord& node) {
+    w_.Open("tr").Attribute("id", "node-", node.number);
+    NumberCell(node.number);
+    w_.Open("td");
+    if (node.isDefault) {
+      Span("muted", "(default record)");
+    } else if (split_) {
+      w_.Text(TitleOf(node.number));  // the map of a split index is a picture of its own
+    } else {
+      w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node.number)).Close();
+    }
+    w_.Close().Open("td").Attribute("class", "names");
+    AttributesOf(node);
+    w_.Close().Open("td").Attribute("class", "exits");
+    ExitsOf(node);
+    w_.Close().Open("td").Attribute("class", "items");
+    for (int n : NodeItems(game_, node).items) {
+      w_.Open("div");
+      ItemLink(n);
+      w_.Close();
+    }
+    w_.Close().Open("td");
+    MessagesOf(node);
+    w_.Close().Close().Raw("\n");
   }
 
   std::string TitleOf(int number) const {
@@ -294,12 +557,15 @@ class PageWriter {
       w_.Text(name).Text("=");
       NodeLink(number);
     } else if (!value.empty() && number != 0 && kItemWords.count(name) != 0 &&
-               game_.Item(number) != nullptr) {
-      w_.Text(name).Text("=").Open("a").Attribute("href", "#item-", number).Number(number).Close();
+               IsShownItem(number)) {
+      w_.Text(name).Text("=").Open("a").Attribute("href", Href(ItemPlace(number), "item-", number));
+      w_.Number(number).Close();
     } else {
       w_.Text(text);
     }
   }
+
+  bool IsShownItem(int number) const { return game_.Item(number) != nullptr; }
 
   void WriteItemEntry(const ItemRecord& item) {
     w_.Open("b").Text("#").Number(item.number).Text(" ").Text(item.name).Close();
@@ -320,6 +586,27 @@ class PageWriter {
     if (int description = item.DescriptionMessage(); description > 0) {
       w_.OpenEmpty("br").Close();
       MessageWithText(description);
+    }
+  }
+
+  // Gives each item shown in the things section the block of the page it is shown on, as
+  // the section shows them: at their nodes, then the players, then the unplaced items.
+  void PlaceThings() {
+    std::set<int> placed;
+    std::function<void(int, size_t)> place = [&](int number, size_t block) {
+      const ItemRecord* item = game_.Item(number);
+      if (item == nullptr || !placed.insert(number).second) return;
+      itemBlock_[number] = block;
+      for (size_t r = 0; r < kRelations.size(); ++r) {
+        for (int n : RelatedItems(game_, *item, r).items) place(n, block);
+      }
+    };
+    for (size_t k = 0; k < game_.nodes.size(); ++k) {
+      for (int n : NodeItems(game_, game_.nodes[k]).items) place(n, k / kRoomsPerPage);
+    }
+    for (int n : Players(game_).items) place(n, roomBlocks_ - 1);
+    for (const ItemRecord& item : game_.items) {
+      if (!item.spare) place(item.number, roomBlocks_ - 1);
     }
   }
 
@@ -349,9 +636,12 @@ class PageWriter {
   void ThingsList() { w_.Open("ul").Attribute("class", "things").Raw("\n"); }
   void EndList() { w_.Close().Raw("\n"); }
 
-  void WriteThings() {
-    Heading(3);
-    for (const NodeRecord& node : game_.nodes) {
+  // The items at one block of nodes; the last block adds the players and unplaced items.
+  void WriteThings(size_t block) {
+    Heading(kThings, block);
+    size_t end = std::min(game_.nodes.size(), (block + 1) * kRoomsPerPage);
+    for (size_t k = block * kRoomsPerPage; k < end; ++k) {
+      const NodeRecord& node = game_.nodes[k];
       std::vector<int> items = NodeItems(game_, node).items;
       if (items.empty()) continue;
       w_.Open("h3").Text("Node ");
@@ -363,6 +653,11 @@ class PageWriter {
       for (int n : items) WriteItemTree(n, "");
       EndList();
     }
+    if (block + 1 == roomBlocks_) WriteOtherThings();
+    if (EndsSection(kThings, block)) EndSection();
+  }
+
+  void WriteOtherThings() {
     w_.Element("h3", "Players").Raw("\n");
     ThingsList();
     for (int n : Players(game_).items) WriteItemTree(n, "");
@@ -379,19 +674,19 @@ class PageWriter {
       w_.Open("p").Attribute("class", "muted").Text("Spare item records: ").Number(spare);
       w_.Close().Raw("\n");
     }
-    EndSection();
   }
 
   void WriteVocabulary() {
-    Heading(4);
+    Heading(kVocabulary);
     TableHead({{"Word", false}, {"Value", true}, {"Modifiers", false}});
     for (const WordEntry& entry : game_.words) {
       std::vector<std::string> modifiers = WordModifierNames(entry.bits);
       bool noun = false;
       for (const std::string& name : modifiers) noun = noun || name == "NOUN";
       w_.Open("tr").Element("td", entry.word).Open("td").Attribute("class", "number");
-      if (noun && game_.Item(entry.value) != nullptr) {
-        w_.Open("a").Attribute("href", "#item-", entry.value).Number(entry.value).Close();
+      if (noun && IsShownItem(entry.value)) {
+        w_.Open("a").Attribute("href", Href(ItemPlace(entry.value), "item-", entry.value));
+        w_.Number(entry.value).Close();
       } else {
         w_.Number(entry.value);
       }
@@ -403,7 +698,7 @@ class PageWriter {
   void WriteMenu() {
     static constexpr const char* kValueNames[] = {"V1", "V2", "V3",      "V4", "V5",
                                                   "V6", "V7", "ROUTINE", "V8", "V9"};
-    Heading(5);
+    Heading(kMenu);
     std::map<int, std::string> wordOf;
     for (const WordEntry& entry : game_.words) wordOf.emplace(entry.value, entry.word);
     w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
@@ -429,22 +724,25 @@ class PageWriter {
     TableEnd();
   }
 
-  // Who refers to each message: node messages and item descriptions, as markup.
+  // Who refers to each message: node messages and item descriptions, as markup of the
+  // messages' pages.
   std::map<int, std::string> ReferencesToMessages() const {
     std::map<int, std::string> references;
     for (const NodeRecord& node : game_.nodes) {
       for (int k = 0; k < 2; ++k) {
         if (node.Message(k) == 0) continue;
         MarkupWriter w(references[node.Message(k)]);
-        w.Open("div").Text("node ").Open("a").Attribute("href", "#node-", node.number);
+        w.Open("div").Text("node ").Open("a");
+        w.Attribute("href", Href(NodePlace(node.number), "node-", node.number));
         w.Number(node.number).Close().Text(" MESSAGE(").Number(k).Text(")").Close();
       }
     }
     for (const ItemRecord& item : game_.items) {
       if (int description = item.DescriptionMessage(); description > 0) {
         MarkupWriter w(references[description]);
-        w.Open("div").Open("a").Attribute("href", "#item-", item.number).Text("#");
-        w.Number(item.number);
+        w.Open("div").Open("a").Attribute("href",
+                                          Href(ItemPlace(item.number), "item-", item.number));
+        w.Text("#").Number(item.number);
         if (!item.name.empty()) w.Text(" ").Text(item.name);
         w.Close().Text(" DESCRIPTION").Close();
       }
@@ -452,21 +750,26 @@ class PageWriter {
     return references;
   }
 
-  void WriteMessages() {
-    Heading(6);
-    std::map<int, std::string> references = ReferencesToMessages();
-    TableHead({{"Message", true}, {"Text", false}, {"Referred to by", false}});
-    std::set<int> seen;
-    for (const Message& message : game_.messages) {
-      bool first = seen.insert(message.number).second;
+  void WriteMessages(size_t block) {
+    if (Heading(kMessages, block)) {
+      TableHead({{"Message", true}, {"Text", false}, {"Referred to by", false}});
+    }
+    if (references_.empty() && block == 0) references_ = ReferencesToMessages();
+    size_t end = std::min(game_.messages.size(), (block + 1) * kMessagesPerPage);
+    for (size_t k = block * kMessagesPerPage; k < end; ++k) {
+      const Message& message = game_.messages[k];
+      bool first = messageShown_.insert(message.number).second;
       w_.Open("tr");
       if (first) w_.Attribute("id", "message-", message.number);
       NumberCell(message.number);
       w_.Open("td").Attribute("class", "text").Text(message.Text()).Close().Open("td");
-      if (first) w_.Raw(references[message.number]);
+      if (first) {
+        auto found = references_.find(message.number);
+        if (found != references_.end()) w_.Raw(found->second);
+      }
       w_.Close().Close().Raw("\n");
     }
-    TableEnd();
+    if (EndsSection(kMessages, block)) TableEnd();
   }
 
   // "node N: ..." and "item #N ...: ..." link to the node or item they are about.
@@ -476,10 +779,12 @@ class PageWriter {
       if (finding.rfind(start, 0) != 0) continue;
       size_t end = start.size();
       while (end < finding.size() && finding[end] >= '0' && finding[end] <= '9') ++end;
-      if (end == start.size()) continue;
-      std::string number = finding.substr(start.size(), end - start.size());
-      std::string anchor = start[0] == 'n' ? "#node-" : "#item-";
-      w_.Open("a").Attribute("href", anchor + number).Text(finding.substr(0, end)).Close();
+      if (end == start.size() || end - start.size() > 5) continue;
+      int number = std::stoi(finding.substr(start.size(), end - start.size()));
+      bool node = start[0] == 'n';
+      std::string href = node ? Href(NodePlace(number), "node-", number)
+                              : Href(ItemPlace(number), "item-", number);
+      w_.Open("a").Attribute("href", href).Text(finding.substr(0, end)).Close();
       w_.Text(finding.substr(end));
       return;
     }
@@ -487,7 +792,7 @@ class PageWriter {
   }
 
   void WriteProblems() {
-    Heading(7);
+    Heading(kProblems);
     std::vector<std::string> findings = CheckDataFile(game_);
     if (findings.empty()) {
       w_.Element("p", "No problems found.").Raw("\n");
@@ -503,20 +808,40 @@ class PageWriter {
     EndSection();
   }
 
-  const std::string& fileName_;
+  const IndexNames& names_;
   const GameData& game_;
   const MapGraph& graph_;
   const MapLayout& layout_;
+  bool split_;
+  Place current_;
+  std::vector<size_t> nodeBlock_;       // per node number
+  std::map<int, size_t> messageBlock_;  // per message number: the block of its first row
+  std::map<int, size_t> itemBlock_;     // per item number shown in the things section
+  size_t roomBlocks_ = 1;
+  size_t messageBlocks_ = 1;
   std::set<int> shown_;
+  std::set<int> messageShown_;
+  std::map<int, std::string> references_;
   std::string out_;
   MarkupWriter w_;
 };
 
+bool IsLarge(const GameData& game) {
+  return game.nodes.size() > kRoomsPerPage || game.messages.size() > kMessagesPerPage ||
+         game.items.size() > kItemsPerPage;
+}
+
 }  // namespace
+
+std::vector<IndexFile> IndexFiles(const IndexNames& names, const GameData& game,
+                                  const MapGraph& graph, const MapLayout& layout, bool onePage) {
+  return IndexWriter(names, game, graph, layout, !onePage && IsLarge(game)).Write();
+}
 
 std::string IndexPage(const std::string& fileName, const GameData& game, const MapGraph& graph,
                       const MapLayout& layout) {
-  return PageWriter(fileName, game, graph, layout).Write();
+  IndexNames names{fileName, "", ""};
+  return std::move(IndexWriter(names, game, graph, layout, false).Write().front().text);
 }
 
 }  // namespace zyk::inspector

@@ -1,8 +1,9 @@
-// The game index page: one self-contained HTML file with the summary, the map picture and
-// linked tables of rooms, things, vocabulary, menu, messages and problems.
+// The game index page: the summary, the map picture and linked tables of rooms, things,
+// vocabulary, menu, messages and problems; for a large game, split into pages.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "inspector/data_file_decoder.h"
 #include "inspector/map_graph.h"
@@ -10,8 +11,30 @@
 
 namespace zyk::inspector {
 
-// The page for `game`, read from the file `fileName`, with the map `graph` laid out as
-// `layout`. The page is well-formed XML as well as HTML, and fetches nothing.
+// What the index is called: the title (the data file's name), the main page's file name
+// and the folder beside it that holds the pages of a split index, both as links name them.
+struct IndexNames {
+  std::string title;
+  std::string mainFile;  // "GAME.html"
+  std::string folder;    // "GAME_files"
+};
+
+// One file of the index: the main page (name "") or a file of the folder ("GAME_files/...").
+struct IndexFile {
+  std::string name;
+  std::string text;
+};
+
+// The index of `game` with the map `graph` laid out as `layout`. A small game's index is one
+// self-contained page; a large game's (more nodes, messages or items than one page shows
+// well) is a main page with the summary, an overview of the map and the contents, and the
+// folder's pages: blocks of rooms and of their things, vocabulary, menu, blocks of messages,
+// problems and the full-size map. `onePage` asks for the one page whatever the size. Every
+// page is well-formed XML as well as HTML, and fetches nothing from outside the index.
+std::vector<IndexFile> IndexFiles(const IndexNames& names, const GameData& game,
+                                  const MapGraph& graph, const MapLayout& layout, bool onePage);
+
+// The one self-contained page, titled `fileName`.
 std::string IndexPage(const std::string& fileName, const GameData& game, const MapGraph& graph,
                       const MapLayout& layout);
 

@@ -7,8 +7,10 @@
 #include <span>
 
 #include "inspector/consistency_check.h"
+#include "inspector/data_file_diff.h"
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
+#include "inspector/spell_check.h"
 #include "util/keyword_tables.h"
 #include "util/utf8_encoder.h"
 
@@ -190,16 +192,9 @@ void WriteSegments(JsonWriter& json, const GameData& game) {
 
 void WriteHeader(JsonWriter& json, const DataFileHeader& header) {
   json.BeginObject();
-  json.Field("NodesSizeHigh", int64_t{header.NodesSizeHigh()});
-  json.Field("ItemRecordCount", int64_t{header.ItemRecordCount()});
-  json.Field("WordsSize", int64_t{header.WordsSize()});
-  json.Field("NamesSize", int64_t{header.NamesSize()});
-  json.Field("MenuSize", int64_t{header.MenuSize()});
-  json.Field("ItemsFill", int64_t{header.ItemsFill()});
-  json.Field("IndexSize", int64_t{header.IndexSize()});
-  json.Field("NodesSizeLow", int64_t{header.NodesSizeLow()});
-  json.Field("TextSizeLow", int64_t{header.TextSizeLow()});
-  json.Field("TextSizeHigh", int64_t{header.TextSizeHigh()});
+  for (const HeaderField& field : header_field::kAll) {
+    json.Field(field.name, int64_t{header.*field.member});
+  }
   json.EndObject();
 }
 
@@ -363,7 +358,63 @@ std::string JsonQuoted(std::string_view text) {
 
 namespace {
 
-void WriteDocument(JsonWriter& json, const GameData& game) {
+void WriteSpelling(JsonWriter& json, const std::vector<SpellingFinding>& findings) {
+  static constexpr const char* kPlaces[] = {"message", "item", "prompt"};
+  json.BeginArray();
+  for (const SpellingFinding& finding : findings) {
+    json.BeginObject();
+    json.TextField("place", kPlaces[static_cast<size_t>(finding.place)]);
+    if (finding.place != SpellingFinding::Place::kPrompt)
+      json.Field("number", int64_t{finding.number});
+    if (finding.place == SpellingFinding::Place::kMessage)
+      json.Field("line", int64_t{finding.line});
+    json.Field("column", int64_t{finding.column});
+    json.TextField("word", finding.word);
+    json.Key("suggestions");
+    json.TextList(finding.suggestions);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteRecordChange(JsonWriter& json, const RecordChange& record) {
+  json.BeginObject();
+  json.TextField("kind", record.kind);
+  json.TextField("key", record.key);
+  json.TextField("change", ChangeName(record.change));
+  json.TextField("label", record.label);
+  json.Key("fields");
+  json.BeginArray();
+  for (const FieldChange& field : record.fields) {
+    json.BeginObject();
+    json.TextField("field", field.field);
+    json.TextField("old", field.before);
+    json.TextField("new", field.after);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteMessageChange(JsonWriter& json, const MessageChange& message) {
+  json.BeginObject();
+  json.Field("number", int64_t{message.number});
+  json.TextField("change", ChangeName(message.change));
+  json.Key("lines");
+  json.BeginArray();
+  for (const LineChange& line : message.lines) {
+    json.BeginObject();
+    json.Field("line", int64_t{line.line});
+    if (line.before) json.TextField("old", line.oldText);
+    if (line.after) json.TextField("new", line.newText);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteDocument(JsonWriter& json, const GameData& game,
+                   const std::vector<SpellingFinding>* spelling) {
   json.BeginObject();
   json.Field("file_size", game.fileSize);
   json.Field("data_file", game.isDataFile);
@@ -395,6 +446,10 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
   json.Field("first_text_record", game.firstTextRecord);
   json.Key("problems");
   json.TextList(CheckDataFile(game));
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
   json.EndObject();
 }
 
@@ -402,13 +457,36 @@ void WriteDocument(JsonWriter& json, const GameData& game) {
 
 std::string JsonDocument(const GameData& game) {
   JsonWriter json;
-  WriteDocument(json, game);
+  WriteDocument(json, game, nullptr);
   return json.Take();
 }
 
-void WriteJson(TextSink& out, const GameData& game) {
+void WriteJson(TextSink& out, const GameData& game, const std::vector<SpellingFinding>* spelling) {
   JsonWriter json(&out);
-  WriteDocument(json, game);
+  WriteDocument(json, game, spelling);
+  json.Finish();
+}
+
+void WriteDiffJson(TextSink& out, const DiffNames& names, const GameDiff& diff,
+                   const std::vector<SpellingFinding>* spelling) {
+  JsonWriter json(&out);
+  json.BeginObject();
+  json.TextField("old", names.old);
+  json.TextField("new", names.now);
+  json.Field("equal", diff.Equal());
+  json.Key("changes");
+  json.BeginArray();
+  for (const RecordChange& record : diff.records) WriteRecordChange(json, record);
+  json.EndArray();
+  json.Key("messages");
+  json.BeginArray();
+  for (const MessageChange& message : diff.messages) WriteMessageChange(json, message);
+  json.EndArray();
+  if (spelling != nullptr) {
+    json.Key("spelling");
+    WriteSpelling(json, *spelling);
+  }
+  json.EndObject();
   json.Finish();
 }
 

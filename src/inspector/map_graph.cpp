@@ -85,6 +85,11 @@ std::string FirstWords(std::string_view text, size_t limit) {
 }
 
 int MapGraph::RoomIndex(int number) const {
+  // Most games number their nodes from 1 without gaps: room n is then at n - 1.
+  size_t guess = static_cast<size_t>(number) - 1;
+  if (number >= 1 && guess < rooms.size() && rooms[guess].number == number) {
+    return static_cast<int>(guess);
+  }
   auto at = std::lower_bound(rooms.begin(), rooms.end(), number,
                              [](const MapRoom& room, int n) { return room.number < n; });
   if (at == rooms.end() || at->number != number) return -1;

@@ -11,6 +11,10 @@ namespace zyk::inspector {
 namespace {
 
 constexpr int kUnplaced = -1;
+constexpr int kUp = 5, kDown = 6, kEnter = 11, kExit = 12;
+// How far around the cell an exit asks for the nearest free cell is looked for; beyond that
+// the room takes the part's first free cell in rings around its first room.
+constexpr int kSearchRings = 3;
 
 // One way of walking from a room: along one of its exits or back along an exit to it.
 struct Step {
@@ -19,61 +23,134 @@ struct Step {
   int direction;  // the direction as seen from this room
 };
 
-uint64_t CellKey(Cell cell) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) << 32) |
-         static_cast<uint32_t>(cell.y);
-}
+Cell Plus(Cell a, Cell b) { return {a.x + b.x, a.y + b.y}; }
+
+// The cells taken in one part, as bits in blocks of 16 by 16 cells.
+class CellSet {
+ public:
+  bool Has(Cell cell) const {
+    if (BlockKey(cell) != lastKey_ || last_ == nullptr) {
+      auto found = blocks_.find(BlockKey(cell));
+      if (found == blocks_.end()) return false;
+      lastKey_ = found->first;
+      last_ = &found->second;
+    }
+    unsigned bit = BitOf(cell);
+    return ((*last_)[bit / 64] >> (bit % 64)) & 1U;
+  }
+  void Add(Cell cell) {
+    Block& block = blocks_[BlockKey(cell)];
+    unsigned bit = BitOf(cell);
+    block[bit / 64] |= uint64_t{1} << (bit % 64);
+    last_ = nullptr;
+  }
+
+ private:
+  using Block = std::array<uint64_t, 4>;
+  static uint64_t BlockKey(Cell cell) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cell.x >> 4)) << 32) |
+           static_cast<uint32_t>(cell.y >> 4);
+  }
+  static unsigned BitOf(Cell cell) {
+    return static_cast<unsigned>((cell.x & 15) + 16 * (cell.y & 15));
+  }
+  std::unordered_map<uint64_t, Block> blocks_;
+  mutable uint64_t lastKey_ = 0;
+  mutable const Block* last_ = nullptr;
+};
 
 // The cells of one part while it is being laid out.
 class PartGrid {
  public:
-  bool Free(Cell cell) const { return taken_.find(CellKey(cell)) == taken_.end(); }
-  void Take(Cell cell) { taken_.emplace(CellKey(cell), true); }
+  bool Free(Cell cell) const { return !taken_.Has(cell); }
+  void Take(Cell cell) { taken_.Add(cell); }
 
-  // The free cell nearest to `asked`: `asked` itself, else the nearest of the first ring of
-  // cells around it that has a free one (ties go to the first in reading order).
-  Cell NearestFree(Cell asked) const {
+  // The free cell nearest to `asked` within a few rings of it (ties go to the cell furthest
+  // in the direction `towards`, then to the first in reading order); else the part's first
+  // free cell in rings around its first room.
+  Cell NearestFree(Cell asked, Cell towards) {
     if (Free(asked)) return asked;
-    for (int ring = 1;; ++ring) {
+    for (int ring = 1; ring <= kSearchRings; ++ring) {
       bool found = false;
       Cell best;
-      int bestDistance = 0;
+      int bestDistance = 0, bestLean = 0;
       for (int dy = -ring; dy <= ring; ++dy) {
         int stride = (dy == -ring || dy == ring) ? 1 : 2 * ring;
         for (int dx = -ring; dx <= ring; dx += stride) {
           Cell cell{asked.x + dx, asked.y + dy};
           int distance = dx * dx + dy * dy;
-          if ((found && distance >= bestDistance) || !Free(cell)) continue;
+          int lean = dx * towards.x + dy * towards.y;
+          bool better =
+              !found || distance < bestDistance || (distance == bestDistance && lean > bestLean);
+          if (!better || !Free(cell)) continue;
           found = true;
           best = cell;
           bestDistance = distance;
+          bestLean = lean;
         }
       }
       if (found) return best;
     }
+    return FirstFreeInRings();
   }
 
  private:
-  std::unordered_map<uint64_t, bool> taken_;
+  // Cells taken stay taken, so the search goes on from where it stopped: every cell before
+  // the current one is taken, and the whole search over a part costs its number of cells.
+  Cell FirstFreeInRings() {
+    for (;;) {
+      Cell cell = RingCell();
+      if (Free(cell)) return cell;
+      if (++ringIndex_ == std::max(1, 8 * ring_)) {
+        ++ring_;
+        ringIndex_ = 0;
+      }
+    }
+  }
+
+  // Cell number ringIndex_ of ring ring_ around 0, 0: the top row, then both sides, then the
+  // bottom row.
+  Cell RingCell() const {
+    int r = ring_, k = ringIndex_, side = 2 * r + 1;
+    if (r == 0) return {0, 0};
+    if (k < side) return {k - r, -r};
+    k -= side;
+    if (k < 2 * (side - 2)) return {(k % 2 == 0) ? -r : r, k / 2 - r + 1};
+    k -= 2 * (side - 2);
+    return {k - r, r};
+  }
+
+  CellSet taken_;
+  int ring_ = 0;
+  int ringIndex_ = 0;
 };
 
-// The ways out of each room, compass ways first, each group in exit order.
+bool IsPlain(int direction) { return direction >= 1 && direction <= kDirections; }
+
+// The ways out of each room: compass exits, then U, D, EN and EX, then P-exits, each group in
+// exit order.
 std::vector<std::vector<Step>> StepsOf(const MapGraph& graph) {
   std::vector<std::vector<Step>> steps(graph.rooms.size());
+  std::vector<int> groupOf(graph.exits.size(), 0);
+  std::vector<int> from(graph.exits.size()), to(graph.exits.size());
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
-    if (exit.pExit) continue;
-    int from = graph.RoomIndex(exit.from);
-    int to = graph.RoomIndex(exit.to);
-    if (from < 0 || to < 0 || from == to) continue;
-    int index = static_cast<int>(e);
-    steps[static_cast<size_t>(from)].push_back({index, to, exit.direction});
-    steps[static_cast<size_t>(to)].push_back({index, from, OppositeDirection(exit.direction)});
+    from[e] = graph.RoomIndex(exit.from);
+    to[e] = graph.RoomIndex(exit.to);
+    groupOf[e] = exit.pExit ? 2 : (IsCompassDirection(exit.direction) ? 0 : 1);
   }
-  for (auto& list : steps) {
-    std::stable_partition(list.begin(), list.end(),
-                          [](const Step& step) { return IsCompassDirection(step.direction); });
+  for (int group = 0; group < 3; ++group) {
+    for (size_t e = 0; e < graph.exits.size(); ++e) {
+      const MapExit& exit = graph.exits[e];
+      if (groupOf[e] != group || from[e] < 0 || to[e] < 0 || from[e] == to[e]) continue;
+      if (!IsPlain(exit.direction)) continue;
+      int index = static_cast<int>(e);
+      steps[static_cast<size_t>(from[e])].push_back({index, to[e], exit.direction});
+      steps[static_cast<size_t>(to[e])].push_back(
+          {index, from[e], OppositeDirection(exit.direction)});
+    }
   }
+  // Every group goes in before the next, so each room's steps are in group order.
   return steps;
 }
 
@@ -92,7 +169,7 @@ class Walker {
   Part WalkFrom(int seed) {
     PartGrid grid;
     Part part;
-    Place(grid, part, seed, Cell{0, 0}, Cell{0, 0}, -1);
+    Place(grid, part, seed, Cell{0, 0}, -1, true);
     std::deque<int> queue{seed};
     while (!queue.empty()) {
       int room = queue.front();
@@ -100,8 +177,7 @@ class Walker {
       Cell here = layout_.cells[static_cast<size_t>(room)];
       for (const Step& step : steps_[static_cast<size_t>(room)]) {
         if (layout_.part[static_cast<size_t>(step.other)] != kUnplaced) continue;
-        Cell asked{here.x + StepX(step.direction), here.y + StepY(step.direction)};
-        Place(grid, part, step.other, asked, grid.NearestFree(asked), step.exit);
+        PlaceBy(grid, part, step, here);
         queue.push_back(step.other);
       }
     }
@@ -112,18 +188,32 @@ class Walker {
   void SetPartNumber(int number) { partNumber_ = number; }
 
  private:
-  void Place(PartGrid& grid, Part& part, int room, Cell asked, Cell cell, int exit) {
+  // Puts the room at the other end of `step` on a cell the step asks for, else the nearest
+  // free cell.
+  void PlaceBy(PartGrid& grid, Part& part, const Step& step, Cell here) {
+    Cell asked[2];
+    int count = 0;
+    AskedSteps(step.direction, asked, count);
+    for (int k = 0; k < count; ++k) {
+      Cell cell = Plus(here, asked[k]);
+      if (!grid.Free(cell)) continue;
+      Place(grid, part, step.other, cell, step.exit, k == 0);
+      return;
+    }
+    Place(grid, part, step.other, grid.NearestFree(Plus(here, asked[0]), asked[0]), step.exit,
+          false);
+  }
+
+  void Place(PartGrid& grid, Part& part, int room, Cell cell, int exit, bool asked) {
     grid.Take(cell);
     size_t at = static_cast<size_t>(room);
     layout_.cells[at] = cell;
     layout_.part[at] = partNumber_;
     layout_.placedBy[at] = exit;
-    layout_.atAskedCell[at] = exit >= 0 && IsCompassDirection(DirectionOf(exit)) && cell == asked;
+    layout_.atAskedCell[at] = exit >= 0 && asked;
     layout_.order.push_back(room);
     part.rooms.push_back(room);
   }
-
-  int DirectionOf(int exit) const { return graph_.exits[static_cast<size_t>(exit)].direction; }
 
   void Normalise(Part& part) {
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -190,29 +280,37 @@ void PackParts(const std::vector<Part>& parts, MapLayout& layout) {
   }
 }
 
-// The exit of `room` in `direction` of the main table, per room index.
-std::vector<std::array<int, kDirections + 1>> ExitTableOf(const MapGraph& graph) {
+// Per room index and direction: the exit of the main table (pExit false) or the P table.
+using ExitTable = std::vector<std::array<int, kDirections + 1>>;
+
+ExitTable ExitTableOf(const MapGraph& graph, bool pExits) {
   std::array<int, kDirections + 1> none;
   none.fill(-1);
-  std::vector<std::array<int, kDirections + 1>> table(graph.rooms.size(), none);
+  ExitTable table(graph.rooms.size(), none);
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
     int from = graph.RoomIndex(exit.from);
-    if (exit.pExit || from < 0 || exit.direction < 1 || exit.direction > kDirections) continue;
+    if (exit.pExit != pExits || from < 0 || !IsPlain(exit.direction)) continue;
     table[static_cast<size_t>(from)][static_cast<size_t>(exit.direction)] = static_cast<int>(e);
   }
   return table;
 }
 
-ExitShape CompassShape(const MapLayout& layout, const MapExit& exit, int from, int to) {
+// Straight when the room at the far end sits on a cell the exit asks for.
+ExitShape LineShape(const MapLayout& layout, const MapExit& exit, int from, int to) {
   Cell a = layout.cells[static_cast<size_t>(from)];
   Cell b = layout.cells[static_cast<size_t>(to)];
-  bool neighbour = b.x == a.x + StepX(exit.direction) && b.y == a.y + StepY(exit.direction);
-  return neighbour ? ExitShape::kStraight : ExitShape::kBent;
+  Cell asked[2];
+  int count = 0;
+  AskedSteps(exit.direction, asked, count);
+  for (int k = 0; k < count; ++k) {
+    if (Plus(a, asked[k]) == b) return ExitShape::kStraight;
+  }
+  return ExitShape::kBent;
 }
 
 void PlanExits(const MapGraph& graph, MapLayout& layout) {
-  auto table = ExitTableOf(graph);
+  const ExitTable tables[2] = {ExitTableOf(graph, false), ExitTableOf(graph, true)};
   layout.exits.assign(graph.exits.size(), ExitPlan{});
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
@@ -223,23 +321,42 @@ void PlanExits(const MapGraph& graph, MapLayout& layout) {
       plan.shape = ExitShape::kStub;
       continue;
     }
-    if (exit.pExit || from == to || !IsCompassDirection(exit.direction)) {
+    if (from == to || !IsPlain(exit.direction)) {
       plan.shape = ExitShape::kShort;
       continue;
     }
     if (plan.partner >= 0) continue;  // the way back of a pair seen earlier
-    plan.shape = CompassShape(layout, exit, from, to);
+    plan.shape = LineShape(layout, exit, from, to);
+    const ExitTable& table = tables[exit.pExit ? 1 : 0];
     int back =
         table[static_cast<size_t>(to)][static_cast<size_t>(OppositeDirection(exit.direction))];
-    if (back < 0 || static_cast<size_t>(back) <= e) continue;
+    if (back < 0) continue;
     const MapExit& other = graph.exits[static_cast<size_t>(back)];
-    if (other.to != exit.from || other.starred != exit.starred) continue;
+    if (other.to != exit.from) continue;
+    if (other.starred != exit.starred) {
+      plan.shift = static_cast<size_t>(back) > e ? 1 : -1;
+      continue;
+    }
+    if (static_cast<size_t>(back) <= e) continue;
     plan.partner = back;
     layout.exits[static_cast<size_t>(back)] = ExitPlan{ExitShape::kHidden, static_cast<int>(e)};
   }
 }
 
 }  // namespace
+
+void AskedSteps(int direction, Cell steps[2], int& count) {
+  count = 2;
+  switch (direction) {
+    case kDown: steps[0] = {0, 1}, steps[1] = {1, 1}; return;
+    case kUp: steps[0] = {0, -1}, steps[1] = {1, -1}; return;
+    case kEnter: steps[0] = {1, 0}, steps[1] = {-1, 0}; return;
+    case kExit: steps[0] = {-1, 0}, steps[1] = {1, 0}; return;
+    default: break;
+  }
+  count = 1;
+  steps[0] = {StepX(direction), StepY(direction)};
+}
 
 MapLayout LayOutMap(const MapGraph& graph) {
   MapLayout layout;
@@ -248,6 +365,7 @@ MapLayout LayOutMap(const MapGraph& graph) {
   layout.part.assign(count, kUnplaced);
   layout.placedBy.assign(count, -1);
   layout.atAskedCell.assign(count, false);
+  layout.order.reserve(count);
   Walker walker(graph, layout);
   std::vector<Part> parts;
   for (int seed : SeedsOf(graph)) {

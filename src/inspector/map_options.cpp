@@ -38,22 +38,29 @@ bool Matches(const std::string& argument, const std::string& option) {
   return argument == option || argument.rfind(option + "=", 0) == 0;
 }
 
-// Writes `text` as the file `name`, which must not be the data file being read.
-bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
-                    const std::string& text) {
-  if (host.files().SameFile(name, dataName)) {
-    host.console().WriteErrorLine("zykinfo: " + name +
-                                  " is the data file itself; it is left alone");
-    return false;
+// The index page `name` and, for a large game, the folder of its pages beside it: "GAME.html"
+// has "GAME_files".
+bool WriteIndex(Host& host, const std::string& name, const std::string& dataName,
+                const GameData& game, const MapGraph& graph, const MapLayout& layout) {
+  size_t slash = name.find_last_of("/\\");
+  std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  std::string mainFile = name.substr(directory.size());
+  std::string stem = mainFile.substr(0, mainFile.rfind('.'));
+  if (stem.empty()) stem = mainFile;
+  IndexNames names{dataName, mainFile, stem + "_files"};
+  std::vector<IndexFile> files = IndexFiles(names, game, graph, layout, false);
+  if (files.size() > 1) {
+    int error = io::kOk;
+    if (!host.files().MakeDirectory(directory + names.folder, error)) {
+      host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
+                                    ": " + IoErrorText(error));
+      return false;
+    }
   }
-  int error = io::kOk;
-  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
-  if (file == nullptr) {
-    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
-    return false;
+  for (const IndexFile& file : files) {
+    std::string path = file.name.empty() ? name : directory + file.name;
+    if (!WriteWholeFile(host, path, dataName, file.text)) return false;
   }
-  file->Write(0, text);
-  file->Close();
   return true;
 }
 
@@ -83,6 +90,24 @@ void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, Map
 }
 
 }  // namespace
+
+bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
+                    const std::string& text) {
+  if (host.files().SameFile(name, dataName)) {
+    host.console().WriteErrorLine("zykinfo: " + name +
+                                  " is the data file itself; it is left alone");
+    return false;
+  }
+  int error = io::kOk;
+  std::unique_ptr<BinaryFile> file = host.files().CreateBinary(name, error);
+  if (file == nullptr) {
+    host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
+    return false;
+  }
+  file->Write(0, text);
+  file->Close();
+  return true;
+}
 
 bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequest& request,
                    std::optional<std::string>& complaint) {
@@ -134,7 +159,7 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     return kExitBad;
   }
   if (!request.htmlFile.empty() &&
-      !WriteWholeFile(host, request.htmlFile, dataName, IndexPage(dataName, game, graph, layout))) {
+      !WriteIndex(host, request.htmlFile, dataName, game, graph, layout)) {
     return kExitBad;
   }
   return kExitDone;

@@ -29,6 +29,11 @@ bool TakeMapOption(const std::vector<std::string>& arguments, size_t& k, MapRequ
 // A complaint about options that make no sense together, or nothing.
 std::optional<std::string> CheckMapRequest(const MapRequest& request);
 
+// Writes `text` as the file `name`, which must not be the data file `dataName` being read;
+// false, with a line on standard error, when it cannot.
+bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
+                    const std::string& text);
+
 // Writes the files asked for from the decoded game read from `dataName`; returns the exit
 // status (2, with a line on standard error, when a file cannot be written or --around names
 // no node of the map).

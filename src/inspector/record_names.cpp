@@ -86,6 +86,11 @@ std::string ExitValueText(int16_t value, bool starred) {
   return text + std::to_string(value);
 }
 
+int NodeAttributeWord(int a) {
+  static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
+  return a >= 1 && a <= keywords::NodeAttributeNames.last ? kWordOf[a] : 0;
+}
+
 std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   std::vector<std::string> names;
   for (int group = 0; group < 2; ++group) {

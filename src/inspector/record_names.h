@@ -17,6 +17,9 @@ std::string DirectionName(int d);
 // 8193..8204, otherwise the number; a starred one has "*" before it.
 std::string ExitValueText(int16_t value, bool starred);
 
+// The node record word that holds node attribute a (1..13 of NodeAttributeNames).
+int NodeAttributeWord(int a);
+
 // The names of the bits set in node flag word `group` (0 or 1); a bit without a name
 // shows as "bit b".
 std::vector<std::string> NodeFlagNames(const NodeRecord& node);

@@ -351,7 +351,8 @@ void WriteMenu(TextSink& out, const GameData& game) {
     const MenuEntry& entry = game.menu[k];
     std::string line = "Entry " + std::to_string(k + 1) + ":";
     for (size_t v = 0; v < 10; ++v) {
-      line += " " + std::string(kValueNames[v]) + "=" + std::to_string(entry.values[v]);
+      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of " " + a temporary string.
+      line.append(" ").append(kValueNames[v]).append("=").append(std::to_string(entry.values[v]));
       auto word = wordOf.find(entry.values[v]);
       if (v != 7 && entry.values[v] != 0 && word != wordOf.end()) line += "(" + word->second + ")";
     }

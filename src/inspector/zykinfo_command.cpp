@@ -6,6 +6,7 @@
 #include "inspector/data_file_decoder.h"
 #include "inspector/json_view.h"
 #include "inspector/map_options.h"
+#include "inspector/review_options.h"
 #include "inspector/text_views.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
@@ -36,14 +37,24 @@ constexpr const char* kHelp[] = {
     "  --map FILE     draw the map of the nodes and exits as an SVG picture",
     "  --dot FILE     write the map as a Graphviz graph, laid out (neato -n2 draws it)",
     "  --html FILE    write the game index page: summary, map, rooms, things, vocabulary,",
-    "                 menu, messages and problems, linked, in one HTML file",
+    "                 menu, messages and problems, linked, in one HTML file; a large",
+    "                 game's index is in pages, in the folder NAME_files beside it",
     "  --around N     with --map, --dot or --html: draw only the nodes near node N,",
     "  --depth K      those within K exits of it (default 2)",
+    "  --spell        check the spelling of every message, item name and the prompt with",
+    "                 Hunspell; the game's words and those of GAME.DIC beside it are correct;",
+    "                 exit status 1 if a word is misspelt",
+    "  --proof [FILE.html]  the game as a reader meets it, node by node in map order, for",
+    "                 proofreading; as a print-friendly HTML page when FILE.html is given",
+    "  --diff OLD     what changed from the data file OLD to FILE: nodes, items, words,",
+    "                 menu, parameters and message lines; exit status 0 equal, 1 different;",
+    "                 with --spell only the words new since OLD are checked",
+    "  --dict NAME    with --spell: the dictionary (default ZYK_SPELL_DICT, else en_US)",
     "  --help         show this text",
     "  --version      show the version",
     "",
-    "Exit status: 0 done, 1 --check found something, 2 bad usage, missing file or not a",
-    "game data file.",
+    "Exit status: 0 done, 1 --check or --spell found something (--diff: the files differ),",
+    "2 bad usage, missing file or not a game data file.",
 };
 
 struct Options {
@@ -57,11 +68,13 @@ struct Options {
   std::optional<int> message;
   bool check = false;
   bool json = false;
-  MapRequest map;  // --map, --dot, --html, --around, --depth
+  MapRequest map;        // --map, --dot, --html, --around, --depth
+  ReviewRequest review;  // --spell, --dict, --proof, --diff
   std::string file;
 
   bool AnyView() const {
-    return nodes || words || items || menu || messages || message || check || json || map.Any();
+    return nodes || words || items || menu || messages || message || check || json || map.Any() ||
+           review.Any();
   }
 };
 
@@ -113,7 +126,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
       if (std::optional<std::string> complaint = TakeMessageOption(arguments, k, options))
         return complaint;
     } else if (std::optional<std::string> complaint;
-               TakeMapOption(arguments, k, options.map, complaint)) {
+               TakeMapOption(arguments, k, options.map, complaint) ||
+               TakeReviewOption(arguments, k, options.review, complaint)) {
       if (complaint) return complaint;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "' (try zykinfo --help)";
@@ -126,7 +140,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
   if (!options.help && !options.version && options.file.empty()) {
     return std::string("no data file given (") + kUsage + ")";
   }
-  return CheckMapRequest(options.map);
+  if (std::optional<std::string> complaint = CheckMapRequest(options.map)) return complaint;
+  bool otherView = options.nodes || options.words || options.items || options.menu ||
+                   options.messages || options.message || options.check || options.map.Any() ||
+                   options.review.proof;
+  if (!options.review.oldFile.empty() && otherView) {
+    return std::string("option --diff goes with --spell and --json only");
+  }
+  return CheckReviewRequest(options.review);
 }
 
 void ReportFaults(Console& console, const std::string& name, const GameData& game) {
@@ -143,10 +164,7 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
       return status;
     }
   }
-  if (options.json) {
-    WriteJson(console, game);
-    return kExitClean;
-  }
+  if (options.json) return RunJsonView(host, options.review, DataFileName(options.file), game);
   if (!options.AnyView()) WriteSummary(console, game);
   if (options.nodes) WriteNodes(console, game);
   if (options.words) WriteWords(console, game);
@@ -157,12 +175,17 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
     console.WriteErrorLine("zykinfo: message " + std::to_string(*options.message) + " has no text");
     return kExitUsage;
   }
+  int status = kExitClean;
   if (options.check) {
     std::vector<std::string> findings = CheckDataFile(game);
     for (const std::string& finding : findings) console.WriteLine(finding);
-    if (!findings.empty()) return kExitFindings;
+    if (!findings.empty()) status = kExitFindings;
   }
-  return kExitClean;
+  if (options.review.Any()) {
+    int review = RunReviews(host, options.review, DataFileName(options.file), game);
+    if (review != kExitClean) return review;
+  }
+  return status;
 }
 
 }  // namespace
@@ -193,13 +216,16 @@ int RunZykInfo(Host& host, const std::vector<std::string>& arguments) {
   // here to the end); the text records are not needed.
   GameData game =
       DecodeDataFile(data.bytes, DecodeOptions{.keepTextRecords = false, .linesViewBytes = true});
-  // --check and --json report the faults themselves.
-  if (!options.check && !options.json) ReportFaults(console, name, game);
+  // --check and --json report the faults themselves; a --diff document does not.
+  bool diff = !options.review.oldFile.empty();
+  bool faultsReported = diff || (!options.check && !options.json);
+  if (faultsReported) ReportFaults(console, name, game);
   if (!game.isDataFile) {
-    if (options.check || options.json) ReportFaults(console, name, game);
+    if (!faultsReported) ReportFaults(console, name, game);
     console.WriteErrorLine("zykinfo: " + name + " is not a game data file");
     return kExitUsage;
   }
+  if (diff) return RunDiff(host, options.review, name, game, options.json);
   return RunViews(host, options, game);
 }
 

@@ -137,7 +137,7 @@ void Squeezer::HandleMessage(const std::string& line) {
 void Squeezer::JoinAndBreak(int number, std::string_view text) {
   if (!pendingText_.empty()) pendingText_ += ' ';
   pendingText_ += text;
-  while (pendingText_.size() > static_cast<size_t>(kMaxTextLength)) {
+  while (pendingText_.size() > static_cast<size_t>(kTextCapacity)) {
     size_t limit = BreakLimit();
     size_t w = limit;
     while (w > 1 && pendingText_[w - 1] != ' ') --w;
@@ -154,7 +154,7 @@ void Squeezer::JoinAndBreak(int number, std::string_view text) {
 // The last position a line may break at: 79, less 10 for each "~" or "$" met before it,
 // and never below 1.
 size_t Squeezer::BreakLimit() const {
-  long w = kMaxTextLength;
+  long w = kTextCapacity;
   for (long i = 1; i < w; ++i) {
     char c = pendingText_[static_cast<size_t>(i - 1)];
     if (c == '~' || c == '$') w -= kBreakStep;
@@ -186,7 +186,7 @@ void Squeezer::PrintSummary() {
   long saved = position_.lineNumber - writtenCount_;
   if (saved > 0) {
     console_.WriteLine("Savings: " + std::to_string(saved) + " lines (" +
-                       std::to_string(saved * kTextRecordSize) + " bytes)");
+                       std::to_string(saved * kTextBytes) + " bytes)");
   } else {
     console_.WriteLine("No space savings");
   }

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "util/data_file_layout.h"
+
 namespace zyk {
 
-constexpr int kTextRecordSize = 82;  // bytes of one TextRecord
-constexpr int kMaxTextLength = 79;   // text bytes one TextRecord holds
-constexpr int kIndexEntries = 3277;  // MessageIndex entries, one per decade of numbers
-constexpr int kIndexSize = 2 * kIndexEntries;
+// The text records and the message index a message text compiles to are laid out in
+// util/data_file_layout.h.
 constexpr int kMaxMessageNumber = 32767;
 
 // The number field of a message line: an optional "-", then decimal digits (at most 32767,

@@ -50,7 +50,7 @@ TEST(CompileCommandTest, DialogueWithDefaults) {
       << out;
   std::string data = d.host.files().Get("FENLO.DAT");
   EXPECT_EQ(data.substr(0, 36), std::string(36, '\0'));
-  EXPECT_EQ(data.size() % 6554, 0u);
+  EXPECT_EQ(data.size() % kIndexBytes, 0u);
 }
 
 TEST(CompileCommandTest, NoWarningsSwitchAnywhereInTheName) {
@@ -80,7 +80,7 @@ TEST(CompileCommandTest, FileNamesFromTheAnswers) {
       out, "Text source file <DIR.X\\GAME.TXT> : Object file <DIR.X\\GAME.DAT> :  lines\n"))
       << out;
   EXPECT_TRUE(d.host.files().Has("OUT.DAT"));
-  EXPECT_EQ(d.host.files().Get("OUT.DAT").size() % 6554, 0u);
+  EXPECT_EQ(d.host.files().Get("OUT.DAT").size() % kIndexBytes, 0u);
 }
 
 TEST(CompileCommandTest, FilesThatCannotBeOpened) {
@@ -223,9 +223,9 @@ TEST(CompileEndToEnd, CompilesThroughTheProgram) {
   ASSERT_TRUE(dir.Exists("GAME.DAT"));
   std::string data = dir.Read("GAME.DAT");
   ASSERT_GE(data.size(), 252u);
-  EXPECT_EQ(testing::WordAt(data, 84 * 2 + 36), 1);  // node 2, exit N
-  EXPECT_EQ(testing::WordAt(data, 84 * 2 + 4), 1);   // LIGHT
-  EXPECT_EQ(testing::WordAt(data, 84 + 0), 70);      // node 1 is a default record
+  EXPECT_EQ(testing::WordAt(data, kNodeBytes * 2 + 36), 1);  // node 2, exit N
+  EXPECT_EQ(testing::WordAt(data, kNodeBytes * 2 + 4), 1);   // LIGHT
+  EXPECT_EQ(testing::WordAt(data, 84 + 0), 70);              // node 1 is a default record
 }
 
 TEST(CompileEndToEnd, DialogueAtThePrompt) {

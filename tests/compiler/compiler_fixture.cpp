@@ -45,7 +45,7 @@ std::string CompilerFixture::DataFile() {
 }
 
 int16_t CompilerFixture::NodeWord(int n, int word) {
-  return WordAt(DataFile(), static_cast<size_t>(84 * n + 2 * word));
+  return WordAt(DataFile(), static_cast<size_t>(kNodeBytes * n + 2 * word));
 }
 
 std::vector<std::string> WithoutProgress(const std::string& output) {

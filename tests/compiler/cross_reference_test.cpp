@@ -15,7 +15,7 @@ constexpr int kBehindLink = 34;
 constexpr int kContainedLink = 37;
 constexpr int kHoldLink = 41;
 constexpr int kOnLink = 48;
-constexpr int kPointer = 49;
+using item_word::kPointer;
 constexpr int kUnderLink = 54;
 
 TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {

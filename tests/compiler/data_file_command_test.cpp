@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/run_zyk.h"
+#include "util/data_file_layout.h"
 
 namespace zyk {
 namespace {
@@ -31,7 +32,7 @@ TEST(DataFileCommandTest, FileIsWrittenInFullAfterErrors) {
   EXPECT_NE(run.output.find("\nErrors:     3\n"), std::string::npos) << run.output;
   std::string data = dir.Read("BAD.DAT");
   EXPECT_EQ(PrintedTotal(run.output), std::to_string(data.size()));
-  EXPECT_EQ(data.size() % 6554, 0u);
+  EXPECT_EQ(data.size() % kIndexBytes, 0u);
   // The header holds the sizes, not the placeholder.
   EXPECT_EQ(static_cast<unsigned char>(data[50]), 0);  // NodesSizeLow 256
   EXPECT_EQ(static_cast<unsigned char>(data[51]), 1);

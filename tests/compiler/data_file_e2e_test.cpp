@@ -41,11 +41,11 @@ struct Compiled {
   DataFileHeader Header() const { return DecodeDataFileHeader(data); }
   long WordsStart() const { return Header().WordsStart(); }
   long ItemsStart() const { return Header().ItemsStart(); }
-  long Item(int k) const { return ItemsStart() + 112L * (k + 2); }
+  long Item(int k) const { return ItemsStart() + long{kItemBytes} * (k + 2); }
   long NamesStart() const { return Header().NamesStart(); }
   long MenuStart() const { return Header().MenuStart(); }
   long TextStart() const { return Header().TextStart(); }
-  long IndexStart() const { return static_cast<long>(data.size()) - 6554; }
+  long IndexStart() const { return static_cast<long>(data.size()) - kIndexBytes; }
 };
 
 Compiled Compile(const TempDir& dir, const std::string& base) {
@@ -142,7 +142,7 @@ TEST(DataFileEndToEndTest, ExampleGameCompilesWithoutErrors) {
   EXPECT_EQ(game.Word(node1 + 36 + 2 * 2), 3);
   EXPECT_EQ(game.SignedWord(node1 + 36 + 2 * 11), -134);
   // Node 5: the starred exit down to node 6.
-  long node5 = 84 * 5;
+  long node5 = kNodeBytes * 5;
   EXPECT_EQ(game.Word(node5 + 36 + 2 * 5), 6);
   EXPECT_EQ(game.Word(node5 + 2 * 12), 1 << 6);
 

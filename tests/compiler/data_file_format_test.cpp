@@ -21,7 +21,7 @@ TEST(DataFileFormatTest, HeaderLayout) {
   header.textSizeLow = 9;
   header.textSizeHigh = 0xABCD;
   std::string record = EncodeDataFileHeader(header);
-  ASSERT_EQ(record.size(), kDataFileHeaderBytes);
+  ASSERT_EQ(record.size(), kHeaderBytes);
   EXPECT_EQ(record.substr(0, 36), std::string(36, '\0'));
   EXPECT_EQ(record.substr(36, 20),
             std::string("\1\0\2\0\3\0\4\0\5\0\6\0\7\0\x08\0\x09\0\xCD\xAB", 20));
@@ -43,7 +43,7 @@ TEST(DataFileFormatTest, SegmentStartsFromTheHeader) {
   header.menuSize = 44;        // Text from 18060
   header.textSizeHigh = 2;
   header.textSizeLow = 82;  // 32850 bytes of text
-  header.indexSize = 6554;
+  header.indexSize = kIndexBytes;
   EXPECT_EQ(header.NodesEnd(), 16640);
   EXPECT_EQ(header.WordsStart(), 16640);
   EXPECT_EQ(header.ItemsStart(), 17152);
@@ -51,7 +51,7 @@ TEST(DataFileFormatTest, SegmentStartsFromTheHeader) {
   EXPECT_EQ(header.MenuStart(), 18016);
   EXPECT_EQ(header.TextStart(), 18060);
   EXPECT_EQ(header.TextSize(), 32850);
-  EXPECT_EQ(header.DescribedLength(), 18060 + 32850 + 6554);
+  EXPECT_EQ(header.DescribedLength(), 18060 + 32850 + kIndexBytes);
   // A short record reads its missing bytes as 0.
   EXPECT_EQ(DecodeDataFileHeader(std::string(37, '\x01')).nodesSizeHigh, 1);
   EXPECT_EQ(DecodeDataFileHeader(std::string(37, '\x01')).itemRecordCount, 0);

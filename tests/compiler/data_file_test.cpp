@@ -104,7 +104,7 @@ struct DataFileBuild : testing::CompilerFixture {
   long NamesStart() { return Header().NamesStart(); }
   long MenuStart() { return Header().MenuStart(); }
   long TextStart() { return Header().TextStart(); }
-  size_t ItemAt(int k) { return static_cast<size_t>(ItemsStart() + 112L * (k + 2)); }
+  size_t ItemAt(int k) { return static_cast<size_t>(ItemsStart() + long{kItemBytes} * (k + 2)); }
 };
 
 TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {
@@ -135,10 +135,10 @@ TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {
   EXPECT_EQ(build.WordsStart(), 1024);
   EXPECT_EQ(build.data().substr(1024, 6), "\x0B\xFFLAMP");
   EXPECT_EQ(build.ItemsStart(), 1344);
-  EXPECT_EQ(build.Word(1344 + 112 * 2 + 2 * parameter_word::kHighestNode), 10);
-  EXPECT_EQ(build.Word(1344 + 112 * 2 + 2 * parameter_word::kHighestItemDefined), 5);
-  EXPECT_EQ(build.Word(1344 + 112 * 2 + 2 * parameter_word::kItems), 5);
-  EXPECT_EQ(build.Word(1344 + 112 * 7 + 2 * item_word::kBackLink), 5);
+  EXPECT_EQ(build.Word(1344 + kItemBytes * 2 + 2 * parameter_word::kHighestNode), 10);
+  EXPECT_EQ(build.Word(1344 + kItemBytes * 2 + 2 * parameter_word::kHighestItemDefined), 5);
+  EXPECT_EQ(build.Word(1344 + kItemBytes * 2 + 2 * parameter_word::kItems), 5);
+  EXPECT_EQ(build.Word(1344 + kItemBytes * 7 + 2 * item_word::kBackLink), 5);
   EXPECT_EQ(build.NamesStart(), 2304);
   EXPECT_EQ(build.data().substr(2304, 4), "ABCD");
   EXPECT_EQ(build.data().substr(2304 + 40, 216), std::string(216, '\0'));
@@ -150,7 +150,7 @@ TEST(DataFileTest, WorkedExampleGivesTheSizesAndHeaderFields) {
   EXPECT_EQ(build.Word(2706), 1);
   EXPECT_EQ(build.data().substr(2706 + 3, 9), "Message 1");
   // Index entry 0 names message 1's record, counted in 82-byte units from the file start.
-  EXPECT_EQ(build.Word(13108 - 6554), 2706 / 82 + 1);
+  EXPECT_EQ(build.Word(13108 - kIndexBytes), 2706 / kTextBytes + 1);
 }
 
 TEST(DataFileTest, EmptyGameIsStillWrittenInFull) {
@@ -167,11 +167,11 @@ TEST(DataFileTest, EmptyGameIsStillWrittenInFull) {
   EXPECT_EQ(build.Word(38), 3);
   EXPECT_EQ(build.WordsStart(), 256);
   // The prompt "> " of GameParameters reaches the file.
-  size_t parameters = static_cast<size_t>(build.ItemsStart()) + 2 * 112;
+  size_t parameters = static_cast<size_t>(build.ItemsStart()) + 2 * kItemBytes;
   EXPECT_EQ(build.Word(parameters + 2 * parameter_word::kPromptLength), 2);
   EXPECT_EQ(build.Word(parameters + 2 * parameter_word::kPromptFirst), '>');
   EXPECT_EQ(data.substr(static_cast<size_t>(build.NamesStart()), 256), std::string(256, '\0'));
-  EXPECT_EQ(data.size() % 6554, 0u);
+  EXPECT_EQ(data.size() % kIndexBytes, 0u);
 }
 
 TEST(DataFileTest, NodesEndRoundsToTheNextBlock) {
@@ -180,7 +180,7 @@ TEST(DataFileTest, NodesEndRoundsToTheNextBlock) {
   build.Run();
   EXPECT_EQ(build.Word(50), 256);  // 3 records of 84 bytes, 4 zero bytes
   EXPECT_EQ(build.Printed("Nodes"), 172);
-  EXPECT_EQ(build.SignedWord(84 * 2 + 2 * node_word::Exit(12)), -134);
+  EXPECT_EQ(build.SignedWord(kNodeBytes * 2 + 2 * node_word::Exit(12)), -134);
 }
 
 TEST(DataFileTest, NameAreaBlocksFollowItsLength) {
@@ -224,8 +224,8 @@ TEST(DataFileTest, FreeItemChainRunsFromDeathsToItems) {
     other[2 * item_word::kItemLink] = other[2 * item_word::kItemLink + 1] = '\0';
     EXPECT_EQ(other, std::string(112, '\0')) << k;
   }
-  EXPECT_EQ(build.Word(items + 2 * 112 + 2 * parameter_word::kItems), 10);
-  EXPECT_EQ(build.Word(items + 2 * 112 + 2 * parameter_word::kHighestItemDefined), 4);
+  EXPECT_EQ(build.Word(items + 2 * kItemBytes + 2 * parameter_word::kItems), 10);
+  EXPECT_EQ(build.Word(items + 2 * kItemBytes + 2 * parameter_word::kHighestItemDefined), 4);
 }
 
 // An ITEMS parameter beyond the item table: the chain goes on past 4096 in the file.
@@ -239,7 +239,8 @@ TEST(DataFileTest, ItemsParameterBeyondTheTableIsWrittenAsZeros) {
   auto link = [&](int k) { return build.Word(build.ItemAt(k) + 2 * item_word::kItemLink); };
   EXPECT_EQ(link(2), 3);
   for (int k = 4096; k <= 4099; ++k) EXPECT_EQ(link(k), k + 1) << k;
-  EXPECT_EQ(build.data().substr(items + 112 * 4102, 112), std::string(112, '\0'));
+  EXPECT_EQ(build.data().substr(items + kItemBytes * 4102, kItemBytes),
+            std::string(kItemBytes, '\0'));
   EXPECT_EQ(build.Printed("Total"), static_cast<long>(build.data().size()));
 }
 
@@ -270,7 +271,7 @@ TEST(DataFileTest, GameParametersAreCompletedBeforeTheItems) {
     build.state->items.gameParameters().SetWord(c.word, static_cast<int16_t>(c.value));
     build.AddNodes(3);
     build.Run();
-    size_t parameters = static_cast<size_t>(build.ItemsStart()) + 2 * 112;
+    size_t parameters = static_cast<size_t>(build.ItemsStart()) + 2 * kItemBytes;
     EXPECT_EQ(build.Word(parameters), c.switches) << c.word;
     EXPECT_EQ(build.Word(parameters + 2 * parameter_word::kHighestNode), 3) << c.word;
   }

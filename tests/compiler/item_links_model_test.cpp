@@ -22,7 +22,7 @@ constexpr int kItemLink = 19;
 constexpr int kNextPlayer = 27;
 constexpr int kLocation = 45;
 constexpr int kNextItem = 46;
-constexpr int kPointer = 49;
+using item_word::kPointer;
 constexpr int kRelations[] = {40, 33, 36, 47, 53};
 constexpr const char* kRelationNames[] = {"HOLD", "BEHIND", "CONTAINED", "ON", "UNDER"};
 constexpr const char* kHeadNames[] = {"HOLD_LINK", "BEHIND_LINK", "CONTAINED_LINK", "ON_LINK",

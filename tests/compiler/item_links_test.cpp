@@ -17,7 +17,7 @@ constexpr int kPartialWord = 15;
 constexpr int kItemLink = 19;
 constexpr int kNextPlayer = 27;
 constexpr int kNextItem = 46;
-constexpr int kPointer = 49;
+using item_word::kPointer;
 
 TEST(ItemLinks, ItemsOfOneNounChainInSourceOrder) {
   ItemsCompile c;

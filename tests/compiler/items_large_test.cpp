@@ -9,7 +9,7 @@ namespace {
 
 using testing::ItemsCompile;
 
-constexpr int kPointer = 49;
+using item_word::kPointer;
 constexpr int kNextItem = 46;
 constexpr int kHoldLink = 41;
 constexpr int kDistinctNames = 136;  // 136 names of about 234 bytes: just below 32768

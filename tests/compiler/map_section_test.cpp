@@ -27,7 +27,9 @@ std::string DefaultRecordBytes(int16_t points = 1) {
   return bytes;
 }
 
-std::string Record(CompilerFixture& f, int n) { return f.DataFile().substr(84 * n, 84); }
+std::string Record(CompilerFixture& f, int n) {
+  return f.DataFile().substr(kNodeBytes * n, kNodeBytes);
+}
 
 TEST(MapSectionTest, PlainNodeGetsTheDefaultRecord) {
   CompilerFixture f;

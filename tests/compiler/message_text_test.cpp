@@ -60,7 +60,7 @@ struct TextCompile {
   }
   int IndexEntry(int d) {
     std::string bytes = data();
-    size_t at = bytes.size() - kIndexSize + 2 * static_cast<size_t>(d);
+    size_t at = bytes.size() - kIndexBytes + 2 * static_cast<size_t>(d);
     return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
   }
   // The console lines without the progress display in front of them.
@@ -72,9 +72,9 @@ TEST(MessageTextTest, EmptyTextGivesEmptySegmentAndZeroIndexAfterPadding) {
   c.Run("");
   EXPECT_EQ(c.result.recordCount, 0);
   EXPECT_EQ(c.result.textFill, 64);  // 100 bytes padded to 164
-  EXPECT_EQ(c.result.indexSize, 6554 + (6554 - 164));
+  EXPECT_EQ(c.result.indexSize, kIndexBytes + (6554 - 164));
   std::string data = c.data();
-  ASSERT_EQ(data.size(), 2u * 6554);
+  ASSERT_EQ(data.size(), 2u * kIndexBytes);
   EXPECT_EQ(data.substr(0, 100), std::string(100, '\x55'));
   EXPECT_EQ(data.substr(100), std::string(data.size() - 100, '\0'));
   EXPECT_EQ(c.out(), "\r T     0 lines\n");
@@ -111,7 +111,7 @@ TEST(MessageTextTest, IndexHoldsOneBasedRecordOfFirstLineOfEachDecade) {
   EXPECT_EQ(c.IndexEntry(2), 0);
   EXPECT_EQ(c.IndexEntry(3), first + 3);
   EXPECT_EQ(c.IndexEntry(3276), first + 4);
-  EXPECT_EQ(c.data().size() % 6554, 0u);
+  EXPECT_EQ(c.data().size() % kIndexBytes, 0u);
 }
 
 TEST(MessageTextTest, DirectivesSetTheBase) {
@@ -278,7 +278,7 @@ TEST(MessageTextTest, ArbitraryBytesNeverBreakTheDataFile) {
     c.host.files().Put("X.TXT", text.substr(0, text.size() / 2));
     c.Run(text, static_cast<int16_t>(random()));
     std::string data = c.data();
-    ASSERT_EQ(data.size() % 6554, 0u);
+    ASSERT_EQ(data.size() % kIndexBytes, 0u);
     ASSERT_EQ(static_cast<size_t>(c.result.indexSize + c.result.textFill) +
                   82 * static_cast<size_t>(c.result.recordCount) + c.prefix,
               data.size());

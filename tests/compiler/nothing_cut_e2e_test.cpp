@@ -23,7 +23,8 @@ int WordAt(const std::string& data, long offset) {
 
 // Word `word` of item record k in a data file.
 int ItemWord(const std::string& data, int k, int word) {
-  return WordAt(data, DecodeDataFileHeader(data).ItemsStart() + (k + 2) * 112L + 2 * word);
+  return WordAt(data,
+                DecodeDataFileHeader(data).ItemsStart() + (k + 2) * long{kItemBytes} + 2 * word);
 }
 
 std::string Compile(const TempDir& dir, const std::string& source, const std::string& text,
@@ -163,9 +164,9 @@ TEST(NothingCutEndToEnd, PointerToALaterItemLeavesNoItemOutOfItsChain) {
                              "GEM 7 HOLD = 5 ;\r\n",
                              "", &output);
   ASSERT_NE(output.find("\nErrors:     0\n"), std::string::npos) << output;
-  constexpr int kPointer = 49;
+  using item_word::kPointer;
   constexpr int kHoldLink = 41;
-  EXPECT_EQ(WordAt(data, 84 * 1 + 2 * 13), 1);  // node 1's first item
+  EXPECT_EQ(WordAt(data, kNodeBytes * 1 + 2 * 13), 1);  // node 1's first item
   EXPECT_EQ(ItemWord(data, 1, kPointer), 2);
   EXPECT_EQ(ItemWord(data, 2, kPointer), 3);
   EXPECT_EQ(ItemWord(data, 3, kPointer), 5);
@@ -194,7 +195,7 @@ TEST(NothingCutEndToEnd, WordWithARecordMarkIsRefused) {
   DataFileHeader header = DecodeDataFileHeader(data);
   EXPECT_EQ(data.substr(static_cast<size_t>(header.WordsStart()), 16),
             std::string("\x0B\xFFLAMP\xFE\x0C\x00\x01\x00\xFF\0\0\0\0", 16));
-  EXPECT_EQ(WordAt(data, 84 * 1 + 2 * 13), 1);  // the item is placed all the same
+  EXPECT_EQ(WordAt(data, kNodeBytes * 1 + 2 * 13), 1);  // the item is placed all the same
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "compiler/compiler_fixture.h"
 #include "support/run_zyk.h"
+#include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
-#include "util/record_layout.h"
 
 namespace zyk {
 namespace {

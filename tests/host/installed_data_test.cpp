@@ -36,9 +36,11 @@ TEST(InstalledDataTest, InstalledProgramFindsItsData) {
   std::string install = std::string("'") + ZYK_CMAKE + "' --install '" + ZYK_BUILD_DIR +
                         "' --prefix '" + prefix.path().string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
-  for (const char* file :
-       {"bin/zyk", "bin/zykinfo", "share/zyk/ZYK.HLP", "share/zyk/ZYKSRC.HLP",
-        "share/zyk/FENLOEXE.SRC", "share/man/man1/zyk.1", "share/man/man1/zykinfo.1"}) {
+  for (const char* file : {"bin/zyk", "bin/zykinfo", "share/zyk/ZYK.HLP", "share/zyk/ZYKSRC.HLP",
+                           "share/zyk/FENLOEXE.SRC", "share/man/man1/zyk.1.gz",
+                           "share/man/man1/zykinfo.1.gz", "share/bash-completion/completions/zyk",
+                           "share/bash-completion/completions/zykinfo", "share/doc/zyk/copyright",
+                           "share/doc/zyk/changelog.gz", "share/zyk/editors/vscode/package.json"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   EXPECT_FALSE(prefix.Exists("bin/ZYK.HLP"));

@@ -1,5 +1,8 @@
 #include "inspector_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +32,14 @@ std::string ReadExample(const std::string& name) {
 std::string ExampleDataFile() {
   static const std::string data = CompileDataFile(ReadExample("CAVE.FNS"), ReadExample("CAVE.TXT"));
   return data;
+}
+
+void CompileGeneratedGame(const TempDir& dir, double scale) {
+  std::string command = "python3 '" + (SourceDir() / "bench" / "gen_game.py").string() + "' " +
+                        std::to_string(scale) + " '" + dir.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ZykRun compile = RunZyk(dir, {"C", "BENCH"}, "\n\n");
+  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
 }
 
 }  // namespace zyk::testing

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inspector/data_file_decoder.h"
+#include "support/run_zyk.h"
 
 namespace zyk::testing {
 
@@ -16,5 +17,9 @@ std::string ReadExample(const std::string& name);
 
 // The example game's data file.
 std::string ExampleDataFile();
+
+// A game of bench/gen_game.py at `scale` (1: 8191 nodes, 4096 items, 32767 message lines),
+// compiled in `dir` as BENCH.DAT without errors.
+void CompileGeneratedGame(const TempDir& dir, double scale);
 
 }  // namespace zyk::testing

@@ -3,6 +3,7 @@
 // same data file gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <compare>
 #include <cstdlib>
 #include <fstream>
@@ -33,11 +34,6 @@ constexpr const char* kDirectionNames[] = {"",   "N",  "S",  "E",  "W",  "U", "D
 constexpr int kStepX[] = {0, 0, 0, 1, -1, 0, 0, 1, -1, 1, -1, 0, 0};
 constexpr int kStepY[] = {0, -1, 1, 0, 0, 0, 0, -1, -1, 1, 1, 0, 0};
 
-int Opposite(int d) {
-  static constexpr int kOpposite[] = {0, 2, 1, 4, 3, 6, 5, 10, 9, 8, 7, 12, 11};
-  return kOpposite[d];
-}
-
 struct Box {
   int x = 0, y = 0, width = 0, height = 0, col = 0, row = 0;
   bool Holds(int px, int py) const {
@@ -49,8 +45,8 @@ struct Point {
   int x = 0, y = 0;
 };
 
-// The first and the last point of a path's "M x,y L x,y ..." data.
-std::pair<Point, Point> Ends(const std::string& d) {
+// The points of a path's "M x,y L x,y ..." data.
+std::vector<Point> PointsOf(const std::string& d) {
   std::vector<Point> points;
   std::string text = d;
   for (char& c : text) {
@@ -59,26 +55,60 @@ std::pair<Point, Point> Ends(const std::string& d) {
   std::istringstream in(text);
   Point p;
   while (in >> p.x >> p.y) points.push_back(p);
-  if (points.empty()) return {};
-  return {points.front(), points.back()};
+  return points;
 }
 
-// What the picture says: the room boxes by number and the exit paths.
+// True when the segment from a to b passes through the inside of the box (touching its edge
+// does not count): the segment clipped to the box shrunk by half a pixel.
+bool Crosses(Point a, Point b, const Box& box) {
+  double t0 = 0, t1 = 1;
+  double dx = b.x - a.x, dy = b.y - a.y;
+  const double edges[4][2] = {{-dx, a.x - (box.x + 0.5)},
+                              {dx, (box.x + box.width - 0.5) - a.x},
+                              {-dy, a.y - (box.y + 0.5)},
+                              {dy, (box.y + box.height - 0.5) - a.y}};
+  for (const auto& [p, q] : edges) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    double t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    if (p > 0) t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool Intersect(const Box& a, const Box& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// What the picture says: the room boxes by number, the exit paths and the label boxes.
 struct Picture {
   std::map<int, Box> rooms;
   std::vector<const XmlElement*> exits;
+  std::vector<Box> labels;
 };
+
+Box BoxOf(const XmlElement& rect) {
+  return Box{std::stoi(rect.Attribute("x")), std::stoi(rect.Attribute("y")),
+             std::stoi(rect.Attribute("width")), std::stoi(rect.Attribute("height"))};
+}
 
 Picture ReadPicture(const XmlTree& tree) {
   Picture picture;
   for (size_t i = 0; i < tree.elements.size(); ++i) {
     const XmlElement& element = tree.elements[i];
+    if (element.name == "rect" && element.Attribute("class") == "label") {
+      picture.labels.push_back(BoxOf(element));
+    }
     if (element.name == "rect" && element.parent >= 0) {
       const XmlElement& group = tree.elements[static_cast<size_t>(element.parent)];
       if (group.Attribute("class") != "room") continue;
-      Box box{std::stoi(element.Attribute("x")),      std::stoi(element.Attribute("y")),
-              std::stoi(element.Attribute("width")),  std::stoi(element.Attribute("height")),
-              std::stoi(group.Attribute("data-col")), std::stoi(group.Attribute("data-row"))};
+      Box box = BoxOf(element);
+      box.col = std::stoi(group.Attribute("data-col"));
+      box.row = std::stoi(group.Attribute("data-row"));
       picture.rooms[std::stoi(group.Attribute("id").substr(5))] = box;
     }
     if (element.name == "path" && element.Attribute("class") == "exit") {
@@ -88,6 +118,47 @@ Picture ReadPicture(const XmlTree& tree) {
   return picture;
 }
 
+// Where a straight line may lead from its room, in cells: the compass neighbour; below or
+// below-right for D, above or above-right for U, either side for EN and EX.
+bool StraightStep(int d, int dcol, int drow) {
+  switch (d) {
+    case 5: return dcol >= 0 && dcol <= 1 && drow == -1;
+    case 6: return dcol >= 0 && dcol <= 1 && drow == 1;
+    case 11:
+    case 12: return (dcol == 1 || dcol == -1) && drow == 0;
+    default: return dcol == kStepX[d] && drow == kStepY[d];
+  }
+}
+
+// No line passes under a box other than its ends, no label overlaps another or a box.
+void ExpectNothingUnderABox(const Picture& picture) {
+  for (const XmlElement* path : picture.exits) {
+    int from = std::stoi(path->Attribute("data-from"));
+    int to = std::stoi(path->Attribute("data-to"));
+    std::vector<Point> points = PointsOf(path->Attribute("d"));
+    for (const auto& [number, box] : picture.rooms) {
+      if (number == from || number == to) continue;
+      for (size_t k = 1; k < points.size(); ++k) {
+        EXPECT_FALSE(Crosses(points[k - 1], points[k], box))
+            << "the line " << from << " " << path->Attribute("data-dir") << " " << to
+            << " passes under room " << number << ": " << path->Attribute("d");
+      }
+    }
+  }
+  for (size_t a = 0; a < picture.labels.size(); ++a) {
+    for (size_t b = a + 1; b < picture.labels.size(); ++b) {
+      EXPECT_FALSE(Intersect(picture.labels[a], picture.labels[b]))
+          << "labels at " << picture.labels[a].x << "," << picture.labels[a].y << " and "
+          << picture.labels[b].x << "," << picture.labels[b].y << " overlap";
+    }
+    for (const auto& [number, box] : picture.rooms) {
+      EXPECT_FALSE(Intersect(picture.labels[a], box))
+          << "a label at " << picture.labels[a].x << "," << picture.labels[a].y << " covers room "
+          << number;
+    }
+  }
+}
+
 struct ExitKey {
   int from, to;
   std::string dir;
@@ -95,8 +166,9 @@ struct ExitKey {
 };
 
 // Checks the picture against the decoded file: a room per node that has more than the
-// default record, a path per exit with its ends on the right boxes, and compass lines
-// between neighbouring cells.
+// default record, a path per exit with its ends on the right boxes (so every pair of rooms an
+// exit joins is joined by a line), straight lines between the neighbouring cells their exits
+// ask for, no line under another box and no label over a box or another label.
 void ExpectPictureOf(const inspector::GameData& game, const std::string& svg,
                      bool everyCompassExitStraight) {
   XmlTree tree = ParseXml(svg);
@@ -110,7 +182,9 @@ void ExpectPictureOf(const inspector::GameData& game, const std::string& svg,
     ASSERT_TRUE(drawn.insert({from, to, dir}).second) << "exit drawn twice";
     if (path->Has("data-back")) drawn.insert({to, from, path->Attribute("data-back")});
     ASSERT_EQ(picture.rooms.count(from), 1u) << "exit from a node without a room: " << from;
-    auto [start, end] = Ends(path->Attribute("d"));
+    std::vector<Point> points = PointsOf(path->Attribute("d"));
+    ASSERT_GE(points.size(), 2u);
+    Point start = points.front(), end = points.back();
     const Box& a = picture.rooms[from];
     EXPECT_TRUE(a.Holds(start.x, start.y)) << from << " " << dir;
     std::string shape = path->Attribute("data-shape");
@@ -120,9 +194,10 @@ void ExpectPictureOf(const inspector::GameData& game, const std::string& svg,
     }
     if (shape == "straight") {
       int d = 1;
-      while (kDirectionNames[d] != dir) ++d;
-      EXPECT_EQ(picture.rooms[to].col, a.col + kStepX[d]) << from << " " << dir << " " << to;
-      EXPECT_EQ(picture.rooms[to].row, a.row + kStepY[d]) << from << " " << dir << " " << to;
+      std::string plain = dir[0] == 'P' ? dir.substr(1) : dir;
+      while (kDirectionNames[d] != plain) ++d;
+      EXPECT_TRUE(StraightStep(d, picture.rooms[to].col - a.col, picture.rooms[to].row - a.row))
+          << from << " " << dir << " " << to;
     } else if (everyCompassExitStraight && dir.size() <= 2 && dir != "U" && dir != "D" &&
                dir != "EN" && dir != "EX" && from != to) {
       ADD_FAILURE() << "compass exit " << from << " " << dir << " " << to << " is " << shape;
@@ -149,7 +224,7 @@ void ExpectPictureOf(const inspector::GameData& game, const std::string& svg,
   EXPECT_EQ(picture.rooms.size(), rooms);
   EXPECT_TRUE(drawn == expected) << drawn.size() << " exits drawn, " << expected.size()
                                  << " in the file";
-  (void)Opposite;
+  ExpectNothingUnderABox(picture);
 }
 
 class MapTest : public ::testing::Test {
@@ -260,18 +335,9 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
   }
 }
 
-// A generated game compiled in `dir` as BENCH.DAT.
-void CompileGeneratedGame(const TempDir& dir, double scale) {
-  std::string command = "python3 " + (testing::SourceDir() / "bench" / "gen_game.py").string() +
-                        " " + std::to_string(scale) + " " + dir.path().string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  testing::ZykRun compile = testing::RunZyk(dir, {"C", "BENCH"}, "\n\n");
-  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
-}
-
 TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
   TempDir dir;
-  CompileGeneratedGame(dir, 0.05);
+  testing::CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
       RunZykInfo(dir, {"--map", "all.svg", "--html", "all.html", "--dot", "all.dot", "BENCH"});
   ASSERT_EQ(run.status, 0) << run.errors;

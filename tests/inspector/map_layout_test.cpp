@@ -12,7 +12,7 @@
 namespace zyk::inspector {
 namespace {
 
-constexpr int N = 1, S = 2, E = 3, W = 4, U = 5, D = 6, NE = 7, SW = 10;
+constexpr int N = 1, S = 2, E = 3, W = 4, U = 5, D = 6, NE = 7, SE = 9, SW = 10;
 
 struct GraphBuilder {
   MapGraph graph;
@@ -70,16 +70,25 @@ TEST(MapLayout, ExampleCaveRoomsFollowTheCompass) {
   Cell one = CellOf(b.graph, layout, 1);
   EXPECT_EQ(CellOf(b.graph, layout, 2), (Cell{one.x, one.y - 1}));
   EXPECT_EQ(CellOf(b.graph, layout, 3), (Cell{one.x + 1, one.y}));
+  // The passage is reached down from the hill: the free cell below the hill is below the
+  // clearing; the vault sits below the hall.
   Cell four = CellOf(b.graph, layout, 4);
+  EXPECT_EQ(four, (Cell{one.x, one.y + 1}));
   EXPECT_EQ(CellOf(b.graph, layout, 5), (Cell{four.x + 1, four.y}));
-  // 1 N and 2 S are one line; so are 1 E and 3 W, 4 E and 5 W.
+  EXPECT_EQ(CellOf(b.graph, layout, 6), (Cell{four.x + 1, four.y + 1}));
+  // 1 N and 2 S are one line; so are 1 E and 3 W, 4 E and 5 W, 2 D and 4 U (routed around
+  // the clearing). 5 D *6 and 6 U 5 differ in the star: two lines side by side.
   EXPECT_EQ(layout.exits[0].shape, ExitShape::kStraight);
   EXPECT_EQ(layout.exits[0].partner, 2);
   EXPECT_EQ(layout.exits[2].shape, ExitShape::kHidden);
   EXPECT_EQ(layout.exits[1].partner, 4);
   EXPECT_EQ(layout.exits[6].partner, 7);
-  for (int updown : {3, 5, 8, 9})
-    EXPECT_EQ(layout.exits[static_cast<size_t>(updown)].shape, ExitShape::kShort);
+  EXPECT_EQ(layout.exits[3].partner, 5);
+  EXPECT_EQ(layout.exits[3].shape, ExitShape::kBent);
+  EXPECT_EQ(layout.exits[8].shape, ExitShape::kStraight);
+  EXPECT_EQ(layout.exits[9].shape, ExitShape::kStraight);
+  EXPECT_EQ(layout.exits[8].shift + layout.exits[9].shift, 0);
+  EXPECT_NE(layout.exits[8].shift, 0);
   std::set<int> parts(layout.part.begin(), layout.part.end());
   EXPECT_EQ(parts, std::set<int>{0});
   ExpectCompassRule(b.graph, layout);
@@ -100,21 +109,45 @@ TEST(MapLayout, TakenCellGivesNearestFreeCellAndBentLine) {
   ExpectCompassRule(b.graph, layout);
 }
 
-TEST(MapLayout, ShortArrowsStubsAndPExitsLeaveTheGridAlone) {
+TEST(MapLayout, UpDownInAndOutTakeACellBesideTheirRoom) {
+  constexpr int EN = 11, EX = 12;
+  struct Case {
+    std::vector<std::pair<int, int>> exits;  // from room 1: direction, room
+    Cell two;                                // where room 2 sits from room 1
+  };
+  const Case cases[] = {
+      {{{D, 2}}, {0, 1}},   {{{S, 3}, {D, 2}}, {1, 1}},
+      {{{U, 2}}, {0, -1}},  {{{N, 3}, {U, 2}}, {1, -1}},
+      {{{EN, 2}}, {1, 0}},  {{{E, 3}, {EN, 2}}, {-1, 0}},
+      {{{EX, 2}}, {-1, 0}}, {{{S, 3}, {E, 4}, {SE, 5}, {D, 2}}, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    GraphBuilder b;
+    b.Rooms(5);
+    for (auto [direction, to] : c.exits) b.Exit(1, direction, to);
+    b.graph.starts = {1};
+    MapLayout layout = LayOutMap(b.graph);
+    Cell one = CellOf(b.graph, layout, 1), two = CellOf(b.graph, layout, 2);
+    EXPECT_EQ((Cell{two.x - one.x, two.y - one.y}), c.two) << c.exits.back().first;
+    bool asked = c.two.x * c.two.x + c.two.y * c.two.y <= 2;
+    EXPECT_EQ(layout.exits.back().shape, asked ? ExitShape::kStraight : ExitShape::kBent);
+  }
+}
+
+TEST(MapLayout, PExitsJoinTheirRoomsAndLoopsAndStubsLeaveTheGridAlone) {
   GraphBuilder b;
   b.Rooms(4).Exit(1, U, 2).Exit(1, E, 9).Exit(1, NE, 1).PExit(1, N, 3).Exit(3, SW, 4);
   b.graph.starts = {1};
   MapLayout layout = LayOutMap(b.graph);
-  EXPECT_EQ(layout.exits[0].shape, ExitShape::kShort);  // U
-  EXPECT_EQ(layout.exits[1].shape, ExitShape::kStub);   // to node 9, which has no room
-  EXPECT_EQ(layout.exits[2].shape, ExitShape::kShort);  // back to its own room
-  EXPECT_EQ(layout.exits[3].shape, ExitShape::kShort);  // PN
-  // Room 2 is placed beside 1 through U; rooms 3 and 4 are a part of their own.
-  EXPECT_EQ(layout.part[1], 0);
-  EXPECT_EQ(layout.part[2], 1);
-  EXPECT_EQ(layout.part[3], 1);
+  EXPECT_EQ(layout.exits[0].shape, ExitShape::kStraight);  // U: room 2 above
+  EXPECT_EQ(layout.exits[1].shape, ExitShape::kStub);      // to node 9, which has no room
+  EXPECT_EQ(layout.exits[2].shape, ExitShape::kShort);     // back to its own room
+  EXPECT_EQ(layout.exits[3].shape, ExitShape::kBent);      // PN: room 3 above room 2
   EXPECT_EQ(layout.exits[4].shape, ExitShape::kStraight);
-  // The walk order: the players' part first, then the rest by room number.
+  EXPECT_EQ(std::set<int>(layout.part.begin(), layout.part.end()), std::set<int>{0});
+  Cell one = CellOf(b.graph, layout, 1);
+  EXPECT_EQ(CellOf(b.graph, layout, 3), (Cell{one.x, one.y - 2}));
+  // The walk order: main exits before P-exits, rooms near the start first.
   EXPECT_EQ(WalkOrder(b.graph), (std::vector<int>{1, 2, 3, 4}));
 }
 

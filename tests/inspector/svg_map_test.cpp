@@ -48,7 +48,7 @@ TEST(SvgMap, RoomsAndExitsCanBeFoundAndTextsAreEscaped) {
   EXPECT_EQ(exits[2]->Attribute("data-to"), "7");
   EXPECT_EQ(exits[2]->Attribute("data-target"), "missing");
   EXPECT_EQ(exits[3]->Attribute("data-dir"), "D");
-  EXPECT_EQ(exits[3]->Attribute("data-shape"), "short");
+  EXPECT_EQ(exits[3]->Attribute("data-shape"), "bent");  // room 3 is not below room 2
   EXPECT_EQ(exits[4]->Attribute("data-dir"), "PN");
   EXPECT_NE(svg.find("sunny clearing &amp; &lt;glade&gt;"), std::string::npos);
   EXPECT_NE(svg.find("Cave mouth \xC3\xA9t\xC3\xA9"), std::string::npos);
@@ -97,7 +97,7 @@ TEST(DotMap, PinsEveryRoomAndNamesEveryDrawnExit) {
   for (const char* text :
        {"n1 [label=\"1\\nYou are in a sunny", "n2 [label=\"2\\nCave mouth \xC3\xA9",
         "n1 -> n2 [label=\"N/S\", dir=none]", "n1 -> n3 [label=\"SE\", style=dashed",
-        "n2 -> n3 [label=\"D\"]", "n3 -> n1 [label=\"PN\"]", "label=\"7\""}) {
+        "n2 -> n3 [label=\"D\"", "n3 -> n1 [label=\"PN\"", "label=\"7\""}) {
     EXPECT_NE(dot.find(text), std::string::npos) << text << "\n" << dot;
   }
   EXPECT_EQ(dot.find("n2 -> n1"), std::string::npos);

@@ -152,7 +152,7 @@ TEST(CompileIoFaultTest, FullDiskEndsTheProgramWithTheFault) {
   const long indexStart = size - header.indexSize;
   const long limits[] = {0,
                          40,
-                         84 + 84 * 2 + 10,
+                         kHeaderBytes + kNodeBytes * 2 + 10,
                          nodesEnd + 300,
                          textStart + 100,
                          indexStart - 1,

@@ -157,8 +157,9 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
   return Run(program, dir, args, input, env, false);
 }
 
-ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args) {
-  return Run(ZYKINFO_BINARY, dir, args, "", {}, true);
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env) {
+  return Run(ZYKINFO_BINARY, dir, args, "", env, true);
 }
 
 }  // namespace zyk::testing

@@ -50,7 +50,8 @@ ZykRun RunProgram(const std::string& program, const TempDir& dir,
                   const std::vector<std::string>& env = {});
 
 // Runs zykinfo with `args` in `dir`, the error stream captured apart from the output.
-ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args);
+ZykRun RunZykInfo(const TempDir& dir, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env = {});
 
 // The standard files of a zyk started by StartZyk (the null device where -1) and what the
 // child does before it runs zyk (set a resource limit, say).

@@ -72,8 +72,8 @@ TEST(MessageFormatTest, NumberField) {
   EXPECT_FALSE(ReadMessageNumber("").has_value());
   EXPECT_FALSE(ReadMessageNumber("+1").has_value());
   // One record holds the number, the length byte and 79 text bytes.
-  EXPECT_EQ(kTextRecordSize, 2 + 1 + kMaxTextLength);
-  EXPECT_EQ(kIndexSize, 6554);
+  EXPECT_EQ(kTextBytes, 2 + 1 + kTextCapacity);
+  EXPECT_EQ(kIndexBytes, 6554);
 }
 
 }  // namespace

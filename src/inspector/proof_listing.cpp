@@ -1,0 +1,317 @@
+#include "inspector/proof_listing.h"
+
+#include <set>
+
+#include "inspector/item_chains.h"
+#include "inspector/map_layout.h"
+#include "inspector/map_of_game.h"
+#include "inspector/markup_writer.h"
+#include "inspector/record_names.h"
+
+namespace zyk::inspector {
+namespace {
+
+constexpr const char* kDirectionWords[] = {
+    "",          "North",     "South",     "East",      "West", "Up", "Down",
+    "Northeast", "Northwest", "Southeast", "Southwest", "In",   "Out"};
+// What a node's exits hold when its statement names none, per direction.
+constexpr int16_t kDefaultExits[] = {0, 0, 0, 0, 0, -112, -112, -112, -112, -112, -112, -133, -134};
+// How the items of each relation (in kRelations order) stand to the item they belong to.
+constexpr const char* kRelationWords[] = {"Held", "Behind it", "In it", "On it", "Under it"};
+constexpr size_t kDeepest = 32;
+
+bool IsNodeNumber(int value) { return value >= 1 && value <= kHighestNode; }
+
+ProofText TextOf(const GameData& game, int number, const std::string& label) {
+  ProofText text{number, label, {}};
+  if (const Message* message = game.FindMessage(number)) {
+    text.lines.assign(message->lines.begin(), message->lines.end());
+  }
+  return text;
+}
+
+std::string TitleOf(const GameData& game, int number) {
+  const NodeRecord* node = game.Node(number);
+  return node != nullptr && !node->isDefault ? NodeTitle(game, *node) : "";
+}
+
+void AddExit(const GameData& game, std::string direction, int16_t value, bool starred,
+             std::vector<ProofExit>& exits) {
+  ProofExit exit{std::move(direction), starred, 0, "", "", false};
+  if (IsNodeNumber(value)) {
+    const NodeRecord* node = game.Node(value);
+    exit.target = value;
+    exit.missing = node == nullptr || node->isDefault;
+    exit.title = TitleOf(game, value);
+  } else {
+    exit.value = ExitValueText(value, false);
+  }
+  exits.push_back(std::move(exit));
+}
+
+std::vector<ProofExit> ExitsOf(const GameData& game, const NodeRecord& node) {
+  std::vector<ProofExit> exits;
+  for (int d = 1; d <= kDirections; ++d) {
+    if (node.Exit(d) == kDefaultExits[d] && !node.ExitStarred(d)) continue;
+    AddExit(game, kDirectionWords[d], node.Exit(d), node.ExitStarred(d), exits);
+  }
+  for (int d = 1; d <= kDirections; ++d) {
+    if (node.PExit(d) == 0 && !node.PExitStarred(d)) continue;
+    AddExit(game, std::string("P-") + kDirectionWords[d], node.PExit(d), node.PExitStarred(d),
+            exits);
+  }
+  return exits;
+}
+
+// Adds an item and, after it, the items related to it, each item once.
+class ItemCollector {
+ public:
+  explicit ItemCollector(const GameData& game) : game_(game) {}
+
+  void Add(int number, const std::string& relation, int depth, std::vector<ProofItem>& items) {
+    const ItemRecord* item = game_.Item(number);
+    if (item == nullptr || item->spare || static_cast<size_t>(depth) > kDeepest ||
+        !shown_.insert(number).second) {
+      return;
+    }
+    ProofItem entry{number, item->name, relation, depth, {}};
+    if (int description = item->DescriptionMessage(); description > 0) {
+      entry.description = TextOf(game_, description, "Description");
+    }
+    items.push_back(std::move(entry));
+    for (size_t r = 0; r < kRelations.size(); ++r) {
+      for (int related : RelatedItems(game_, *item, r).items) {
+        Add(related, kRelationWords[r], depth + 1, items);
+      }
+    }
+  }
+
+  bool Shown(int number) const { return shown_.count(number) != 0; }
+
+ private:
+  const GameData& game_;
+  std::set<int> shown_;
+};
+
+std::vector<ProofText> Unreferenced(const GameData& game) {
+  std::set<int> named;
+  for (const NodeRecord& node : game.nodes) {
+    named.insert(node.Message(0));
+    named.insert(node.Message(1));
+  }
+  for (const ItemRecord& item : game.items) named.insert(item.DescriptionMessage());
+  std::vector<ProofText> texts;
+  for (const Message& message : game.messages) {
+    if (named.count(message.number) != 0) continue;
+    if (!texts.empty() && texts.back().number == message.number) continue;
+    texts.push_back(TextOf(game, message.number, "Message"));
+  }
+  return texts;
+}
+
+std::string ExitTarget(const ProofExit& exit) {
+  if (exit.target == 0) return exit.value;
+  std::string text = std::to_string(exit.target);
+  if (exit.missing) return text + " (no such node)";
+  return exit.title.empty() ? text : text + ", " + exit.title;
+}
+
+std::string ExitDirection(const ProofExit& exit) {
+  return exit.conditional ? exit.direction + " (conditional)" : exit.direction;
+}
+
+std::string MessageHead(const ProofText& text) {
+  return text.label + ", message " + std::to_string(text.number) + ":";
+}
+
+void WriteLines(TextSink& out, const ProofText& text, const std::string& indent) {
+  if (text.lines.empty()) out.WriteLine(indent + "(no text)");
+  for (std::string_view line : text.lines) out.WriteLine(indent + std::string(line));
+}
+
+void WriteItems(TextSink& out, const std::vector<ProofItem>& items, const std::string& indent) {
+  for (const ProofItem& item : items) {
+    std::string inner = indent + std::string(2 * static_cast<size_t>(item.depth), ' ');
+    std::string head = item.relation.empty() ? "" : item.relation + ": ";
+    out.WriteLine(inner + head + "#" + std::to_string(item.number) + " " + item.name);
+    if (item.description.number != 0) WriteLines(out, item.description, inner + "  ");
+  }
+}
+
+// The page, written with the markup writer.
+class ProofPageWriter {
+ public:
+  ProofPageWriter(const std::string& fileName, const ProofListing& listing)
+      : fileName_(fileName), listing_(listing), w_(out_) {}
+
+  std::string Write() {
+    w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
+    w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
+    w_.Open("title").Text(fileName_).Text(" - proof listing").Close().Raw("\n");
+    w_.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
+    w_.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName_).Raw("\n");
+    for (const ProofNode& node : listing_.nodes) WriteNode(node);
+    if (!listing_.elsewhere.empty()) {
+      w_.Open("section").Attribute("id", "elsewhere").Raw("\n");
+      w_.Element("h2", "Items elsewhere").Raw("\n");
+      WriteItemList(listing_.elsewhere);
+      w_.Close().Raw("\n");
+    }
+    if (!listing_.unreferenced.empty()) {
+      w_.Open("section").Attribute("id", "unreferenced").Raw("\n");
+      w_.Element("h2", "Messages no node or item refers to").Raw("\n");
+      w_.Element("p", "The game's own logic may still show them.").Raw("\n");
+      for (const ProofText& text : listing_.unreferenced) WriteText(text, "message-");
+      w_.Close().Raw("\n");
+    }
+    w_.Close().Raw("\n").Close().Raw("\n");
+    return std::move(out_);
+  }
+
+ private:
+  static constexpr std::string_view kStyle = R"(
+body { font: 11pt/1.4 Georgia, serif; margin: 0 auto; max-width: 44em; padding: 1em; }
+h1 { font-size: 16pt; }
+h2 { font-size: 13pt; margin: 1.2em 0 0.3em; border-bottom: 1px solid #999; }
+h3 { font-size: 11pt; margin: 0.6em 0 0.1em; }
+.text { white-space: pre-wrap; margin: 0 0 0.4em 1.5em; }
+ul { margin: 0.2em 0; padding-left: 1.5em; }
+a { color: inherit; }
+@page { margin: 15mm; }
+@media print {
+  body { max-width: none; padding: 0; }
+  section { break-inside: auto; }
+  h2 { break-after: avoid; }
+}
+)";
+
+  void WriteText(const ProofText& text, std::string_view anchor) {
+    w_.Open("h3");
+    if (!anchor.empty()) w_.Attribute("id", anchor, text.number);
+    w_.Text(text.label + ", message ").Number(text.number).Close().Raw("\n");
+    w_.Open("div").Attribute("class", "text");
+    if (text.lines.empty()) w_.Text("(no text)");
+    for (size_t k = 0; k < text.lines.size(); ++k) {
+      if (k > 0) w_.Text("\n");
+      w_.Text(text.lines[k]);
+    }
+    w_.Close().Raw("\n");
+  }
+
+  void WriteNode(const ProofNode& node) {
+    w_.Open("section").Attribute("id", "node-", node.number).Raw("\n");
+    w_.Open("h2").Text("Node ").Number(node.number);
+    if (!node.title.empty()) w_.Text(": " + node.title);
+    w_.Close().Raw("\n");
+    for (const ProofText& text : node.texts) WriteText(text, "");
+    if (!node.exits.empty()) {
+      w_.Element("h3", "Exits").Raw("\n").Open("ul").Raw("\n");
+      for (const ProofExit& exit : node.exits) WriteExit(exit);
+      w_.Close().Raw("\n");
+    }
+    if (!node.items.empty()) {
+      w_.Element("h3", "Items here").Raw("\n");
+      WriteItemList(node.items);
+    }
+    w_.Close().Raw("\n");
+  }
+
+  void WriteExit(const ProofExit& exit) {
+    w_.Open("li").Text(ExitDirection(exit) + ": ");
+    if (exit.target == 0 || exit.missing) {
+      w_.Text(ExitTarget(exit));
+    } else {
+      w_.Open("a").Attribute("href", "#node-", exit.target).Number(exit.target).Close();
+      if (!exit.title.empty()) w_.Text(", " + exit.title);
+    }
+    w_.Close().Raw("\n");
+  }
+
+  void WriteItemList(const std::vector<ProofItem>& items) {
+    w_.Open("ul").Raw("\n");
+    for (const ProofItem& item : items) {
+      w_.Open("li").Attribute("id", "item-", item.number);
+      if (item.depth > 0)
+        w_.Attribute("style", "margin-left: " + std::to_string(item.depth) + "em");
+      if (!item.relation.empty()) w_.Text(item.relation + ": ");
+      w_.Text("#").Number(item.number).Text(" " + item.name);
+      if (item.description.number != 0) {
+        w_.Open("div").Attribute("class", "text");
+        for (size_t k = 0; k < item.description.lines.size(); ++k) {
+          if (k > 0) w_.Text("\n");
+          w_.Text(item.description.lines[k]);
+        }
+        if (item.description.lines.empty()) w_.Text("(no text)");
+        w_.Close();
+      }
+      w_.Close().Raw("\n");
+    }
+    w_.Close().Raw("\n");
+  }
+
+  const std::string& fileName_;
+  const ProofListing& listing_;
+  std::string out_;
+  MarkupWriter w_;
+};
+
+}  // namespace
+
+ProofListing MakeProofListing(const GameData& game) {
+  ProofListing listing;
+  ItemCollector collector(game);
+  for (int number : WalkOrder(MapOfGame(game))) {
+    const NodeRecord* node = game.Node(number);
+    if (node == nullptr) continue;
+    ProofNode entry{number, NodeTitle(game, *node), {}, ExitsOf(game, *node), {}};
+    for (int k = 0; k < 2; ++k) {
+      if (node->Message(k) == 0) continue;
+      entry.texts.push_back(TextOf(game, node->Message(k), "MESSAGE(" + std::to_string(k) + ")"));
+    }
+    for (int item : NodeItems(game, *node).items) collector.Add(item, "", 0, entry.items);
+    listing.nodes.push_back(std::move(entry));
+  }
+  for (const ItemRecord& item : game.items) {
+    if (!collector.Shown(item.number)) collector.Add(item.number, "", 0, listing.elsewhere);
+  }
+  listing.unreferenced = Unreferenced(game);
+  return listing;
+}
+
+void WriteProofListing(TextSink& out, const std::string& fileName, const ProofListing& listing) {
+  out.WriteLine("Proof listing of " + fileName);
+  for (const ProofNode& node : listing.nodes) {
+    out.WriteLine("");
+    out.WriteLine("Node " + std::to_string(node.number) +
+                  (node.title.empty() ? "" : ": " + node.title));
+    for (const ProofText& text : node.texts) {
+      out.WriteLine("  " + MessageHead(text));
+      WriteLines(out, text, "    ");
+    }
+    if (!node.exits.empty()) out.WriteLine("  Exits:");
+    for (const ProofExit& exit : node.exits) {
+      out.WriteLine("    " + ExitDirection(exit) + ": " + ExitTarget(exit));
+    }
+    if (!node.items.empty()) out.WriteLine("  Items here:");
+    WriteItems(out, node.items, "    ");
+  }
+  if (!listing.elsewhere.empty()) {
+    out.WriteLine("");
+    out.WriteLine("Items elsewhere:");
+    WriteItems(out, listing.elsewhere, "  ");
+  }
+  if (!listing.unreferenced.empty()) {
+    out.WriteLine("");
+    out.WriteLine("Messages no node or item refers to (the game's own logic may still show them):");
+    for (const ProofText& text : listing.unreferenced) {
+      out.WriteLine("  Message " + std::to_string(text.number) + ":");
+      WriteLines(out, text, "    ");
+    }
+  }
+}
+
+std::string ProofPage(const std::string& fileName, const ProofListing& listing) {
+  return ProofPageWriter(fileName, listing).Write();
+}
+
+}  // namespace zyk::inspector

@@ -1,0 +1,43 @@
+// The data-file layout that the writer and the reader share: the header fields at their
+// offsets, and the text scrambling, whose two directions undo each other.
+#include "util/data_file_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zyk {
+namespace {
+
+TEST(DataFileLayoutTest, HeaderFieldsAreConsecutiveWordsFromTheirFirstOffset) {
+  size_t at = header_field::kFirstAt;
+  DataFileHeader header;
+  uint16_t value = 1;
+  for (const HeaderField& field : header_field::kAll) {
+    EXPECT_EQ(field.offset, at) << field.name;
+    header.*field.member = value++;
+    at += 2;
+  }
+  EXPECT_EQ(at, header_field::kEndAt);
+  std::string record = EncodeDataFileHeader(header);
+  ASSERT_EQ(record.size(), size_t{kHeaderBytes});
+  EXPECT_EQ(record[header_field::kIndexSize.offset], 7);
+  EXPECT_EQ(DecodeDataFileHeader(record).textSizeHigh, 10);
+}
+
+TEST(DataFileLayoutTest, ScramblingAddsLengthPositionAndNumberAndDescramblingUndoesIt) {
+  std::string text = "AB";
+  ScrambleText(text.data(), text.size(), 5);
+  EXPECT_EQ(text, "IK");  // 'A' + 2 + 1 + 5, 'B' + 2 + 2 + 5
+  std::string every;
+  for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
+  for (int number : {0, 1, 12288, 32767}) {
+    std::string stored = every.substr(0, kTextCapacity);
+    ScrambleText(stored.data(), stored.size(), number);
+    DescrambleText(stored.data(), stored.size(), number);
+    EXPECT_EQ(stored, every.substr(0, kTextCapacity)) << number;
+  }
+}
+
+}  // namespace
+}  // namespace zyk
