@@ -124,7 +124,9 @@ class NodeStatement {
         break;
       case NodeTarget::Attribute:
         if (starred) {
-          diagnostics_.Report("?Illegal specification", "*" + std::string(text));
+          std::string starredText = "*";
+          starredText += text;
+          diagnostics_.Report("?Illegal specification", starredText);
           return Recover(state_, Recovery::ExpectSemicolon);
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);
