@@ -279,12 +279,18 @@ bool SourceReader::TakeEditedWord(std::string& word) {
   return true;
 }
 
+bool SourceReader::FindTokenStart() {
+  for (;;) {
+    if (at_ >= (plain_ ? rawLine_.size() : editedLine_.size()) && !EnsureLine()) return false;
+    if (!plain_ || SkipPlainBlanks()) return true;
+  }
+}
+
 std::string SourceReader::NextToken() { return std::string(ReadToken()); }
 
 std::string_view SourceReader::ReadToken() {
   for (;;) {
-    if (at_ >= (plain_ ? rawLine_.size() : editedLine_.size()) && !EnsureLine()) break;
-    if (plain_ && !SkipPlainBlanks()) continue;
+    if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
     if (first == kCommentMark) {
       if (!SkipComment()) break;

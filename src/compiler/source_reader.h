@@ -104,6 +104,9 @@ class SourceReader {
   // Passes over a comment whose opening mark is the next character; false when the input
   // ends inside it, which is reported.
   bool SkipComment();
+  // Makes `at_` the start of the next token or comment, reading lines as needed and passing
+  // over the blanks of a plain line; false at the end of input.
+  bool FindTokenStart();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
   // Reads the word at `at_` of a plain line.
