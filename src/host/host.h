@@ -38,7 +38,7 @@ constexpr int kFileDisappeared = 255;
 
 // The kinds of console answers that a line-editing terminal recalls separately: each prompt
 // offers again only the earlier lines of its own kind.
-enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics };
+enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics, kWalk };
 
 // The console: buffered output (a text sink), line input and the single-key wait.
 class Console : public TextSink {
@@ -55,6 +55,8 @@ class Console : public TextSink {
   }
   // Flushes output; on a terminal waits for one key without echo, otherwise returns at once.
   virtual void WaitForKey() = 0;
+  // True when the console's input is a terminal, where a person types at prompts.
+  virtual bool AtTerminal() const { return false; }
   virtual void Flush() = 0;
   // True when nothing has been written yet on the current console line.
   virtual bool AtLineStart() const = 0;

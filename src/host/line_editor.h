@@ -34,7 +34,7 @@ class LineEditor {
 
   std::string historyFile_;
   bool commandsLoaded_ = false;
-  std::array<std::vector<std::string>, 4> histories_;
+  std::array<std::vector<std::string>, 5> histories_;
 };
 
 }  // namespace zyk

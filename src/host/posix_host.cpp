@@ -212,6 +212,8 @@ class PosixConsole : public Console {
     return true;
   }
 
+  bool AtTerminal() const override { return terminal_; }
+
   void WaitForKey() override {
     termios found;
     if (!terminal_ || ::tcgetattr(0, &found) != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -95,19 +96,23 @@ class IndexWriter {
       int number = game_.nodes[k].number;
       if (IsNodeNumber(number)) nodeBlock_[static_cast<size_t>(number)] = k / kRoomsPerPage;
     }
-    std::set<int> seen;
+    messageBlock_.assign(kMessageNumbers, kNowhere);
     for (size_t k = 0; k < game_.messages.size(); ++k) {
-      if (seen.insert(game_.messages[k].number).second) {
-        messageBlock_[game_.messages[k].number] = k / kMessagesPerPage;
+      auto number = static_cast<size_t>(game_.messages[k].number);
+      if (number < kMessageNumbers && messageBlock_[number] == kNowhere) {
+        messageBlock_[number] = k / kMessagesPerPage;
       }
     }
+    itemBlock_.assign(game_.itemSlots.size(), 0);
+    shown_.assign(game_.itemSlots.size(), false);
+    messageShown_.assign(kMessageNumbers, false);
     roomBlocks_ = Blocks(game_.nodes.size(), kRoomsPerPage);
     messageBlocks_ = Blocks(game_.messages.size(), kMessagesPerPage);
     PlaceThings();
   }
 
-  std::vector<IndexFile> Write() {
-    std::vector<IndexFile> files;
+  // Hands each file to `write` as it is done; false when `write` said so.
+  bool Write(const IndexFileWriter& write) {
     if (!split_) {
       Begin(Place{kSummary, 0}, "");
       WriteSummary();
@@ -118,35 +123,36 @@ class IndexWriter {
       WriteMenu();
       for (size_t b = 0; b < messageBlocks_; ++b) WriteMessages(b);
       WriteProblems();
-      files.push_back(IndexFile{"", End()});
-      return files;
+      return write("", End());
     }
     Begin(Place{kSummary, 0}, "");
     WriteSummary();
     WriteMapOverview();
     WriteContents();
-    files.push_back(IndexFile{"", End()});
-    files.push_back(IndexFile{names_.folder + "/" + std::string(kMapFile),
-                              SvgMap(graph_, layout_, SvgOptions{})});
+    if (!write("", End())) return false;
+    if (!write(names_.folder + "/" + std::string(kMapFile), SvgMap(graph_, layout_, SvgOptions{})))
+      return false;
     for (size_t b = 0; b < roomBlocks_; ++b) {
-      AddPage(files, Place{kRooms, b}, [&] { WriteRooms(b); });
-      AddPage(files, Place{kThings, b}, [&] { WriteThings(b); });
+      if (!Page(write, Place{kRooms, b}, [&] { WriteRooms(b); })) return false;
+      if (!Page(write, Place{kThings, b}, [&] { WriteThings(b); })) return false;
     }
-    AddPage(files, Place{kVocabulary, 0}, [&] { WriteVocabulary(); });
-    AddPage(files, Place{kMenu, 0}, [&] { WriteMenu(); });
+    if (!Page(write, Place{kVocabulary, 0}, [&] { WriteVocabulary(); })) return false;
+    if (!Page(write, Place{kMenu, 0}, [&] { WriteMenu(); })) return false;
     for (size_t b = 0; b < messageBlocks_; ++b) {
-      AddPage(files, Place{kMessages, b}, [&] { WriteMessages(b); });
+      if (!Page(write, Place{kMessages, b}, [&] { WriteMessages(b); })) return false;
     }
-    AddPage(files, Place{kProblems, 0}, [&] { WriteProblems(); });
-    return files;
+    return Page(write, Place{kProblems, 0}, [&] { WriteProblems(); });
   }
 
  private:
+  static constexpr size_t kMessageNumbers = 32768;
+  static constexpr size_t kNowhere = SIZE_MAX;
+
   template <typename Body>
-  void AddPage(std::vector<IndexFile>& files, Place place, Body body) {
+  bool Page(const IndexFileWriter& write, Place place, Body body) {
     Begin(place, " - " + PageTitle(place));
     body();
-    files.push_back(IndexFile{names_.folder + "/" + FileOf(place), End()});
+    return write(names_.folder + "/" + FileOf(place), End());
   }
 
   // ---- Pages and links
@@ -164,32 +170,47 @@ class IndexWriter {
     return !split_ || place.section == kSummary || place.section == kMap;
   }
 
+  // The file part of a link from the page being written to the page `target`: empty for
+  // the page itself.
+  std::string PathTo(Place target) const {
+    bool targetMain = OnMainPage(target);
+    if (OnMainPage(current_)) return targetMain ? "" : names_.folder + "/" + FileOf(target);
+    if (targetMain) return "../" + names_.mainFile;
+    return target == current_ ? "" : FileOf(target);
+  }
+  // PathTo, kept per page for the links to entries, of which there are thousands a page.
+  const std::string& CachedPathTo(Place target) {
+    size_t key =
+        static_cast<size_t>(target.section) * (roomBlocks_ + messageBlocks_ + 1) + target.block;
+    if (key >= paths_.size()) paths_.resize(key + 1);
+    if (!paths_[key]) paths_[key] = PathTo(target);
+    return *paths_[key];
+  }
+
   // The link from the page being written to `anchor` (may be empty) of the page `target`.
   std::string Href(Place target, std::string_view anchor) const {
-    std::string fragment = anchor.empty() ? std::string() : "#" + std::string(anchor);
-    bool targetMain = OnMainPage(target);
-    if (OnMainPage(current_)) {
-      if (targetMain) return fragment;
-      return names_.folder + "/" + FileOf(target) + fragment;
-    }
-    if (targetMain) return "../" + names_.mainFile + fragment;
-    if (target == current_ && !fragment.empty()) return fragment;
-    return FileOf(target) + fragment;
+    std::string path = PathTo(target);
+    if (anchor.empty()) return path.empty() ? FileOf(target) : path;
+    return path + "#" + std::string(anchor);
   }
-  std::string Href(Place target, std::string_view prefix, int number) const {
-    return Href(target, std::string(prefix) + std::to_string(number));
+  // The link attribute to the entry `prefix` `number` ("node-", 12) of the page `target`.
+  void HrefTo(Place target, std::string_view prefix, int number) {
+    w_.Attribute("href", CachedPathTo(target), "#", prefix, number);
   }
 
   Place NodePlace(int number) const {
     return Place{kRooms, IsNodeNumber(number) ? nodeBlock_[static_cast<size_t>(number)] : 0};
   }
   Place ItemPlace(int number) const {
-    auto found = itemBlock_.find(number);
-    return Place{kThings, found == itemBlock_.end() ? 0 : found->second};
+    bool known = number >= 0 && static_cast<size_t>(number) < itemBlock_.size();
+    return Place{kThings, known ? itemBlock_[static_cast<size_t>(number)] : 0};
+  }
+  bool HasMessageRow(int number) const {
+    return number >= 0 && static_cast<size_t>(number) < kMessageNumbers &&
+           messageBlock_[static_cast<size_t>(number)] != kNowhere;
   }
   Place MessagePlace(int number) const {
-    auto found = messageBlock_.find(number);
-    return Place{kMessages, found == messageBlock_.end() ? 0 : found->second};
+    return Place{kMessages, HasMessageRow(number) ? messageBlock_[static_cast<size_t>(number)] : 0};
   }
 
   std::string Range(Place place) const {
@@ -240,6 +261,7 @@ class IndexWriter {
 
   void Begin(Place place, const std::string& titleSuffix) {
     current_ = place;
+    paths_.clear();
     out_.clear();
     w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
     w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
@@ -267,9 +289,10 @@ class IndexWriter {
     w_.Close().Close().Raw("\n").Open("main").Raw("\n");
   }
 
-  std::string End() {
+  // The page, valid until the next one begins.
+  const std::string& End() {
     w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
-    return std::move(out_);
+    return out_;
   }
 
   // A section's heading: the first block of a section in the one-file page, every page of
@@ -292,16 +315,18 @@ class IndexWriter {
   // ---- Links and small pieces
 
   void NodeLink(int number) {
-    w_.Open("a").Attribute("href", Href(NodePlace(number), "node-", number));
+    w_.Open("a");
+    HrefTo(NodePlace(number), "node-", number);
     w_.Number(number).Close();
   }
   // A message's number, a link to its row where it has one.
   void MessageLink(int number) {
-    if (messageBlock_.count(number) == 0) {
+    if (!HasMessageRow(number)) {
       w_.Number(number);
       return;
     }
-    w_.Open("a").Attribute("href", Href(MessagePlace(number), "message-", number));
+    w_.Open("a");
+    HrefTo(MessagePlace(number), "message-", number);
     w_.Number(number).Close();
   }
   void Span(std::string_view cls, std::string_view latin1) {
@@ -400,18 +425,30 @@ class IndexWriter {
       w_.Open("span").Attribute("class", "bad").Text("#").Number(number).Close();
       return;
     }
-    w_.Open("a").Attribute("href", Href(ItemPlace(number), "item-", number)).Text("#");
-    w_.Number(number);
+    w_.Open("a");
+    HrefTo(ItemPlace(number), "item-", number);
+    w_.Text("#").Number(number);
     if (!item->name.empty()) w_.Text(" ").Text(item->name);
     w_.Close();
   }
 
-  void ExitLink(int16_t value, bool starred, std::string_view prefix, const std::string& name) {
-    std::string shown = std::string(prefix) + name + " " + ExitValueText(value, starred);
-    if (!IsNodeNumber(value)) return Span("muted", shown);
-    const NodeRecord* target = game_.Node(value);
-    if (target == nullptr || target->isDefault) return Span("bad", shown);
-    w_.Open("a").Attribute("href", Href(NodePlace(value), "node-", value)).Text(shown).Close();
+  void ExitLink(int16_t value, bool starred, std::string_view prefix, int direction) {
+    const NodeRecord* target = IsNodeNumber(value) ? game_.Node(value) : nullptr;
+    if (!IsNodeNumber(value)) {
+      w_.Open("span").Attribute("class", "muted");
+    } else if (target == nullptr || target->isDefault) {
+      w_.Open("span").Attribute("class", "bad");
+    } else {
+      w_.Open("a");
+      HrefTo(NodePlace(value), "node-", value);
+    }
+    w_.Text(prefix).Text(keywords::DirectionNames.Name(direction)).Text(" ");
+    if (IsNodeNumber(value)) {
+      w_.Text(starred ? "*" : "").Number(value);
+    } else {
+      w_.Text(ExitValueText(value, starred));
+    }
+    w_.Close();
   }
 
   static bool IsDefaultExit(int d, int16_t value) {
@@ -423,12 +460,12 @@ class IndexWriter {
   void ExitsOf(const NodeRecord& node) {
     for (int d = 1; d <= kDirections; ++d) {
       if (IsDefaultExit(d, node.Exit(d)) && !node.ExitStarred(d)) continue;
-      ExitLink(node.Exit(d), node.ExitStarred(d), "", DirectionName(d));
+      ExitLink(node.Exit(d), node.ExitStarred(d), "", d);
       w_.Text(" ");
     }
     for (int d = 1; d <= kDirections; ++d) {
       if (node.PExit(d) == 0 && !node.PExitStarred(d)) continue;
-      ExitLink(node.PExit(d), node.PExitStarred(d), "P", DirectionName(d));
+      ExitLink(node.PExit(d), node.PExitStarred(d), "P", d);
       w_.Text(" ");
     }
   }
@@ -453,7 +490,17 @@ class IndexWriter {
     MessageLink(number);
     w_.Text(" ");
     if (message == nullptr) return Span("bad", "(no text)");
-    Span("text", message->Text());
+    w_.Open("span").Attribute("class", "text");
+    MessageText(*message);
+    w_.Close();
+  }
+
+  // The lines of a message, joined by line ends.
+  void MessageText(const Message& message) {
+    for (size_t k = 0; k < message.lines.size(); ++k) {
+      if (k > 0) w_.Raw("\n");
+      w_.Text(message.lines[k]);
+    }
   }
 
   void MessagesOf(const NodeRecord& node) {
@@ -507,9 +554,9 @@ class IndexWriter {
     if (node.isDefault) {
       Span("muted", "(default record)");
     } else if (split_) {
-      w_.Text(TitleOf(node.number));  // the map of a split index is a picture of its own
+      w_.Text(TitleOf(node));  // the map of a split index is a picture of its own
     } else {
-      w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node.number)).Close();
+      w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node)).Close();
     }
     w_.Close().Open("td").Attribute("class", "names");
     AttributesOf(node);
@@ -526,9 +573,8 @@ class IndexWriter {
     w_.Close().Close().Raw("\n");
   }
 
-  std::string TitleOf(int number) const {
-    const NodeRecord* node = game_.Node(number);
-    std::string title = node == nullptr ? "" : FirstWords(NodeTitle(game_, *node), 48);
+  std::string TitleOf(const NodeRecord& node) const {
+    std::string title = FirstWords(NodeTitle(game_, node), 48);
     return title.empty() ? "(untitled)" : title;
   }
 
@@ -558,7 +604,8 @@ class IndexWriter {
       NodeLink(number);
     } else if (!value.empty() && number != 0 && kItemWords.count(name) != 0 &&
                IsShownItem(number)) {
-      w_.Text(name).Text("=").Open("a").Attribute("href", Href(ItemPlace(number), "item-", number));
+      w_.Text(name).Text("=").Open("a");
+      HrefTo(ItemPlace(number), "item-", number);
       w_.Number(number).Close();
     } else {
       w_.Text(text);
@@ -592,11 +639,12 @@ class IndexWriter {
   // Gives each item shown in the things section the block of the page it is shown on, as
   // the section shows them: at their nodes, then the players, then the unplaced items.
   void PlaceThings() {
-    std::set<int> placed;
+    std::vector<bool> placed(itemBlock_.size(), false);
     std::function<void(int, size_t)> place = [&](int number, size_t block) {
       const ItemRecord* item = game_.Item(number);
-      if (item == nullptr || !placed.insert(number).second) return;
-      itemBlock_[number] = block;
+      if (item == nullptr || placed[static_cast<size_t>(number)]) return;
+      placed[static_cast<size_t>(number)] = true;
+      itemBlock_[static_cast<size_t>(number)] = block;
       for (size_t r = 0; r < kRelations.size(); ++r) {
         for (int n : RelatedItems(game_, *item, r).items) place(n, block);
       }
@@ -613,12 +661,13 @@ class IndexWriter {
   // An item and, nested under it, the items in each relation to it.
   void WriteItemTree(int number, std::string_view relation) {
     const ItemRecord* item = game_.Item(number);
-    if (item == nullptr || !shown_.insert(number).second) {
+    if (item == nullptr || shown_[static_cast<size_t>(number)]) {
       w_.Open("li").Text(relation);
       ItemLink(number);
       w_.Text(item == nullptr ? " (no record)" : " (shown above)").Close().Raw("\n");
       return;
     }
+    shown_[static_cast<size_t>(number)] = true;
     w_.Open("li").Attribute("id", "item-", number).Text(relation);
     WriteItemEntry(*item);
     bool open = false;
@@ -647,7 +696,7 @@ class IndexWriter {
       w_.Open("h3").Text("Node ");
       NodeLink(node.number);
       w_.Text(" ");
-      Span("muted", TitleOf(node.number));
+      Span("muted", TitleOf(node));
       w_.Close().Raw("\n");
       ThingsList();
       for (int n : items) WriteItemTree(n, "");
@@ -667,7 +716,7 @@ class IndexWriter {
     int spare = 0;
     for (const ItemRecord& item : game_.items) {
       spare += item.spare ? 1 : 0;
-      if (!item.spare && shown_.count(item.number) == 0) WriteItemTree(item.number, "");
+      if (!item.spare && !shown_[static_cast<size_t>(item.number)]) WriteItemTree(item.number, "");
     }
     EndList();
     if (spare > 0) {
@@ -685,7 +734,8 @@ class IndexWriter {
       for (const std::string& name : modifiers) noun = noun || name == "NOUN";
       w_.Open("tr").Element("td", entry.word).Open("td").Attribute("class", "number");
       if (noun && IsShownItem(entry.value)) {
-        w_.Open("a").Attribute("href", Href(ItemPlace(entry.value), "item-", entry.value));
+        w_.Open("a");
+        HrefTo(ItemPlace(entry.value), "item-", entry.value);
         w_.Number(entry.value).Close();
       } else {
         w_.Number(entry.value);
@@ -726,22 +776,25 @@ class IndexWriter {
 
   // Who refers to each message: node messages and item descriptions, as markup of the
   // messages' pages.
-  std::map<int, std::string> ReferencesToMessages() const {
-    std::map<int, std::string> references;
+  std::vector<std::string> ReferencesToMessages() {
+    std::vector<std::string> references(kMessageNumbers);
+    auto row = [&](int number) -> std::string& {
+      return references[static_cast<size_t>(number) % kMessageNumbers];
+    };
     for (const NodeRecord& node : game_.nodes) {
       for (int k = 0; k < 2; ++k) {
-        if (node.Message(k) == 0) continue;
-        MarkupWriter w(references[node.Message(k)]);
+        if (node.Message(k) <= 0) continue;
+        MarkupWriter w(row(node.Message(k)));
         w.Open("div").Text("node ").Open("a");
-        w.Attribute("href", Href(NodePlace(node.number), "node-", node.number));
+        w.Attribute("href", CachedPathTo(NodePlace(node.number)), "#", "node-", node.number);
         w.Number(node.number).Close().Text(" MESSAGE(").Number(k).Text(")").Close();
       }
     }
     for (const ItemRecord& item : game_.items) {
       if (int description = item.DescriptionMessage(); description > 0) {
-        MarkupWriter w(references[description]);
-        w.Open("div").Open("a").Attribute("href",
-                                          Href(ItemPlace(item.number), "item-", item.number));
+        MarkupWriter w(row(description));
+        w.Open("div").Open("a");
+        w.Attribute("href", CachedPathTo(ItemPlace(item.number)), "#", "item-", item.number);
         w.Text("#").Number(item.number);
         if (!item.name.empty()) w.Text(" ").Text(item.name);
         w.Close().Text(" DESCRIPTION").Close();
@@ -758,15 +811,16 @@ class IndexWriter {
     size_t end = std::min(game_.messages.size(), (block + 1) * kMessagesPerPage);
     for (size_t k = block * kMessagesPerPage; k < end; ++k) {
       const Message& message = game_.messages[k];
-      bool first = messageShown_.insert(message.number).second;
+      auto number = static_cast<size_t>(message.number) % kMessageNumbers;
+      bool first = !messageShown_[number];
+      messageShown_[number] = true;
       w_.Open("tr");
       if (first) w_.Attribute("id", "message-", message.number);
       NumberCell(message.number);
-      w_.Open("td").Attribute("class", "text").Text(message.Text()).Close().Open("td");
-      if (first) {
-        auto found = references_.find(message.number);
-        if (found != references_.end()) w_.Raw(found->second);
-      }
+      w_.Open("td").Attribute("class", "text");
+      MessageText(message);
+      w_.Close().Open("td");
+      if (first) w_.Raw(references_[number]);
       w_.Close().Close().Raw("\n");
     }
     if (EndsSection(kMessages, block)) TableEnd();
@@ -782,9 +836,13 @@ class IndexWriter {
       if (end == start.size() || end - start.size() > 5) continue;
       int number = std::stoi(finding.substr(start.size(), end - start.size()));
       bool node = start[0] == 'n';
-      std::string href = node ? Href(NodePlace(number), "node-", number)
-                              : Href(ItemPlace(number), "item-", number);
-      w_.Open("a").Attribute("href", href).Text(finding.substr(0, end)).Close();
+      w_.Open("a");
+      if (node) {
+        HrefTo(NodePlace(number), "node-", number);
+      } else {
+        HrefTo(ItemPlace(number), "item-", number);
+      }
+      w_.Text(finding.substr(0, end)).Close();
       w_.Text(finding.substr(end));
       return;
     }
@@ -814,14 +872,15 @@ class IndexWriter {
   const MapLayout& layout_;
   bool split_;
   Place current_;
-  std::vector<size_t> nodeBlock_;       // per node number
-  std::map<int, size_t> messageBlock_;  // per message number: the block of its first row
-  std::map<int, size_t> itemBlock_;     // per item number shown in the things section
+  std::vector<size_t> nodeBlock_;     // per node number
+  std::vector<size_t> messageBlock_;  // per message number: the block of its first row
+  std::vector<size_t> itemBlock_;     // per item number shown in the things section
   size_t roomBlocks_ = 1;
   size_t messageBlocks_ = 1;
-  std::set<int> shown_;
-  std::set<int> messageShown_;
-  std::map<int, std::string> references_;
+  std::vector<std::optional<std::string>> paths_;  // CachedPathTo's, per target page
+  std::vector<bool> shown_;                        // per item number: its entry is written
+  std::vector<bool> messageShown_;                 // per message number: its row is written
+  std::vector<std::string> references_;            // per message number, as markup
   std::string out_;
   MarkupWriter w_;
 };
@@ -833,15 +892,23 @@ bool IsLarge(const GameData& game) {
 
 }  // namespace
 
-std::vector<IndexFile> IndexFiles(const IndexNames& names, const GameData& game,
-                                  const MapGraph& graph, const MapLayout& layout, bool onePage) {
-  return IndexWriter(names, game, graph, layout, !onePage && IsLarge(game)).Write();
+bool WriteIndexFiles(const IndexNames& names, const GameData& game, const MapGraph& graph,
+                     const MapLayout& layout, bool onePage, const IndexFileWriter& write) {
+  return IndexWriter(names, game, graph, layout, !onePage && IsLarge(game)).Write(write);
 }
+
+bool IsSplitIndex(const GameData& game) { return IsLarge(game); }
 
 std::string IndexPage(const std::string& fileName, const GameData& game, const MapGraph& graph,
                       const MapLayout& layout) {
   IndexNames names{fileName, "", ""};
-  return std::move(IndexWriter(names, game, graph, layout, false).Write().front().text);
+  std::string page;
+  IndexWriter(names, game, graph, layout, false)
+      .Write([&](const std::string&, const std::string& text) {
+        page = text;
+        return true;
+      });
+  return page;
 }
 
 }  // namespace zyk::inspector

@@ -2,6 +2,7 @@
 // vocabulary, menu, messages and problems; for a large game, split into pages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,9 @@ struct IndexNames {
   std::string folder;    // "GAME_files"
 };
 
-// One file of the index: the main page (name "") or a file of the folder ("GAME_files/...").
-struct IndexFile {
-  std::string name;
-  std::string text;
-};
+// Writes one file of the index: the main page (name "") or a file of the folder
+// ("GAME_files/..."); false to stop.
+using IndexFileWriter = std::function<bool(const std::string& name, const std::string& text)>;
 
 // The index of `game` with the map `graph` laid out as `layout`. A small game's index is one
 // self-contained page; a large game's (more nodes, messages or items than one page shows
@@ -31,8 +30,11 @@ struct IndexFile {
 // folder's pages: blocks of rooms and of their things, vocabulary, menu, blocks of messages,
 // problems and the full-size map. `onePage` asks for the one page whatever the size. Every
 // page is well-formed XML as well as HTML, and fetches nothing from outside the index.
-std::vector<IndexFile> IndexFiles(const IndexNames& names, const GameData& game,
-                                  const MapGraph& graph, const MapLayout& layout, bool onePage);
+// The files are handed to `write` one by one, in one buffer; false when `write` stopped.
+bool WriteIndexFiles(const IndexNames& names, const GameData& game, const MapGraph& graph,
+                     const MapLayout& layout, bool onePage, const IndexFileWriter& write);
+// Whether the index of `game` is split into pages.
+bool IsSplitIndex(const GameData& game);
 
 // The one self-contained page, titled `fileName`.
 std::string IndexPage(const std::string& fileName, const GameData& game, const MapGraph& graph,

@@ -48,8 +48,7 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   std::string stem = mainFile.substr(0, mainFile.rfind('.'));
   if (stem.empty()) stem = mainFile;
   IndexNames names{dataName, mainFile, stem + "_files"};
-  std::vector<IndexFile> files = IndexFiles(names, game, graph, layout, false);
-  if (files.size() > 1) {
+  if (IsSplitIndex(game)) {
     int error = io::kOk;
     if (!host.files().MakeDirectory(directory + names.folder, error)) {
       host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
@@ -57,11 +56,11 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
       return false;
     }
   }
-  for (const IndexFile& file : files) {
-    std::string path = file.name.empty() ? name : directory + file.name;
-    if (!WriteWholeFile(host, path, dataName, file.text)) return false;
-  }
-  return true;
+  return WriteIndexFiles(names, game, graph, layout, false,
+                         [&](const std::string& file, const std::string& text) {
+                           std::string path = file.empty() ? name : directory + file;
+                           return WriteWholeFile(host, path, dataName, text);
+                         });
 }
 
 }  // namespace
@@ -93,6 +92,11 @@ void TakeAroundOrDepth(const std::vector<std::string>& arguments, size_t& k, Map
 
 bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
                     const std::string& text) {
+  return WriteFileBy(host, name, dataName, [&](TextSink& out) { out.Write(text); });
+}
+
+bool WriteFileBy(Host& host, const std::string& name, const std::string& dataName,
+                 const std::function<void(TextSink&)>& write) {
   if (host.files().SameFile(name, dataName)) {
     host.console().WriteErrorLine("zykinfo: " + name +
                                   " is the data file itself; it is left alone");
@@ -104,7 +108,8 @@ bool WriteWholeFile(Host& host, const std::string& name, const std::string& data
     host.console().WriteErrorLine("zykinfo: cannot create " + name + ": " + IoErrorText(error));
     return false;
   }
-  file->Write(0, text);
+  FileSink sink(*file);
+  write(sink);
   file->Close();
   return true;
 }
@@ -150,8 +155,9 @@ int WriteMapFiles(Host& host, const GameData& game, const std::string& dataName,
     graph = AroundRoom(graph, *request.around, request.depth);
   }
   MapLayout layout = LayOutMap(graph);
-  if (!request.svgFile.empty() &&
-      !WriteWholeFile(host, request.svgFile, dataName, SvgMap(graph, layout, SvgOptions{}))) {
+  if (!request.svgFile.empty() && !WriteFileBy(host, request.svgFile, dataName, [&](TextSink& out) {
+        WriteSvgMap(graph, layout, SvgOptions{}, out);
+      })) {
     return kExitBad;
   }
   if (!request.dotFile.empty() &&

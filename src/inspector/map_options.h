@@ -2,6 +2,7 @@
 // --around N --depth K, which narrow the map to the nodes near one node.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ std::optional<std::string> CheckMapRequest(const MapRequest& request);
 // false, with a line on standard error, when it cannot.
 bool WriteWholeFile(Host& host, const std::string& name, const std::string& dataName,
                     const std::string& text);
+// The same with the text given to a sink by `write`, a block at a time.
+bool WriteFileBy(Host& host, const std::string& name, const std::string& dataName,
+                 const std::function<void(TextSink&)>& write);
 
 // Writes the files asked for from the decoded game read from `dataName`; returns the exit
 // status (2, with a line on standard error, when a file cannot be written or --around names

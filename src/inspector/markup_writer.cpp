@@ -48,6 +48,29 @@ MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view la
   return *this;
 }
 
+MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
+                                      std::string_view second, std::string_view third,
+                                      int64_t value) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  AppendMarkupText(out_, first);
+  AppendMarkupText(out_, second);
+  AppendMarkupText(out_, third);
+  AppendNumber(value);
+  out_ += '"';
+  return *this;
+}
+
+MarkupWriter& MarkupWriter::RawAttribute(std::string_view name, std::string_view markup) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  out_ += markup;
+  out_ += '"';
+  return *this;
+}
+
 MarkupWriter& MarkupWriter::Text(std::string_view latin1) {
   EndStartTag();
   AppendMarkupText(out_, latin1);

@@ -171,22 +171,24 @@ std::string Speller::ToDictionary(std::string_view latin1) const {
 }
 
 void Speller::Accept(std::string_view latin1) {
-  if (!latin1.empty()) accepted_.insert(LowerCaseWord(latin1));
+  if (latin1.empty()) return;
+  accepted_.insert(LowerCaseWord(latin1));
+  acceptedSinceCheck_ = true;
 }
 
 bool Speller::IsCorrect(std::string_view latin1) {
-  std::string lower = LowerCaseWord(latin1);
-  if (accepted_.count(lower) != 0) return true;
-  // The possessive of an accepted word.
-  if (lower.size() > 2 && lower.ends_with("'s") &&
-      accepted_.count(lower.substr(0, lower.size() - 2)) != 0) {
-    return true;
-  }
-  std::string word(latin1);
-  auto known = verdicts_.find(word);
+  // A word accepted since the last check may change a verdict.
+  if (acceptedSinceCheck_) verdicts_.clear();
+  acceptedSinceCheck_ = false;
+  auto known = verdicts_.find(latin1);
   if (known != verdicts_.end()) return known->second;
-  bool correct = hunspell_->spell(ToDictionary(latin1));
-  verdicts_.emplace(std::move(word), correct);
+  std::string lower = LowerCaseWord(latin1);
+  // The word, or the word of its possessive, accepted.
+  bool correct = accepted_.count(lower) != 0 ||
+                 (lower.size() > 2 && lower.ends_with("'s") &&
+                  accepted_.count(lower.substr(0, lower.size() - 2)) != 0) ||
+                 hunspell_->spell(ToDictionary(latin1));
+  verdicts_.emplace(std::string(latin1), correct);
   return correct;
 }
 

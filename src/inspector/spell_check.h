@@ -77,8 +77,14 @@ class Speller {
 
   std::unique_ptr<Hunspell> hunspell_;
   bool utf8_ = false;
-  std::unordered_set<std::string> accepted_;        // lower case
-  std::unordered_map<std::string, bool> verdicts_;  // Hunspell's, by the word as written
+  std::unordered_set<std::string> accepted_;  // lower case
+  // Looks a word up by its view, without a copy.
+  struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  };
+  std::unordered_map<std::string, bool, WordHash, std::equal_to<>> verdicts_;  // by the word
+  bool acceptedSinceCheck_ = false;
   std::unordered_map<std::string, std::vector<std::string>> suggestions_;
 };
 

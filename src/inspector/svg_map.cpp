@@ -10,6 +10,7 @@ namespace zyk::inspector {
 namespace {
 
 constexpr size_t kFlagLetters = 30;
+constexpr size_t kBlockSize = 256 * 1024;  // what WriteSvgMap hands to its sink at a time
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026, after escaped text
 
 constexpr std::string_view kStyle =
@@ -72,21 +73,27 @@ const char* ShapeName(ExitShape shape) {
 
 class SvgWriter {
  public:
-  SvgWriter(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options)
+  SvgWriter(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
+            TextSink* sink)
       : graph_(graph),
         layout_(layout),
         options_(options),
         drawing_(DrawMap(graph, layout)),
+        sink_(sink),
         w_(out_) {}
 
   std::string Write() {
-    out_.reserve(500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
+    if (sink_ == nullptr) {
+      out_.reserve(500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
+    } else {
+      out_.reserve(kBlockSize + 4096);
+    }
     MapPoint size = PictureSize(layout_);
     if (options_.standalone) w_.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     std::string viewBox = "0 0 " + std::to_string(size.x) + " " + std::to_string(size.y);
     w_.Open("svg")
         .Attribute("xmlns", "http://www.w3.org/2000/svg")
-        .Attribute("class", "map")
+        .RawAttribute("class", "map")
         .Attribute("width", size.x)
         .Attribute("height", size.y)
         .Attribute("viewBox", viewBox)
@@ -99,14 +106,31 @@ class SvgWriter {
         .Close()
         .Raw("\n");
     // Lines go under the boxes, the labels over both.
-    for (size_t e = 0; e < graph_.exits.size(); ++e) WriteExit(e);
-    for (size_t room = 0; room < graph_.rooms.size(); ++room) WriteRoom(room);
-    for (const MapLabel& label : drawing_.labels) WriteLabel(label);
+    for (size_t e = 0; e < graph_.exits.size(); ++e) {
+      WriteExit(e);
+      HandOver(kBlockSize);
+    }
+    for (size_t room = 0; room < graph_.rooms.size(); ++room) {
+      WriteRoom(room);
+      HandOver(kBlockSize);
+    }
+    for (const MapLabel& label : drawing_.labels) {
+      WriteLabel(label);
+      HandOver(kBlockSize);
+    }
     w_.Close().Raw("\n");
+    HandOver(0);
     return std::move(out_);
   }
 
  private:
+  // Between elements: gives what is written to the sink once it holds `least` bytes.
+  void HandOver(size_t least) {
+    if (sink_ == nullptr || out_.size() < least || out_.empty()) return;
+    sink_->Write(out_);
+    out_.clear();
+  }
+
   void WriteDefinitions() {
     w_.Open("defs").Raw("\n").Open("style").Raw(kStyle).Close().Raw("\n");
     for (const Marker& marker : kMarkers) {
@@ -137,66 +161,72 @@ class SvgWriter {
     MapBox box = RoomBox(cell);
     OpenLink(room.number);
     w_.Open("g")
-        .Attribute("class", "room")
+        .RawAttribute("class", "room")
         .Attribute("id", "room-", room.number)
         .Attribute("data-col", cell.x)
         .Attribute("data-row", cell.y);
-    WriteRoomTooltip(room);
+    std::string flags = JoinedFlags(room);
+    WriteRoomTooltip(room, flags);
     std::string boxClass = "box";
     if (room.light) boxClass += " light";
     if (IsStart(room.number)) boxClass += " start";
     w_.OpenEmpty("rect")
-        .Attribute("class", boxClass)
+        .RawAttribute("class", boxClass)
         .Attribute("x", box.x)
         .Attribute("y", box.y)
         .Attribute("width", box.width)
         .Attribute("height", box.height)
         .Attribute("rx", 6)
         .Close();
-    WriteText("number", box.x + 8, box.y + 16, std::to_string(room.number));
+    w_.Open("text")
+        .RawAttribute("class", "number")
+        .Attribute("x", box.x + 8)
+        .Attribute("y", box.y + 16)
+        .Number(room.number)
+        .Close();
     TitleLines title = SplitTitle(room.title, kTitleLetters);
     for (int k = 0; k < title.count; ++k) {
       WriteText("title", box.x + 8, box.y + 31 + 13 * k, title.lines[k],
                 title.cut && k == title.count - 1);
     }
-    WriteText("flags", box.x + 8, box.y + 62, FirstWords(JoinedFlags(room), kFlagLetters));
+    WriteText("flags", box.x + 8, box.y + 62, FirstWords(flags, kFlagLetters));
     if (room.itemCount > 0) WriteItemBadge(box, room.itemCount);
     w_.Close();
     CloseLink();
     w_.Raw("\n");
   }
 
-  void WriteRoomTooltip(const MapRoom& room) {
-    std::string text = "Node " + std::to_string(room.number);
-    if (!room.title.empty()) text += ": " + room.title;
-    if (!room.flags.empty()) text += " [" + JoinedFlags(room) + "]";
+  void WriteRoomTooltip(const MapRoom& room, const std::string& flags) {
+    w_.Open("title").Raw("Node ").Number(room.number);
+    if (!room.title.empty()) w_.Raw(": ").Text(room.title);
+    if (!flags.empty()) w_.Raw(" [").Text(flags).Raw("]");
     if (room.itemCount > 0) {
-      text += " (" + std::to_string(room.itemCount) + (room.itemCount == 1 ? " item)" : " items)");
+      w_.Raw(" (").Number(room.itemCount).Raw(room.itemCount == 1 ? " item)" : " items)");
     }
-    w_.Element("title", text);
+    w_.Close();
   }
 
   void WriteItemBadge(const MapBox& box, int count) {
     int x = box.x + box.width - 14;
     int y = box.y + 13;
     w_.OpenEmpty("circle")
-        .Attribute("class", "items")
+        .RawAttribute("class", "items")
         .Attribute("cx", x)
         .Attribute("cy", y)
         .Attribute("r", 9)
         .Close();
     w_.Open("text")
-        .Attribute("class", "items")
+        .RawAttribute("class", "items")
         .Attribute("x", x)
         .Attribute("y", y + 4)
-        .Attribute("text-anchor", "middle")
+        .RawAttribute("text-anchor", "middle")
         .Number(count)
         .Close();
   }
 
   void WriteText(const char* kind, int x, int y, const std::string& text, bool cut = false) {
     if (text.empty()) return;
-    w_.Open("text").Attribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
+    w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);
     w_.Close();
   }
@@ -225,15 +255,15 @@ class SvgWriter {
     if (line.empty()) return;
     Target target = plan.shape == ExitShape::kStub ? graph_.TargetOf(exit.to) : Target::kRoom;
     w_.OpenEmpty("path")
-        .Attribute("class", "exit")
+        .RawAttribute("class", "exit")
         .Attribute("data-from", exit.from)
         .Attribute("data-to", exit.to)
-        .Attribute("data-dir", ExitName(exit));
+        .RawAttribute("data-dir", ExitName(exit));
     if (plan.partner >= 0) {
-      w_.Attribute("data-back", ExitName(graph_.exits[static_cast<size_t>(plan.partner)]));
+      w_.RawAttribute("data-back", ExitName(graph_.exits[static_cast<size_t>(plan.partner)]));
     }
-    w_.Attribute("data-shape", ShapeName(plan.shape));
-    if (target != Target::kRoom) w_.Attribute("data-target", TargetName(target));
+    w_.RawAttribute("data-shape", ShapeName(plan.shape));
+    if (target != Target::kRoom) w_.RawAttribute("data-target", TargetName(target));
     if (exit.starred) w_.Attribute("data-star", 1);
     points_.clear();
     for (size_t k = 0; k < line.size(); ++k) {
@@ -242,9 +272,9 @@ class SvgWriter {
       points_ += ',';
       AppendNumber(points_, line[k].y);
     }
-    w_.Attribute("d", points_);
+    w_.RawAttribute("d", points_);
     if (const char* marker = MarkerOf(plan, target)) {
-      w_.Attribute("marker-end", std::string("url(#") + marker + ")");
+      w_.RawAttribute("marker-end", marker);
     }
     w_.Close().Raw("\n");
   }
@@ -253,18 +283,18 @@ class SvgWriter {
   static const char* MarkerOf(const ExitPlan& plan, Target target) {
     if (plan.partner >= 0) return nullptr;
     switch (target) {
-      case Target::kMissing: return "arrow-missing";
-      case Target::kOffstage: return "arrow-offstage";
+      case Target::kMissing: return "url(#arrow-missing)";
+      case Target::kOffstage: return "url(#arrow-offstage)";
       case Target::kRoom: break;
     }
-    return plan.shape == ExitShape::kBent ? "arrow-bent" : "arrow";
+    return plan.shape == ExitShape::kBent ? "url(#arrow-bent)" : "url(#arrow)";
   }
 
   void WriteLabel(const MapLabel& label) {
     bool linked = options_.linkRooms && label.target != Target::kMissing;
     if (linked) w_.Open("a").Attribute("href", "#node-", label.names);
     w_.OpenEmpty("rect")
-        .Attribute("class", "label")
+        .RawAttribute("class", "label")
         .Attribute("x", label.box.x)
         .Attribute("y", label.box.y)
         .Attribute("width", label.box.width)
@@ -273,7 +303,7 @@ class SvgWriter {
     std::string textClass = "label";
     if (label.target != Target::kRoom) textClass += std::string(" ") + TargetName(label.target);
     w_.Open("text")
-        .Attribute("class", textClass)
+        .RawAttribute("class", textClass)
         .Attribute("x", label.box.x + kLabelText.x)
         .Attribute("y", label.box.y + kLabelText.y)
         .Text(label.text)
@@ -286,6 +316,7 @@ class SvgWriter {
   const MapLayout& layout_;
   const SvgOptions& options_;
   MapDrawing drawing_;
+  TextSink* sink_;  // null: the whole picture is returned
   std::string out_;
   MarkupWriter w_;
   std::string points_;
@@ -294,7 +325,12 @@ class SvgWriter {
 }  // namespace
 
 std::string SvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options) {
-  return SvgWriter(graph, layout, options).Write();
+  return SvgWriter(graph, layout, options, nullptr).Write();
+}
+
+void WriteSvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
+                 TextSink& out) {
+  SvgWriter(graph, layout, options, &out).Write();
 }
 
 }  // namespace zyk::inspector

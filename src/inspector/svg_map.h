@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/text_sink.h"
+
 #include "inspector/map_drawing.h"
 #include "inspector/map_graph.h"
 #include "inspector/map_layout.h"
@@ -16,5 +18,8 @@ struct SvgOptions {
 };
 
 std::string SvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options);
+// The same picture written to `out` a block at a time, so that a big map is never held whole.
+void WriteSvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
+                 TextSink& out);
 
 }  // namespace zyk::inspector

@@ -8,6 +8,7 @@
 #include "inspector/map_options.h"
 #include "inspector/review_options.h"
 #include "inspector/text_views.h"
+#include "inspector/walk_options.h"
 #include "util/file_helpers.h"
 #include "util/text_utils.h"
 
@@ -50,6 +51,13 @@ constexpr const char* kHelp[] = {
     "                 menu, parameters and message lines; exit status 0 equal, 1 different;",
     "                 with --spell only the words new since OLD are checked",
     "  --dict NAME    with --spell: the dictionary (default ZYK_SPELL_DICT, else en_US)",
+    "  --walk         walk the world at a WALK> prompt (help lists the commands); input",
+    "                 that is no terminal is read line by line and the walk's text written",
+    "  --at N         with --walk or --walk-check: start at node N, not the first player's",
+    "  --walk-check ROUTE... FILE   walk each ROUTE file and compare with ROUTE.out;",
+    "                 exit status 1 if any differs",
+    "  --update       with --walk-check: write the .out files (approve the world as it is)",
+    "  --route A B    the shortest exit path from node A to node B; exit status 1 if none",
     "  --help         show this text",
     "  --version      show the version",
     "",
@@ -70,11 +78,12 @@ struct Options {
   bool json = false;
   MapRequest map;        // --map, --dot, --html, --around, --depth
   ReviewRequest review;  // --spell, --dict, --proof, --diff
+  WalkRequest walk;      // --walk, --at, --walk-check, --update, --route
   std::string file;
 
   bool AnyView() const {
     return nodes || words || items || menu || messages || message || check || json || map.Any() ||
-           review.Any();
+           review.Any() || walk.Any();
   }
 };
 
@@ -127,7 +136,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
         return complaint;
     } else if (std::optional<std::string> complaint;
                TakeMapOption(arguments, k, options.map, complaint) ||
-               TakeReviewOption(arguments, k, options.review, complaint)) {
+               TakeReviewOption(arguments, k, options.review, complaint) ||
+               TakeWalkOption(arguments, k, options.walk, complaint)) {
       if (complaint) return complaint;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "' (try zykinfo --help)";
@@ -137,10 +147,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
       options.file = argument;
     }
   }
+  TakeWalkGame(options.walk, options.file);
   if (!options.help && !options.version && options.file.empty()) {
     return std::string("no data file given (") + kUsage + ")";
   }
   if (std::optional<std::string> complaint = CheckMapRequest(options.map)) return complaint;
+  if (std::optional<std::string> complaint = CheckWalkRequest(options.walk)) return complaint;
   bool otherView = options.nodes || options.words || options.items || options.menu ||
                    options.messages || options.message || options.check || options.map.Any() ||
                    options.review.proof;
@@ -164,6 +176,7 @@ int RunViews(Host& host, const Options& options, const GameData& game) {
       return status;
     }
   }
+  if (options.walk.Any()) return RunWalkRequest(host, options.walk, game);
   if (options.json) return RunJsonView(host, options.review, DataFileName(options.file), game);
   if (!options.AnyView()) WriteSummary(console, game);
   if (options.nodes) WriteNodes(console, game);

@@ -32,19 +32,31 @@ Utf8Encoder::Utf8Encoder(Controls controls, std::initializer_list<Escape> escape
 void Utf8Encoder::Set(unsigned char code, std::string_view text) {
   Code& entry = codes_[code];
   entry.size = static_cast<uint8_t>(text.copy(entry.bytes.data(), entry.bytes.size()));
-  copied_[code] = entry.size == 1 && static_cast<unsigned char>(entry.bytes[0]) == code;
+  copied_[code] = entry.size == 1 && static_cast<unsigned char>(entry.bytes[0]) == code ? 1 : 0;
 }
 
 void Utf8Encoder::Append(std::string& out, std::string_view latin1) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(latin1.data());
+  size_t size = latin1.size();
   size_t run = 0;  // start of the run of copied codes not yet appended
-  for (size_t k = 0; k < latin1.size(); ++k) {
-    auto code = static_cast<unsigned char>(latin1[k]);
-    if (copied_[code]) continue;
+  size_t k = 0;
+  while (k < size) {
+    // Texts are mostly plain: eight codes at a time, without a branch for each.
+    while (k + 8 <= size && (copied_[bytes[k]] & copied_[bytes[k + 1]] & copied_[bytes[k + 2]] &
+                             copied_[bytes[k + 3]] & copied_[bytes[k + 4]] & copied_[bytes[k + 5]] &
+                             copied_[bytes[k + 6]] & copied_[bytes[k + 7]]) != 0) {
+      k += 8;
+    }
+    if (k == size) break;
+    if (copied_[bytes[k]] != 0) {
+      ++k;
+      continue;
+    }
     out.append(latin1.data() + run, k - run);
-    out.append(codes_[code].bytes.data(), codes_[code].size);
-    run = k + 1;
+    out.append(codes_[bytes[k]].bytes.data(), codes_[bytes[k]].size);
+    run = ++k;
   }
-  out.append(latin1.data() + run, latin1.size() - run);
+  out.append(latin1.data() + run, size - run);
 }
 
 std::string Utf8Encoder::Encode(std::string_view latin1) const {

@@ -37,7 +37,7 @@ class Utf8Encoder {
   void Set(unsigned char code, std::string_view text);
 
   std::array<Code, 256> codes_{};
-  std::array<bool, 256> copied_{};  // written as itself
+  std::array<uint8_t, 256> copied_{};  // 1: written as itself
 };
 
 }  // namespace zyk

@@ -39,7 +39,8 @@ std::vector<std::string> TerminalEnvironment(const TempDir& dir,
 }  // namespace
 
 TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, const std::string& program) {
+  std::string binary = program.empty() ? std::string(ZYK_BINARY) : program;
   std::vector<std::string> envStrings = TerminalEnvironment(dir, env);
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
@@ -54,7 +55,7 @@ TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& arg
     if (tty < 0 || ::chdir(dir.path().c_str()) != 0) _exit(127);
     ::ioctl(tty, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
-    std::vector<std::string> argStrings = {ZYK_BINARY};
+    std::vector<std::string> argStrings = {binary};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
@@ -62,7 +63,7 @@ TerminalZyk::TerminalZyk(const TempDir& dir, const std::vector<std::string>& arg
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    ::execve(ZYK_BINARY, argv.data(), envp.data());
+    ::execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 }

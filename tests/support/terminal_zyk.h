@@ -17,8 +17,9 @@ class TerminalZyk {
   // Starts zyk with `args` in `dir`, its standard streams on a new terminal. `env` entries
   // (NAME=VALUE) add to or replace the defaults: PATH and ZYK_DATA_DIR pointing nowhere, HOME
   // the directory, a plain terminal type and no line-editing settings of the user's.
+  // `program` is another binary to start the same way (zykinfo, say); zyk when empty.
   TerminalZyk(const TempDir& dir, const std::vector<std::string>& args,
-              const std::vector<std::string>& env = {});
+              const std::vector<std::string>& env = {}, const std::string& program = "");
   ~TerminalZyk();
   TerminalZyk(const TerminalZyk&) = delete;
   TerminalZyk& operator=(const TerminalZyk&) = delete;
