@@ -117,6 +117,7 @@ StatementEnd DefineStatement(CompileState& state) {
     return StatementEnd::Skip;
   }
   auto entered = static_cast<DefinitionState>(*section);
+  state.Mention(SourceMention::Definition(SourceSymbol::Section, *section, state.currentToken));
   state.EnterSection(entered);
   if (entered == DefinitionState::Items || entered == DefinitionState::Words) {
     ExpectSemicolon(state);
@@ -144,10 +145,10 @@ StatementEnd CompileStatement(CompileState& state) {
 // The message text stage: compiles the text source into the Text and Index segments. The
 // zero fill before the Text segment belongs to the Menu segment.
 void CompileMessageTextStage(CompileState& state) {
-  MessageTextResult text =
-      CompileMessageText(state.host, state.diagnostics, state.position, std::move(state.textSource),
-                         state.host.files().DiskName(state.names.textSource), *state.dataFile,
-                         state.items.gameParameters().Word(parameter_word::kSwitches));
+  MessageTextResult text = CompileMessageText(
+      state.host, state.diagnostics, state.position, std::move(state.textSource),
+      state.host.files().DiskName(state.names.textSource), *state.dataFile,
+      state.items.gameParameters().Word(parameter_word::kSwitches), state.observer);
   state.sizes.menuSize += text.textFill;
   state.sizes.textRecords = text.recordCount;
   state.sizes.indexSize = text.indexSize;
@@ -202,7 +203,7 @@ bool InitializeCompileTables(CompileState& state) {
   return true;
 }
 
-CommandResult RunCompile(Host& host, const std::string& argument) {
+CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver* observer) {
   Console& console = host.console();
   SourceChoice choice = ChooseSource(host, argument);
   if (!choice.name) return CommandResult::Clean;
@@ -227,6 +228,7 @@ CommandResult RunCompile(Host& host, const std::string& argument) {
   state->diagnostics.noWarnings = choice.noWarnings;
   state->diagnostics.machineReadable = MachineDiagnosticsRequested(host);
   state->names = names;
+  state->observer = observer;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
     console.WriteLine(kNotReplaced + names.dataFile);

@@ -11,7 +11,9 @@ namespace zyk {
 
 // The shell calls it with the rest of the command line as its argument. Errors when the
 // compile counted errors or could not open or create its files.
-CommandResult RunCompile(Host& host, const std::string& argument);
+// An editor passes an observer that hears of every definition and use in the source.
+CommandResult RunCompile(Host& host, const std::string& argument,
+                         SourceObserver* observer = nullptr);
 
 // Puts the tables of a fresh compile into their initial state, with the reserved item
 // records 0, -1 and -2. False when their memory cannot be obtained ("?Not enough memory"

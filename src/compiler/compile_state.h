@@ -10,6 +10,7 @@
 
 #include "compiler/item_table.h"
 #include "compiler/node_record.h"
+#include "compiler/source_observer.h"
 #include "compiler/source_reader.h"
 #include "compiler/value_chunk_list.h"
 #include "compiler/vocabulary.h"
@@ -71,6 +72,13 @@ class CompileState {
   NodeTables nodes;          // NodeDefined, NodeReferenced, HighestNodeNumber, ...
   ValueChunkList menuTable;  // MenuEntry values, 11 per chunk
   DataFileSizes sizes;
+
+  // The editor's observer of definitions and uses, or null (the C command).
+  SourceObserver* observer = nullptr;
+  // Tells the observer, when there is one, of a mention read at the current position.
+  void Mention(const SourceMention& mention) {
+    if (observer != nullptr) observer->Mention(mention, position);
+  }
 
  private:
   DefinitionState definitionState_ = DefinitionState::None;

@@ -7,6 +7,7 @@
 #include "compiler/item_links.h"
 #include "util/file_helpers.h"
 #include "util/keyword_tables.h"
+#include "util/message_format.h"
 #include "util/text_utils.h"
 
 namespace zyk {
@@ -138,6 +139,39 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
   return std::nullopt;
 }
 
+// What the value of an item attribute names, for the observer: a node (LOCATION), an item (a
+// relation, POINTER, NEXT_ITEM, NEXT_PLAYER), a message (DESCRIPTION) or a word (an adjective).
+void MentionValue(CompileState& state, const Attribute& attribute, int16_t stored,
+                  std::string_view value) {
+  if (!ParseNumber(value)) {
+    if (attribute.value == ValueKind::Adjective) {
+      state.Mention(SourceMention::OfWord(value, stored, false));
+    }
+    return;
+  }
+  switch (attribute.number) {
+    case item_word::kLocation:
+      if (stored > 0) state.Mention(SourceMention::Use(SourceSymbol::Node, stored, value));
+      return;
+    case item_word::kDescription:
+      if (stored > 0) {
+        state.Mention(SourceMention::Use(SourceSymbol::Message, kItemMessageBase + stored, value));
+      }
+      return;
+    case item_word::kHold:
+    case item_word::kBehind:
+    case item_word::kContained:
+    case item_word::kOn:
+    case item_word::kUnder:
+    case item_word::kPointer:
+    case item_word::kNextItem:
+    case item_word::kNextPlayer:
+      if (stored > 0) state.Mention(SourceMention::Use(SourceSymbol::Item, stored, value));
+      return;
+    default: return;
+  }
+}
+
 // Word a := value, or the byte that ByteAttributeMap gives for a negative a.
 void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
   if (attribute >= 0) {
@@ -170,6 +204,7 @@ StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute&
   std::optional<int16_t> stored = ParseNumber(value);
   if (!stored) stored = WordValue(state, attribute, value);
   if (!stored) return StatementEnd::Skip;
+  if (state.observer != nullptr) MentionValue(state, attribute, *stored, value);
   StoreAttribute(record, attribute.number, *stored);
   return kGoOn;
 }
@@ -247,12 +282,22 @@ void FinishItem(CompileState& state, int n, const std::string& noun, const std::
   ProcessItemLinks(state, n, existing);
 }
 
+// Item n is defined by its noun (which is a word as well) and by its number token.
+void MentionItem(CompileState& state, const SourcePosition& nounAt, int n,
+                 const std::string& noun) {
+  state.observer->Mention(SourceMention{SourceSymbol::Item, n, noun, noun, true}, nounAt);
+  state.Mention(SourceMention::Definition(SourceSymbol::Item, n, state.currentToken));
+}
+
 }  // namespace
 
 StatementEnd CompileItemStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemTable& items = state.items;
   const std::string noun(state.currentToken);
+  // The noun's line, kept for the observer, which hears of it once the number is known.
+  std::optional<SourcePosition> nounAt;
+  if (state.observer != nullptr) nounAt = state.position;
   std::string nameWords;
   int16_t number = 0;
   for (;;) {
@@ -275,6 +320,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
     return StatementEnd::Skip;
   }
   status |= item_status::kDefined;
+  if (nounAt) MentionItem(state, *nounAt, n, noun);
   if (items.highestItemNumber < number) items.highestItemNumber = number;
   if (items.highestItemDefined < number) items.highestItemDefined = number;
   if (!ObtainBlock(state.host, diagnostics, ItemRecord::kBytes)) return StatementEnd::Skip;

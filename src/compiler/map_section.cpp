@@ -108,7 +108,21 @@ class NodeStatement {
       diagnostics_.Report("?Illegal specification", text);
       return StatementEnd::Skip;
     }
+    if (state_.observer != nullptr) MentionValue(target, value, text);
     return Store(target, value, starred, text);
+  }
+
+  // An exit or P-exit names a node, MESSAGE(0) and MESSAGE(1) a message.
+  void MentionValue(const NodeTarget& target, int16_t value, std::string_view text) {
+    if (!ParseNumber(text)) return;
+    if (target.kind != NodeTarget::Attribute) {
+      if (IsNodeNumber(value)) state_.Mention(SourceMention::Use(SourceSymbol::Node, value, text));
+      return;
+    }
+    int word = node_word::ForAttribute(target.number);
+    if (word == node_word::kMessage0 || word == node_word::kMessage1) {
+      state_.Mention(SourceMention::Use(SourceSymbol::Message, value, text));
+    }
   }
 
   StepEnd Store(const NodeTarget& target, int16_t value, bool starred, std::string_view text) {
@@ -165,6 +179,7 @@ StatementEnd CompileNodeStatement(CompileState& state) {
     state.diagnostics.Report("?Multiply defined node");
     return StatementEnd::Skip;
   }
+  state.Mention(SourceMention::Definition(SourceSymbol::Node, n, state.currentToken));
   // The data file is addressed by byte offset, so placing it at record n cannot fail.
   return NodeStatement(state, n).Compile();
 }

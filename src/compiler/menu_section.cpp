@@ -18,7 +18,11 @@ constexpr std::string_view kMissingValues = "?Missing value(s)";
 // word is not in the Vocabulary).
 int16_t ValueOf(CompileState& state, std::string_view token) {
   if (std::optional<int16_t> number = ParseNumber(token)) return *number;
-  return state.vocabulary.LookupWord(token);
+  int16_t value = state.vocabulary.LookupWord(token);
+  if (value >= 0) {
+    state.Mention(SourceMention::OfWord(token, value, false));
+  }
+  return value;
 }
 
 StepEnd LeadingValue(CompileState& state) {
@@ -72,6 +76,9 @@ StatementEnd Flags(CompileState& state) {
 }  // namespace
 
 StatementEnd CompileMenuStatement(CompileState& state) {
+  state.Mention(SourceMention::Definition(SourceSymbol::MenuEntry,
+                                          state.menuTable.count() / ValueChunkList::kChunkSize,
+                                          state.currentToken));
   state.reader.GiveBack(state.currentToken);
   for (int i = 0; i < kLeadingValues; ++i) {
     if (StepEnd end = LeadingValue(state)) return *end;

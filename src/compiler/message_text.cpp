@@ -21,13 +21,14 @@ class MessageTextCompiler {
  public:
   MessageTextCompiler(Host& host, Diagnostics& diagnostics, SourcePosition& position,
                       std::unique_ptr<TextInput> text, const std::string& textName,
-                      BinaryFile& dataFile, int16_t parameterSwitches)
+                      BinaryFile& dataFile, int16_t parameterSwitches, SourceObserver* observer)
       : console_(host.console()),
         files_(host.files()),
         diagnostics_(diagnostics),
         position_(position),
         lines_(position),
         dataFile_(dataFile),
+        observer_(observer),
         decrypt_((static_cast<uint16_t>(parameterSwitches) & parameter_switch::kDecrypt) != 0) {
     lines_.OpenMain(std::move(text), textName);
   }
@@ -45,6 +46,8 @@ class MessageTextCompiler {
   void HandleMessage(std::string_view line);
   void CheckMultiLine(int number, std::string_view text);
   void StoreRecord(int number, std::string_view text);
+  // Tells the observer where message `number` begins: at the number field of `line`.
+  void MentionMessage(int number, std::string_view line);
   void WriteIndex();
 
   Console& console_;
@@ -53,6 +56,7 @@ class MessageTextCompiler {
   SourcePosition& position_;
   SourceLines lines_;
   BinaryFile& dataFile_;
+  SourceObserver* observer_;
   bool decrypt_;
 
   int messageBase_ = 0;
@@ -168,6 +172,7 @@ void MessageTextCompiler::HandleMessage(std::string_view line) {
     ShowProgress();
     return;
   }
+  if (observer_ != nullptr && message.number != lastNumber_) MentionMessage(message.number, line);
   StoreRecord(message.number, message.text);
 }
 
@@ -185,6 +190,12 @@ void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
   if (text.empty()) messageLength_ = -1;
   ++messageLines_;
   if (messageLength_ != -1) messageLength_ += static_cast<long>(text.size());
+}
+
+void MessageTextCompiler::MentionMessage(int number, std::string_view line) {
+  size_t field = line.find(',');
+  observer_->Mention(
+      SourceMention::Definition(SourceSymbol::Message, number, line.substr(0, field)), position_);
 }
 
 void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
@@ -213,9 +224,10 @@ void MessageTextCompiler::WriteIndex() {
 
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics, SourcePosition& position,
                                      std::unique_ptr<TextInput> text, const std::string& textName,
-                                     BinaryFile& dataFile, int16_t parameterSwitches) {
+                                     BinaryFile& dataFile, int16_t parameterSwitches,
+                                     SourceObserver* observer) {
   MessageTextCompiler compiler(host, diagnostics, position, std::move(text), textName, dataFile,
-                               parameterSwitches);
+                               parameterSwitches, observer);
   return compiler.Run();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/source_observer.h"
 #include "host/host.h"
 #include "util/diagnostics.h"
 
@@ -37,8 +38,10 @@ struct MessageTextResult {
 // - The console shows " T" and the line number after every fourth line and after most
 //   diagnostics, and at the end the total followed by " lines" and a line end.
 // - No condition stops the compile; a failed write of the data file is a fatal fault.
+// - An `observer` hears of the line where each stored message begins.
 MessageTextResult CompileMessageText(Host& host, Diagnostics& diagnostics, SourcePosition& position,
                                      std::unique_ptr<TextInput> text, const std::string& textName,
-                                     BinaryFile& dataFile, int16_t parameterSwitches);
+                                     BinaryFile& dataFile, int16_t parameterSwitches,
+                                     SourceObserver* observer = nullptr);
 
 }  // namespace zyk

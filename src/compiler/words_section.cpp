@@ -52,6 +52,7 @@ StatementEnd CompileWordStatement(CompileState& state) {
     diagnostics.ReportNumber("?Illegal word lexical value of ", *value, "");
     return StatementEnd::Skip;
   }
+  state.Mention(SourceMention::OfWord(word, *value, true));
   for (;;) {
     std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;

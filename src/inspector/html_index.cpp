@@ -12,6 +12,7 @@
 #include "inspector/item_chains.h"
 #include "inspector/map_of_game.h"
 #include "inspector/markup_writer.h"
+#include "inspector/proof_listing.h"
 #include "inspector/record_names.h"
 #include "inspector/svg_map.h"
 #include "inspector/text_views.h"
@@ -58,13 +59,15 @@ label.toggle{font-size:13.5px;color:var(--muted);cursor:pointer}
 ul.problems li{margin:4px 0}
 p.pages a,p.pages b{margin-right:10px;white-space:nowrap}
 svg.overview{display:block;width:100%;height:auto;max-height:80vh}
+.proof .text{white-space:pre-wrap;margin:0 0 6px 24px}
 )";
 
 constexpr const char* kSections[][2] = {{"summary", "Summary"},       {"map", "Map"},
                                         {"rooms", "Rooms"},           {"things", "Things"},
                                         {"vocabulary", "Vocabulary"}, {"menu", "Menu"},
-                                        {"messages", "Messages"},     {"problems", "Problems"}};
-enum Section { kSummary, kMap, kRooms, kThings, kVocabulary, kMenu, kMessages, kProblems };
+                                        {"messages", "Messages"},     {"problems", "Problems"},
+                                        {"proof", "Proof listing"}};
+enum Section { kSummary, kMap, kRooms, kThings, kVocabulary, kMenu, kMessages, kProblems, kProof };
 
 // A game larger than one block of these has its index split into pages.
 constexpr size_t kRoomsPerPage = 500;      // node records, and the items at them
@@ -123,6 +126,7 @@ class IndexWriter {
       WriteMenu();
       for (size_t b = 0; b < messageBlocks_; ++b) WriteMessages(b);
       WriteProblems();
+      WriteProof();
       return write("", End());
     }
     Begin(Place{kSummary, 0}, "");
@@ -141,7 +145,8 @@ class IndexWriter {
     for (size_t b = 0; b < messageBlocks_; ++b) {
       if (!Page(write, Place{kMessages, b}, [&] { WriteMessages(b); })) return false;
     }
-    return Page(write, Place{kProblems, 0}, [&] { WriteProblems(); });
+    if (!Page(write, Place{kProblems, 0}, [&] { WriteProblems(); })) return false;
+    return Page(write, Place{kProof, 0}, [&] { WriteProof(); });
   }
 
  private:
@@ -280,7 +285,7 @@ class IndexWriter {
       w_.Text(titleSuffix);
     }
     w_.Close().Raw("\n").Open("nav");
-    for (int section = kSummary; section <= kProblems; ++section) {
+    for (int section = kSummary; section <= kProof; ++section) {
       Place target{static_cast<Section>(section), 0};
       std::string href =
           OnMainPage(target) || !split_ ? Href(target, kSections[section][0]) : Href(target, "");
@@ -404,7 +409,7 @@ class IndexWriter {
   void WriteContents() {
     w_.Open("section").Attribute("id", "contents").Raw("\n").Element("h2", "Contents");
     w_.Raw("\n").Open("ul").Attribute("class", "problems").Raw("\n");
-    for (int section = kRooms; section <= kProblems; ++section) {
+    for (int section = kRooms; section <= kProof; ++section) {
       auto which = static_cast<Section>(section);
       w_.Open("li").Element("b", kSections[section][1]).Text(": ");
       for (size_t b = 0; b < BlocksOf(which); ++b) {
@@ -863,6 +868,16 @@ class IndexWriter {
       }
       EndList();
     }
+    EndSection();
+  }
+
+  // The game as a reader meets it (inspector/proof_listing.h), its ids apart from the
+  // index's own.
+  void WriteProof() {
+    Heading(kProof);
+    w_.Open("div").Attribute("class", "proof").Raw("\n");
+    WriteProofBody(w_, MakeProofListing(game_), "proof-", 3);
+    w_.Close().Raw("\n");
     EndSection();
   }
 

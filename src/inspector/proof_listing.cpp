@@ -1,5 +1,6 @@
 #include "inspector/proof_listing.h"
 
+#include <algorithm>
 #include <set>
 
 #include "inspector/item_chains.h"
@@ -138,38 +139,7 @@ void WriteItems(TextSink& out, const std::vector<ProofItem>& items, const std::s
   }
 }
 
-// The page, written with the markup writer.
-class ProofPageWriter {
- public:
-  ProofPageWriter(const std::string& fileName, const ProofListing& listing)
-      : fileName_(fileName), listing_(listing), w_(out_) {}
-
-  std::string Write() {
-    w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
-    w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
-    w_.Open("title").Text(fileName_).Text(" - proof listing").Close().Raw("\n");
-    w_.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
-    w_.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName_).Raw("\n");
-    for (const ProofNode& node : listing_.nodes) WriteNode(node);
-    if (!listing_.elsewhere.empty()) {
-      w_.Open("section").Attribute("id", "elsewhere").Raw("\n");
-      w_.Element("h2", "Items elsewhere").Raw("\n");
-      WriteItemList(listing_.elsewhere);
-      w_.Close().Raw("\n");
-    }
-    if (!listing_.unreferenced.empty()) {
-      w_.Open("section").Attribute("id", "unreferenced").Raw("\n");
-      w_.Element("h2", "Messages no node or item refers to").Raw("\n");
-      w_.Element("p", "The game's own logic may still show them.").Raw("\n");
-      for (const ProofText& text : listing_.unreferenced) WriteText(text, "message-");
-      w_.Close().Raw("\n");
-    }
-    w_.Close().Raw("\n").Close().Raw("\n");
-    return std::move(out_);
-  }
-
- private:
-  static constexpr std::string_view kStyle = R"(
+constexpr std::string_view kStyle = R"(
 body { font: 11pt/1.4 Georgia, serif; margin: 0 auto; max-width: 44em; padding: 1em; }
 h1 { font-size: 16pt; }
 h2 { font-size: 13pt; margin: 1.2em 0 0.3em; border-bottom: 1px solid #999; }
@@ -180,37 +150,72 @@ a { color: inherit; }
 @page { margin: 15mm; }
 @media print {
   body { max-width: none; padding: 0; }
-  section { break-inside: auto; }
   h2 { break-after: avoid; }
 }
 )";
 
-  void WriteText(const ProofText& text, std::string_view anchor) {
-    w_.Open("h3");
-    if (!anchor.empty()) w_.Attribute("id", anchor, text.number);
-    w_.Text(text.label + ", message ").Number(text.number).Close().Raw("\n");
+// The listing's elements, headed from level `level` (a node's heading) down; every id and
+// link to one begins with the prefix.
+class ProofBodyWriter {
+ public:
+  ProofBodyWriter(MarkupWriter& w, const ProofListing& listing, std::string_view prefix, int level)
+      : w_(w), listing_(listing), prefix_(prefix), level_(level) {}
+
+  void Write() {
+    for (const ProofNode& node : listing_.nodes) WriteNode(node);
+    if (!listing_.elsewhere.empty()) {
+      w_.Open("section").Attribute("id", prefix_ + "elsewhere").Raw("\n");
+      w_.Element(Heading(0), "Items elsewhere").Raw("\n");
+      WriteItemList(listing_.elsewhere);
+      w_.Close().Raw("\n");
+    }
+    if (!listing_.unreferenced.empty()) {
+      w_.Open("section").Attribute("id", prefix_ + "unreferenced").Raw("\n");
+      w_.Element(Heading(0), "Messages no node or item refers to").Raw("\n");
+      w_.Element("p", "The game's own logic may still show them.").Raw("\n");
+      for (const ProofText& text : listing_.unreferenced) WriteText(text, "message-");
+      w_.Close().Raw("\n");
+    }
+  }
+
+ private:
+  // The element name of a heading `below` levels under a node's.
+  std::string_view Heading(int below) const {
+    static constexpr const char* kHeadings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
+    return kHeadings[std::min(level_ + below, 6) - 1];
+  }
+
+  void WriteLines(const ProofText& text) {
     w_.Open("div").Attribute("class", "text");
     if (text.lines.empty()) w_.Text("(no text)");
     for (size_t k = 0; k < text.lines.size(); ++k) {
       if (k > 0) w_.Text("\n");
       w_.Text(text.lines[k]);
     }
-    w_.Close().Raw("\n");
+    w_.Close();
+  }
+
+  void WriteText(const ProofText& text, std::string_view anchor) {
+    w_.Open(Heading(1));
+    if (!anchor.empty()) w_.Attribute("id", prefix_ + std::string(anchor), text.number);
+    w_.Text(text.label + ", message ").Number(text.number).Close().Raw("\n");
+    WriteLines(text);
+    w_.Raw("\n");
   }
 
   void WriteNode(const ProofNode& node) {
-    w_.Open("section").Attribute("id", "node-", node.number).Raw("\n");
-    w_.Open("h2").Text("Node ").Number(node.number);
+    w_.Open("section").Attribute("id", prefix_ + "node-", node.number).Raw("\n");
+    w_.Open(Heading(0)).Text("Node ").Number(node.number);
     if (!node.title.empty()) w_.Text(": " + node.title);
     w_.Close().Raw("\n");
     for (const ProofText& text : node.texts) WriteText(text, "");
     if (!node.exits.empty()) {
-      w_.Element("h3", "Exits").Raw("\n").Open("ul").Raw("\n");
+      w_.Element(Heading(1), "Exits").Raw("\n").Open("ul").Raw("\n");
       for (const ProofExit& exit : node.exits) WriteExit(exit);
       w_.Close().Raw("\n");
     }
     if (!node.items.empty()) {
-      w_.Element("h3", "Items here").Raw("\n");
+      w_.Element(Heading(1), "Items here").Raw("\n");
       WriteItemList(node.items);
     }
     w_.Close().Raw("\n");
@@ -221,7 +226,8 @@ a { color: inherit; }
     if (exit.target == 0 || exit.missing) {
       w_.Text(ExitTarget(exit));
     } else {
-      w_.Open("a").Attribute("href", "#node-", exit.target).Number(exit.target).Close();
+      w_.Open("a").Attribute("href", "#" + prefix_ + "node-", exit.target);
+      w_.Number(exit.target).Close();
       if (!exit.title.empty()) w_.Text(", " + exit.title);
     }
     w_.Close().Raw("\n");
@@ -230,29 +236,21 @@ a { color: inherit; }
   void WriteItemList(const std::vector<ProofItem>& items) {
     w_.Open("ul").Raw("\n");
     for (const ProofItem& item : items) {
-      w_.Open("li").Attribute("id", "item-", item.number);
+      w_.Open("li").Attribute("id", prefix_ + "item-", item.number);
       if (item.depth > 0)
         w_.Attribute("style", "margin-left: " + std::to_string(item.depth) + "em");
       if (!item.relation.empty()) w_.Text(item.relation + ": ");
       w_.Text("#").Number(item.number).Text(" " + item.name);
-      if (item.description.number != 0) {
-        w_.Open("div").Attribute("class", "text");
-        for (size_t k = 0; k < item.description.lines.size(); ++k) {
-          if (k > 0) w_.Text("\n");
-          w_.Text(item.description.lines[k]);
-        }
-        if (item.description.lines.empty()) w_.Text("(no text)");
-        w_.Close();
-      }
+      if (item.description.number != 0) WriteLines(item.description);
       w_.Close().Raw("\n");
     }
     w_.Close().Raw("\n");
   }
 
-  const std::string& fileName_;
+  MarkupWriter& w_;
   const ProofListing& listing_;
-  std::string out_;
-  MarkupWriter w_;
+  std::string prefix_;
+  int level_;
 };
 
 }  // namespace
@@ -311,7 +309,21 @@ void WriteProofListing(TextSink& out, const std::string& fileName, const ProofLi
 }
 
 std::string ProofPage(const std::string& fileName, const ProofListing& listing) {
-  return ProofPageWriter(fileName, listing).Write();
+  std::string out;
+  MarkupWriter w(out);
+  w.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
+  w.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
+  w.Open("title").Text(fileName).Text(" - proof listing").Close().Raw("\n");
+  w.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
+  w.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName).Raw("\n");
+  WriteProofBody(w, listing, "", 2);
+  w.Close().Raw("\n").Close().Raw("\n");
+  return out;
+}
+
+void WriteProofBody(MarkupWriter& w, const ProofListing& listing, std::string_view idPrefix,
+                    int level) {
+  ProofBodyWriter(w, listing, idPrefix, level).Write();
 }
 
 }  // namespace zyk::inspector

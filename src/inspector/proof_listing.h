@@ -9,6 +9,7 @@
 
 #include "host/text_sink.h"
 #include "inspector/data_file_decoder.h"
+#include "inspector/markup_writer.h"
 
 namespace zyk::inspector {
 
@@ -53,6 +54,12 @@ ProofListing MakeProofListing(const GameData& game);
 
 // The listing as plain text.
 void WriteProofListing(TextSink& out, const std::string& fileName, const ProofListing& listing);
+
+// The listing's nodes, items elsewhere and unreferenced messages as HTML elements, for a page
+// or a section of one: a node's heading is h`level`, and every id (node-N, item-N,
+// message-N) and link to one begins with `idPrefix`.
+void WriteProofBody(MarkupWriter& w, const ProofListing& listing, std::string_view idPrefix,
+                    int level);
 
 // The listing as one print-friendly HTML page (A4 and Letter), well-formed XML as well,
 // without script, fetching nothing.

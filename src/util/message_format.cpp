@@ -10,8 +10,11 @@ struct Directive {
   int base;
 };
 
-constexpr Directive kDirectives[] = {
-    {".RESET", 0}, {".FIRST", 0x1FFF}, {".ITEMS", 0x2FFF}, {".LONG", 0x3FFF}, {".SHORT", 0x5FFF}};
+constexpr Directive kDirectives[] = {{".RESET", 0},
+                                     {".FIRST", 0x1FFF},
+                                     {".ITEMS", kItemMessageBase},
+                                     {".LONG", 0x3FFF},
+                                     {".SHORT", 0x5FFF}};
 
 // The text up to its last character that is not a blank or a tab (either with bit 7 set).
 std::string_view WithoutTrailingBlanks(std::string_view text) {

@@ -27,6 +27,9 @@ constexpr std::string_view kIncludeMark = ".INCLUDE";
 // The five directive lines, from ".RESET" to ".SHORT".
 std::vector<std::string_view> DirectiveNames();
 
+// The MessageBase of the ".ITEMS" group, where an item's DESCRIPTION d is message base + d.
+constexpr int kItemMessageBase = 0x2FFF;
+
 // The MessageBase a directive line sets, when the line is exactly one of ".RESET", ".FIRST",
 // ".ITEMS", ".LONG" or ".SHORT".
 std::optional<int> DirectiveBase(std::string_view line);

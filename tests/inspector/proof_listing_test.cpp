@@ -1,6 +1,6 @@
 // zykinfo --proof: the example game's listing as the committed docs/cave-proof.txt, the
-// parts a small game shows only at its edges, and the HTML page parsed by expat and rendered
-// in headless Chromium.
+// parts a small game shows only at its edges, the HTML page parsed by expat and rendered in
+// headless Chromium, and the index page's section of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,20 @@ TEST(ProofListing, ExitsInWordsItemsElsewhereAndTextsNoOneNames) {
   }
   // Map order: the player's starting node first.
   EXPECT_LT(run.output.find("Node 2:"), run.output.find("Node 1:"));
+}
+
+TEST(ProofListing, TheIndexPageHoldsItAndLinksToIt) {
+  TempDir dir;
+  dir.Write("CAVE.DAT", testing::ExampleDataFile());
+  ZykRun run = RunZykInfo(dir, {"--html", "cave.html", "CAVE"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  testing::XmlTree tree = testing::ParseXml(dir.Read("cave.html"));
+  ASSERT_EQ(tree.error, "");
+  EXPECT_EQ(tree.Find("a", "href", "#proof").size(), 1u);
+  ASSERT_EQ(tree.Find("section", "id", "proof").size(), 1u);
+  // Its ids are apart from the index's own, and its links lead within it.
+  EXPECT_EQ(tree.Find("section", "id", "proof-node-6").size(), 1u);
+  EXPECT_EQ(tree.Find("a", "href", "#proof-node-6").size(), 1u);
 }
 
 TEST(ProofListing, ThePageIsWellFormedLinkedAndRendersInABrowser) {
