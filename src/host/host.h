@@ -150,11 +150,12 @@ class FileSystem {
   virtual std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) = 0;
   // True when `a` and `b` name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
-  // Makes the directory `name` unless it exists; false (with the I/O code in `error`) when
-  // it cannot be made or the name is a file. A host without directories has them all.
-  virtual bool MakeDirectory(const std::string& name, int& error) {
+  // Makes the directory `name` unless it exists; false, with the system's error number in
+  // `systemError`, when it cannot be made or the name is taken by something else. A host
+  // without directories has them all.
+  virtual bool MakeDirectory(const std::string& name, int& systemError) {
     (void)name;
-    error = io::kOk;
+    systemError = 0;
     return true;
   }
   // The name of an existing file as it stands on the disk (the case of each component as

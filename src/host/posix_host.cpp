@@ -669,17 +669,17 @@ class PosixFileSystem : public FileSystem {
 
   std::string DiskName(const std::string& name) override { return ResolveHostPath(name); }
 
-  bool MakeDirectory(const std::string& name, int& error) override {
-    error = io::kOk;
+  bool MakeDirectory(const std::string& name, int& systemError) override {
+    systemError = 0;
     std::string path = ResolveHostPath(name);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return true;
-      error = io::kDirectoryFull;
+      systemError = EEXIST;
       return false;
     }
     if (::mkdir(path.c_str(), 0777) == 0) return true;
-    error = io::kDirectoryFull;
+    systemError = errno;
     return false;
   }
 

@@ -1,5 +1,7 @@
 #include "inspector/map_options.h"
 
+#include <cstring>
+
 #include "inspector/dot_map.h"
 #include "inspector/html_index.h"
 #include "inspector/map_layout.h"
@@ -48,15 +50,17 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   std::string stem = mainFile.substr(0, mainFile.rfind('.'));
   if (stem.empty()) stem = mainFile;
   IndexNames names{dataName, mainFile, stem + "_files"};
-  if (IsSplitIndex(game)) {
-    int error = io::kOk;
-    if (!host.files().MakeDirectory(directory + names.folder, error)) {
+  // Standard output ("-") takes the one page: a folder cannot go there.
+  bool onePage = name == "-";
+  if (!onePage && IsSplitIndex(game)) {
+    int systemError = 0;
+    if (!host.files().MakeDirectory(directory + names.folder, systemError)) {
       host.console().WriteErrorLine("zykinfo: cannot make the folder " + directory + names.folder +
-                                    ": " + IoErrorText(error));
+                                    ": " + std::strerror(systemError));
       return false;
     }
   }
-  return WriteIndexFiles(names, game, graph, layout, false,
+  return WriteIndexFiles(names, game, graph, layout, onePage,
                          [&](const std::string& file, const std::string& text) {
                            std::string path = file.empty() ? name : directory + file;
                            return WriteWholeFile(host, path, dataName, text);

@@ -80,7 +80,7 @@ class Speller {
   std::unordered_set<std::string> accepted_;  // lower case
   // Looks a word up by its view, without a copy.
   struct WordHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming)
     size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
   };
   std::unordered_map<std::string, bool, WordHash, std::equal_to<>> verdicts_;  // by the word

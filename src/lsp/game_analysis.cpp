@@ -82,7 +82,9 @@ std::unique_ptr<GameAnalysis> AnalyzeGame(FileSystem& disk, const std::string& m
   if (analysis->dataBytes.empty()) {
     AddConsoleFailure(*analysis);
   } else {
-    analysis->game = inspector::DecodeDataFile(analysis->dataBytes);
+    // The texts stay in the data file's bytes, which the analysis keeps.
+    analysis->game = inspector::DecodeDataFile(analysis->dataBytes,
+                                               {.keepTextRecords = false, .linesViewBytes = true});
   }
   for (FindingSource add : FindingSources()) add(*analysis, analysis->findings);
   return analysis;

@@ -397,6 +397,8 @@ void LanguageServer::MarkDirty(const std::string& path) {
 }
 
 void LanguageServer::Compile(Game& game) {
+  // The old analysis goes first, so that two are never held at once.
+  game.analysis.reset();
   game.analysis = AnalyzeGame(host_.files(), game.mainFile, OpenTexts());
   game.dirty = false;
   Publish(game);

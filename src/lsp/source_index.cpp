@@ -12,13 +12,12 @@ bool IsWordByte(char c) {
          byte >= 0x80;
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 bool SameIgnoringCase(std::string_view text, size_t at, std::string_view token) {
   if (text.size() - at < token.size()) return false;
   for (size_t i = 0; i < token.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[at + i])) !=
-        std::toupper(static_cast<unsigned char>(token[i]))) {
-      return false;
-    }
+    if (AsciiUpper(text[at + i]) != AsciiUpper(token[i])) return false;
   }
   return true;
 }
@@ -34,10 +33,6 @@ long FindToken(std::string_view text, size_t from, std::string_view token) {
     if (startsWord && endsWord) return static_cast<long>(at);
   }
   return -1;
-}
-
-uint64_t LineKey(int file, long line) {
-  return (static_cast<uint64_t>(file) << 40) ^ static_cast<uint64_t>(line);
 }
 
 }  // namespace
@@ -65,13 +60,17 @@ const std::vector<std::string>* SourceIndex::Lines(int file) const {
 }
 
 long SourceIndex::FindColumn(int file, long line, std::string_view token) {
-  const std::vector<std::string>* lines = Lines(file);
+  const std::vector<std::string>* lines = lastLines_;
   if (lines == nullptr || line < 0 || static_cast<size_t>(line) >= lines->size()) return -1;
   const std::string& text = (*lines)[static_cast<size_t>(line)];
-  long& cursor = lineCursor_[LineKey(file, line)];
-  long column = FindToken(text, static_cast<size_t>(cursor), token);
+  if (file != cursorFile_ || line != cursorLine_) {
+    cursorFile_ = file;
+    cursorLine_ = line;
+    cursor_ = 0;
+  }
+  long column = FindToken(text, static_cast<size_t>(cursor_), token);
   if (column < 0) column = FindToken(text, 0, token);
-  if (column >= 0) cursor = column + static_cast<long>(token.size());
+  if (column >= 0) cursor_ = column + static_cast<long>(token.size());
   return column;
 }
 
@@ -83,7 +82,12 @@ void SourceIndex::Mention(const SourceMention& mention, const SourcePosition& po
   entry.key.number = mention.number;
   if (mention.symbol == SourceSymbol::Word) entry.key.word = std::string(mention.word);
   entry.definition = mention.definition;
-  entry.place.file = FileOf(name);
+  if (lastFile_ < 0 || name != lastName_) {
+    lastName_ = name;
+    lastFile_ = FileOf(name);
+    lastLines_ = Lines(lastFile_);
+  }
+  entry.place.file = lastFile_;
   entry.place.line = lineNumber - 1;
   long column = FindColumn(entry.place.file, entry.place.line, mention.token);
   entry.place.column = std::max(column, 0L);
@@ -115,8 +119,10 @@ void SourceIndex::Finish() {
       auto noun = nouns_.find(mention.key.word);
       if (noun != nouns_.end()) mention.key = {SourceSymbol::Item, noun->second, {}};
     }
-    byKey_.emplace(mention.key, i);
+    byKey_.push_back(i);
   }
+  std::stable_sort(byKey_.begin(), byKey_.end(),
+                   [this](size_t a, size_t b) { return mentions_[a].key < mentions_[b].key; });
 }
 
 long SourceIndex::ItemOfNoun(const std::string& word) const {
@@ -135,8 +141,12 @@ const lsp::Mention* SourceIndex::At(int file, long line, long column) const {
 
 std::vector<const lsp::Mention*> SourceIndex::References(const SymbolKey& key) const {
   std::vector<const lsp::Mention*> found;
-  auto [first, last] = byKey_.equal_range(key);
-  for (auto it = first; it != last; ++it) found.push_back(&mentions_[it->second]);
+  auto first = std::lower_bound(
+      byKey_.begin(), byKey_.end(), key,
+      [this](size_t at, const SymbolKey& wanted) { return mentions_[at].key < wanted; });
+  for (auto it = first; it != byKey_.end() && mentions_[*it].key == key; ++it) {
+    found.push_back(&mentions_[*it]);
+  }
   return found;
 }
 

@@ -78,9 +78,16 @@ class SourceIndex : public SourceObserver {
   std::vector<lsp::Mention> mentions_;
   std::vector<std::string> fileNames_;
   std::unordered_map<std::string, int> fileIndex_;
-  std::unordered_map<uint64_t, long> lineCursor_;
+  // Mentions come in reading order: the line of the last one and where its token ended.
+  int cursorFile_ = -1;
+  long cursorLine_ = -1;
+  long cursor_ = 0;
+  // The file of the last mention, looked up once for the mentions that follow in it.
+  std::string lastName_;
+  int lastFile_ = -1;
+  const std::vector<std::string>* lastLines_ = nullptr;
   std::map<std::string, long> nouns_;
-  std::multimap<SymbolKey, size_t> byKey_;
+  std::vector<size_t> byKey_;  // the mentions in key order, each key's in reading order
   int section_ = -1;
   int owner_ = -1;
 };

@@ -50,6 +50,16 @@ TEST(IndexLinks, AGeneratedGameIsSplitIntoPagesWhoseLinksAllLead) {
   // The main page is small whatever the game's size: the summary, an overview, the contents.
   EXPECT_LT(fs::file_size(dir.path() / "out" / "index.html"), 200000u);
 
+  // A file where the folder goes: the index is not written, and says why.
+  dir.Write("blocked_files", "mine");
+  run = testing::RunZykInfo(dir, {"--html", "blocked.html", "BENCH"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("zykinfo: cannot make the folder blocked_files: File exists"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(dir.Read("blocked_files"), "mine");
+  EXPECT_FALSE(dir.Exists("blocked.html"));
+
   // Written again, every file is the same.
   fs::create_directories(dir.path() / "again");
   run = testing::RunZykInfo(dir, {"--html", "again/index.html", "BENCH"});
