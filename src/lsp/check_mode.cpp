@@ -2,6 +2,7 @@
 
 #include "host/byte_streams.h"
 #include "lsp/game_analysis.h"
+#include "lsp/spelling_findings.h"
 #include "lsp/text_positions.h"
 
 namespace zyk::lsp {
@@ -23,7 +24,7 @@ std::string ShownName(const std::string& path, const std::string& current) {
 
 }  // namespace
 
-int RunCheck(Host& host, const std::string& game) {
+int RunCheck(Host& host, const std::string& game, bool spell) {
   std::string name = game;
   std::string file = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
   if (file.find('.') == std::string::npos) name += ".FNS";
@@ -37,6 +38,7 @@ int RunCheck(Host& host, const std::string& game) {
   std::string current = AbsolutePath(".");
   bool errors = false;
   for (const Finding& finding : analysis->findings) {
+    if (!spell && finding.source == kSpellingSource) continue;
     const std::vector<std::string>* lines = analysis->Lines(finding.file);
     long column = finding.range.column;
     if (lines != nullptr && static_cast<size_t>(finding.range.line) < lines->size()) {

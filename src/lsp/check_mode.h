@@ -9,7 +9,8 @@
 namespace zyk::lsp {
 
 // Prints "FILE:LINE:COLUMN: error|warning|note: TEXT" for each finding on the console's error
-// stream. 0 without errors, 1 with errors, 2 when the game source cannot be found.
-int RunCheck(Host& host, const std::string& game);
+// stream; the spelling findings only with `spell`. 0 without errors, 1 with errors, 2 when
+// the game source cannot be found.
+int RunCheck(Host& host, const std::string& game, bool spell = false);
 
 }  // namespace zyk::lsp

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "inspector/consistency_check.h"
+#include "lsp/spelling_findings.h"
 
 namespace zyk::lsp {
 namespace {
@@ -177,7 +178,7 @@ void AddTextFindings(const GameAnalysis& analysis, std::vector<Finding>& finding
 
 const std::vector<FindingSource>& FindingSources() {
   static const std::vector<FindingSource> sources = {AddCompileFindings, AddDataFileFindings,
-                                                     AddTextFindings};
+                                                     AddTextFindings, AddSpellingFindings};
   return sources;
 }
 

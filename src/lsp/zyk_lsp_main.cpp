@@ -13,10 +13,11 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zyk-lsp            serve the Language Server Protocol on standard input and output\n"
-    "       zyk-lsp --check GAME\n"
+    "       zyk-lsp --check [--spell] GAME\n"
     "                          print the findings about the game source GAME (.FNS) as\n"
     "                          FILE:LINE:COLUMN: error|warning|note: TEXT; exit status 1\n"
-    "                          when there is an error, 2 when GAME cannot be opened\n"
+    "                          when there is an error, 2 when GAME cannot be opened;\n"
+    "                          --spell adds the misspelt words of the message text as notes\n"
     "       zyk-lsp --help | --version\n";
 
 int Serve() {
@@ -43,9 +44,10 @@ int main(int argc, char** argv) {
       std::cout << "zyk-lsp " << ZYK_VERSION << "\n";
       return 0;
     }
-    if (argc == 3 && first == "--check") {
+    bool spell = argc == 4 && std::string(argv[2]) == "--spell";
+    if ((argc == 3 || spell) && first == "--check") {
       zyk::PosixHost host;
-      int status = zyk::lsp::RunCheck(host, argv[2]);
+      int status = zyk::lsp::RunCheck(host, argv[argc - 1], spell);
       host.console().Flush();
       return status;
     }

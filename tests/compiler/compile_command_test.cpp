@@ -206,7 +206,7 @@ TEST(StatementLoopTest, BadInputNeverStopsTheCompile) {
   }
 }
 
-TEST(CompileEndToEnd, CompilesThroughTheProgram) {
+TEST(CompileEndToEndTest, CompilesThroughTheProgram) {
   testing::TempDir dir;
   dir.Write("game.fns",
             "DEFINE WORDS;\r\nLAMP 12 NOUN;\r\nFOO 7 BLUE;\r\n"
@@ -228,7 +228,7 @@ TEST(CompileEndToEnd, CompilesThroughTheProgram) {
   EXPECT_EQ(testing::WordAt(data, 84 + 0), 70);              // node 1 is a default record
 }
 
-TEST(CompileEndToEnd, DialogueAtThePrompt) {
+TEST(CompileEndToEndTest, DialogueAtThePrompt) {
   testing::TempDir dir;
   auto run = testing::RunZyk(dir, {}, "C\nNOSUCH\nC ?\nC /E\nE\n");
   std::string rest = run.output.substr(run.output.find("ZYK> "));
@@ -247,7 +247,7 @@ namespace {
 
 // A data file named like an include file of the compile, source or text: the include is read
 // whole, and at the end the data file is refused with a counted error, the include kept.
-TEST(CompileEndToEnd, DataFileNamedLikeAnIncludeIsNotReplaced) {
+TEST(CompileEndToEndTest, DataFileNamedLikeAnIncludeIsNotReplaced) {
   const struct {
     const char* name;
     const char* source;

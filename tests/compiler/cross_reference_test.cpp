@@ -18,7 +18,7 @@ constexpr int kOnLink = 48;
 using item_word::kPointer;
 constexpr int kUnderLink = 54;
 
-TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
+TEST(CrossReferenceTest, RelationListsHoldTheirItemsInAscendingOrder) {
   ItemsCompile c;
   c.CompileItems(
       "SHELF 9 HOLD = 1 ;\nMAN 1 DEAD LOCATION = -1 ;\n"
@@ -45,7 +45,7 @@ TEST(CrossReference, RelationListsHoldTheirItemsInAscendingOrder) {
   }
 }
 
-TEST(CrossReference, ReferencesPastTheHighestItemAreReported) {
+TEST(CrossReferenceTest, ReferencesPastTheHighestItemAreReported) {
   ItemsCompile c;
   c.CompileItems(
       "A 5 HOLD = 200 NEXT_ITEM = 4000 ;\n"
@@ -62,7 +62,7 @@ TEST(CrossReference, ReferencesPastTheHighestItemAreReported) {
   EXPECT_EQ(c.Word(150, kPointer), 0);
 }
 
-TEST(CrossReference, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
+TEST(CrossReferenceTest, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
   ItemsCompile c;
   c.CompileItems("A 5 NEXT_ITEM = 3000 HOLD = 4000 ;\n");
   c.state->items.highestItemNumber = 3000;  // as the parameter ITEMS sets it
@@ -70,7 +70,7 @@ TEST(CrossReference, ParameterItemsRaiseTheBoundOfTheUndefinedTest) {
   EXPECT_EQ(c.Messages(), (Strings{"?Item #4000 referenced but not defined at line 2"}));
 }
 
-TEST(CrossReference, UnreferencedNodesAreWarnings) {
+TEST(CrossReferenceTest, UnreferencedNodesAreWarnings) {
   for (bool noWarnings : {false, true}) {
     ItemsCompile c;
     c.state->diagnostics.noWarnings = noWarnings;
@@ -87,7 +87,7 @@ TEST(CrossReference, UnreferencedNodesAreWarnings) {
   }
 }
 
-TEST(CrossReference, AnItemEntersOneRelationListOnly) {
+TEST(CrossReferenceTest, AnItemEntersOneRelationListOnly) {
   ItemsCompile c;
   c.CompileItems(
       "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\nSHELF 8 HOLD = 1 ;\nTABLE 9 HOLD = 1 ;\n"
@@ -106,7 +106,7 @@ TEST(CrossReference, AnItemEntersOneRelationListOnly) {
   EXPECT_EQ(c.Word(13, kPointer), 0);
 }
 
-TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
+TEST(CrossReferenceTest, ListsThatTheSourceMadeCircularEndTheWalk) {
   ItemsCompile c;
   c.CompileItems(
       "ROOT 1 HOLD = 2 ;\nX 2 HOLD = 1 ;\n"
@@ -122,7 +122,7 @@ TEST(CrossReference, ListsThatTheSourceMadeCircularEndTheWalk) {
   EXPECT_EQ(c.Word(9, kOnLink), 7);
 }
 
-TEST(CrossReference, AnItemAlreadyOnTheListIsNotAppendedAgain) {
+TEST(CrossReferenceTest, AnItemAlreadyOnTheListIsNotAppendedAgain) {
   ItemsCompile c;
   c.AddNodes(1);
   // 3 and 4 lie at node 1 and in 9's hand (an error already); when 4 is chained, the walk

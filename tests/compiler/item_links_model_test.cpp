@@ -306,11 +306,11 @@ void CompareWithModel(unsigned seed, int statements, int spread) {
   ASSERT_EQ(c.state->items.lastPlayer, model.lastPlayer);
 }
 
-TEST(ItemLinksModel, ShortCutsAndIndexesGiveThePlainScansResults) {
+TEST(ItemLinksModelTest, ShortCutsAndIndexesGiveThePlainScansResults) {
   for (unsigned seed = 1; seed <= 400; ++seed) CompareWithModel(seed, 40, 30);
 }
 
-TEST(ItemLinksModel, LongChainsGiveThePlainScansResults) {
+TEST(ItemLinksModelTest, LongChainsGiveThePlainScansResults) {
   for (unsigned seed = 1000; seed <= 1040; ++seed) CompareWithModel(seed, 400, 500);
 }
 

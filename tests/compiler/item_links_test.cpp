@@ -19,7 +19,7 @@ constexpr int kNextPlayer = 27;
 constexpr int kNextItem = 46;
 using item_word::kPointer;
 
-TEST(ItemLinks, ItemsOfOneNounChainInSourceOrder) {
+TEST(ItemLinksTest, ItemsOfOneNounChainInSourceOrder) {
   ItemsCompile c;
   c.CompileItems(
       "LAMP BRASS LAMP 7 HOLD = 1 ;\n"
@@ -36,7 +36,7 @@ TEST(ItemLinks, ItemsOfOneNounChainInSourceOrder) {
   EXPECT_EQ(c.errors(), 0);
 }
 
-TEST(ItemLinks, PartsAndSetBackLinksStayOutOfTheNounChain) {
+TEST(ItemLinksTest, PartsAndSetBackLinksStayOutOfTheNounChain) {
   ItemsCompile c;
   c.CompileItems(
       "DOOR 1 ITEM_LINK = 2 HOLD = 9 ;\n"
@@ -51,7 +51,7 @@ TEST(ItemLinks, PartsAndSetBackLinksStayOutOfTheNounChain) {
   for (int k : {2, 3, 4, 7}) EXPECT_EQ(c.Word(k, kNextItem), 0) << k;
 }
 
-TEST(ItemLinks, PlayersJoinTheirNounChainAndTheChainOfPlayers) {
+TEST(ItemLinksTest, PlayersJoinTheirNounChainAndTheChainOfPlayers) {
   ItemsCompile c;
   c.AddNodes(4);
   c.CompileItems(
@@ -68,7 +68,7 @@ TEST(ItemLinks, PlayersJoinTheirNounChainAndTheChainOfPlayers) {
   EXPECT_EQ(c.errors(), 0);
 }
 
-TEST(ItemLinks, ThreeItemsAtOneNodeChainThroughPointer) {
+TEST(ItemLinksTest, ThreeItemsAtOneNodeChainThroughPointer) {
   ItemsCompile c;
   c.AddNodes(6);
   c.CompileItems(
@@ -86,7 +86,7 @@ TEST(ItemLinks, ThreeItemsAtOneNodeChainThroughPointer) {
   EXPECT_EQ(c.errors() + c.warnings(), 0);
 }
 
-TEST(ItemLinks, PartsDefinedBeforeAndAfterTheWhole) {
+TEST(ItemLinksTest, PartsDefinedBeforeAndAfterTheWhole) {
   ItemsCompile c;
   c.CompileItems(
       "CHEST 10 ITEM_LINK = 11 HOLD = 99 ;\n"  // whole first
@@ -113,7 +113,7 @@ TEST(ItemLinks, PartsDefinedBeforeAndAfterTheWhole) {
   EXPECT_EQ(c.warnings(), 0);
 }
 
-TEST(ItemLinks, PlacementCountsAndTheirMessages) {
+TEST(ItemLinksTest, PlacementCountsAndTheirMessages) {
   ItemsCompile c;
   c.AddNodes(3);
   c.CompileItems(
@@ -136,7 +136,7 @@ TEST(ItemLinks, PlacementCountsAndTheirMessages) {
   EXPECT_EQ(c.FirstItem(1), 5);  // chained before the placement test failed
 }
 
-TEST(ItemLinks, WarningsAreCountedButNotShownWithNoWarnings) {
+TEST(ItemLinksTest, WarningsAreCountedButNotShownWithNoWarnings) {
   ItemsCompile c;
   c.state->diagnostics.noWarnings = true;
   c.CompileItems("H 8 WEIGHT = 1 ;\nI 9 HOLD = 2 HOLD_LINK = 3 ON = 1 ;\n");
@@ -144,7 +144,7 @@ TEST(ItemLinks, WarningsAreCountedButNotShownWithNoWarnings) {
   EXPECT_EQ(c.warnings(), 1);
 }
 
-TEST(ItemLinks, CircularLinkWordsEndTheWalkWithAnError) {
+TEST(ItemLinksTest, CircularLinkWordsEndTheWalkWithAnError) {
   ItemsCompile c;
   c.AddNodes(2);
   c.CompileItems(
@@ -174,7 +174,7 @@ TEST(ItemLinks, CircularLinkWordsEndTheWalkWithAnError) {
   EXPECT_EQ(c.Word(10, kPointer), 0);
 }
 
-TEST(ItemLinks, AfterAnErrorTheNextStatementCompilesNormally) {
+TEST(ItemLinksTest, AfterAnErrorTheNextStatementCompilesNormally) {
   ItemsCompile c;
   c.AddNodes(1);
   c.CompileItems("A 1 LOCATION = 9000 ;\nB 2 LOCATION = 1 ;\n");

@@ -12,7 +12,7 @@ using zyk::testing::TempDir;
 
 // The ITEMS section through the real program: CR LF source lines, an include file, the
 // messages of the section, of the link steps and of the checks after the source.
-TEST(ItemsEndToEnd, ItemMessagesCarryTheirLinesAndTheCompileEnds) {
+TEST(ItemsEndToEndTest, ItemMessagesCarryTheirLinesAndTheCompileEnds) {
   TempDir dir;
   dir.Write("GAME.FNS",
             "DEFINE ITEMS;\r\n"

@@ -36,7 +36,7 @@ std::string LargeSource() {
 }
 
 // The time this takes is measured by bench/long_names.
-TEST(ItemsLarge, FourThousandItemsWithLongNames) {
+TEST(ItemsLargeTest, FourThousandItemsWithLongNames) {
   ItemsCompile c;
   c.AddNodes(1);
   c.state->nodes.referenced[1] = true;

@@ -21,7 +21,7 @@ std::vector<int> Words(ItemsCompile& c, int item) {
   return words;
 }
 
-TEST(ItemsSection, ObjectRecordHoldsEveryWordAsStatedAndOnlyThose) {
+TEST(ItemsSectionTest, ObjectRecordHoldsEveryWordAsStatedAndOnlyThose) {
   ItemsCompile c;
   c.AddNodes(3);
   c.CompileItems(
@@ -55,7 +55,7 @@ TEST(ItemsSection, ObjectRecordHoldsEveryWordAsStatedAndOnlyThose) {
   EXPECT_FALSE(c.Has(13));
 }
 
-TEST(ItemsSection, CharacterBytesShareWordsWithTheItemNumber) {
+TEST(ItemsSectionTest, CharacterBytesShareWordsWithTheItemNumber) {
   ItemsCompile c;
   // 300 is 0x012C: until R_LEG is given, word 4 holds both bytes of the number.
   c.CompileItems(
@@ -74,7 +74,7 @@ TEST(ItemsSection, CharacterBytesShareWordsWithTheItemNumber) {
   EXPECT_EQ(c.errors(), 0);
 }
 
-TEST(ItemsSection, ValueKindsAndRepeatedAttributes) {
+TEST(ItemsSectionTest, ValueKindsAndRepeatedAttributes) {
   ItemsCompile c;
   c.state->vocabulary.DefineWord("RED", 700, word_bits::kAdjective | word_bits::kNoun);
   c.CompileItems(
@@ -96,7 +96,7 @@ TEST(ItemsSection, ValueKindsAndRepeatedAttributes) {
   EXPECT_EQ(c.errors(), 0);
 }
 
-TEST(ItemsSection, NameIsTheNameWordsOrTheNoun) {
+TEST(ItemsSectionTest, NameIsTheNameWordsOrTheNoun) {
   ItemsCompile c;
   c.CompileItems(
       "KEY 1 HOLD = 2 ;\n"
@@ -110,7 +110,7 @@ TEST(ItemsSection, NameIsTheNameWordsOrTheNoun) {
   EXPECT_EQ(c.errors(), 0);
 }
 
-TEST(ItemsSection, NameFoundAnywhereInTheAreaIsNotStoredAgain) {
+TEST(ItemsSectionTest, NameFoundAnywhereInTheAreaIsNotStoredAgain) {
   ItemsCompile c;
   c.CompileItems(
       "LAMP BRASS LAMP 1 HOLD = 9 ;\n"
@@ -142,7 +142,7 @@ std::string NamedItem(int k, const std::string& name) {
   return "N\n" + name + "\n" + std::to_string(k) + " HOLD = 1 ;\n";
 }
 
-TEST(ItemsSection, NameAreaIsSearchedOnlyBelow32768AndEndsAt65535) {
+TEST(ItemsSectionTest, NameAreaIsSearchedOnlyBelow32768AndEndsAt65535) {
   ItemsCompile c;
   std::string source;
   // 128 names of 255 bytes fill 32640 bytes; "<1>---..." repeats item 1's name.
@@ -174,7 +174,7 @@ TEST(ItemsSection, NameAreaIsSearchedOnlyBelow32768AndEndsAt65535) {
   EXPECT_FALSE(small.state->items.names.HasPage(1));
 }
 
-TEST(ItemsSection, ItemNumbersAtAndPastTheLimits) {
+TEST(ItemsSectionTest, ItemNumbersAtAndPastTheLimits) {
   ItemsCompile c;
   c.CompileItems(
       "A 1 HOLD = 2 ;\nB 4096 HOLD = 1 ;\nC 0 ;\nD 4097 ;\nE -1 X Y ;\nF $FFFF ;\nG 32767 ;\n");
@@ -194,7 +194,7 @@ struct FailureCase {
   Strings messages;
 };
 
-TEST(ItemsSection, EveryFailureIsReportedWithItsLine) {
+TEST(ItemsSectionTest, EveryFailureIsReportedWithItsLine) {
   const FailureCase cases[] = {
       {"LAMP ;\n", {"?Missing item number at line 2"}},
       {"A 1 HOLD = 2 ;\nA 1 WEIGHT = 3 ;\n", {"?Multiply defined item #1 at line 3"}},
@@ -226,7 +226,7 @@ TEST(ItemsSection, EveryFailureIsReportedWithItsLine) {
   }
 }
 
-TEST(ItemsSection, FailedStatementKeepsItsWordsButGetsNoNameNounOrLinks) {
+TEST(ItemsSectionTest, FailedStatementKeepsItsWordsButGetsNoNameNounOrLinks) {
   ItemsCompile c;
   c.AddNodes(2);
   c.CompileItems(
@@ -249,7 +249,7 @@ TEST(ItemsSection, FailedStatementKeepsItsWordsButGetsNoNameNounOrLinks) {
             (Strings{"?Missing specification at line 2", "?Illegal specification at line 3 - X"}));
 }
 
-TEST(ItemsSection, NounOfAnExistingWordIsNotEnteredAgain) {
+TEST(ItemsSectionTest, NounOfAnExistingWordIsNotEnteredAgain) {
   ItemsCompile c;
   c.state->vocabulary.DefineWord("GET", 5, word_bits::kVerb);
   c.CompileItems("GET 9 HOLD = 1 ;\nLAMP 1 HOLD = 9 ;\nLAMP OLD LAMP 2 HOLD = 9 ;\n");
@@ -258,7 +258,7 @@ TEST(ItemsSection, NounOfAnExistingWordIsNotEnteredAgain) {
   EXPECT_EQ(c.state->vocabulary.wordCount(), 2);
 }
 
-TEST(ItemsSection, NoMemoryForARecordLeavesTheItemDefinedWithoutOne) {
+TEST(ItemsSectionTest, NoMemoryForARecordLeavesTheItemDefinedWithoutOne) {
   ItemsCompile c;
   c.host.memory().FailAt(1);  // the first item record
   c.CompileItems("A 1 WEIGHT = 3 ;\nA 1 HOLD = 2 ;\nB 2 HOLD = 1 ;\n");
@@ -269,7 +269,7 @@ TEST(ItemsSection, NoMemoryForARecordLeavesTheItemDefinedWithoutOne) {
   EXPECT_EQ(c.errors(), 2);
 }
 
-TEST(ItemsSection, NoMemoryForANamePageEndsTheProgram) {
+TEST(ItemsSectionTest, NoMemoryForANamePageEndsTheProgram) {
   ItemsCompile c;
   c.host.memory().FailAt(2);  // the record passes, the first name page fails
   EXPECT_THROW(c.CompileItems("A 1 WEIGHT = 3 ;\nB 2 ;\n"), ProgramExit);

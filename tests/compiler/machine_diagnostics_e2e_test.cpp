@@ -45,7 +45,7 @@ void WriteGame(const TempDir& dir) {
             "no comma\r\n");
 }
 
-TEST(MachineDiagnosticsEndToEnd, NameTheFileAndItsOwnLine) {
+TEST(MachineDiagnosticsEndToEndTest, NameTheFileAndItsOwnLine) {
   TempDir dir;
   WriteGame(dir);
   auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
@@ -80,7 +80,7 @@ std::string ProblemMatcherPattern() {
 
 // Every line the compile writes for the editor is read by the problem matcher as a file of
 // the game and a line within it.
-TEST(MachineDiagnosticsEndToEnd, ProblemMatcherReadsEveryLine) {
+TEST(MachineDiagnosticsEndToEndTest, ProblemMatcherReadsEveryLine) {
   TempDir dir;
   WriteGame(dir);
   auto run = RunZykApart(dir, {"C", "GAME"}, "\n\n", kBothVariables);
@@ -99,7 +99,7 @@ TEST(MachineDiagnosticsEndToEnd, ProblemMatcherReadsEveryLine) {
   EXPECT_EQ(matched, 6);
 }
 
-TEST(MachineDiagnosticsEndToEnd, OtherValuesChangeNothing) {
+TEST(MachineDiagnosticsEndToEndTest, OtherValuesChangeNothing) {
   TempDir dir;
   WriteGame(dir);
   auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
@@ -111,7 +111,7 @@ TEST(MachineDiagnosticsEndToEnd, OtherValuesChangeNothing) {
   }
 }
 
-TEST(MachineDiagnosticsEndToEnd, SqueezeNamesItsInput) {
+TEST(MachineDiagnosticsEndToEndTest, SqueezeNamesItsInput) {
   TempDir dir;
   dir.Write("story.txt", "1,One.\r\nbad\r\n3,Three.\r\n2,Two.\r\n");
   auto run = RunZykApart(dir, {"S", "STORY"}, "\n", kBothVariables);

@@ -37,7 +37,7 @@ std::string Compile(const TempDir& dir, const std::string& source, const std::st
 }
 
 // A MAP statement of some 330 characters on one line compiles as the same statement over lines.
-TEST(NothingCutEndToEnd, LongSourceLineIsReadWhole) {
+TEST(NothingCutEndToEndTest, LongSourceLineIsReadWhole) {
   std::vector<std::string> parts = {"1"};
   const char* exits[] = {"N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW"};
   for (int round = 0; round < 5; ++round) {
@@ -61,7 +61,7 @@ TEST(NothingCutEndToEnd, LongSourceLineIsReadWhole) {
 
 // A message text line of 300 characters is not cut unseen: the compile warns that it
 // truncates the text, and the squeezer keeps every character of a line of 392.
-TEST(NothingCutEndToEnd, LongTextLinesAreKeptOrReported) {
+TEST(NothingCutEndToEndTest, LongTextLinesAreKeptOrReported) {
   std::string words;
   for (int i = 0; words.size() < 390; ++i)
     words += (words.empty() ? "" : " ") + std::string("word") + std::to_string(i);
@@ -89,7 +89,7 @@ TEST(NothingCutEndToEnd, LongTextLinesAreKeptOrReported) {
 }
 
 // A comment still open at the end of the source is an error naming the line it began in.
-TEST(NothingCutEndToEnd, CommentOpenAtTheEndIsAnError) {
+TEST(NothingCutEndToEndTest, CommentOpenAtTheEndIsAnError) {
   TempDir dir;
   std::string output;
   Compile(dir, "DEFINE WORDS;\r\nLAMP 12 NOUN;\r\n@ a note\r\nGET 5 VERB;\r\nDROP 6 VERB;\r\n", "",
@@ -101,7 +101,7 @@ TEST(NothingCutEndToEnd, CommentOpenAtTheEndIsAnError) {
 
 // The extension and the base name of a name are those of its last component: a "." in a
 // directory is no extension, and derived names keep the directory.
-TEST(NothingCutEndToEnd, NamesWithDirectories) {
+TEST(NothingCutEndToEndTest, NamesWithDirectories) {
   TempDir dir;
   const std::string source = "DEFINE WORDS;\r\nLAMP 12 NOUN;\r\n";
   dir.Write("castle.fns", source);
@@ -151,7 +151,7 @@ TEST(NothingCutEndToEnd, NamesWithDirectories) {
 
 // Items whose POINTER names a later item or no item: each placed item is still in the
 // chain of its node and of its relation list, after the last item the walk reached.
-TEST(NothingCutEndToEnd, PointerToALaterItemLeavesNoItemOutOfItsChain) {
+TEST(NothingCutEndToEndTest, PointerToALaterItemLeavesNoItemOutOfItsChain) {
   TempDir dir;
   std::string output;
   std::string data = Compile(dir,
@@ -176,7 +176,7 @@ TEST(NothingCutEndToEnd, PointerToALaterItemLeavesNoItemOutOfItsChain) {
 
 // A word holding the byte 254 or 255 is refused with an error naming it, in WORDS and as an
 // item noun; the statement goes on and the Words segment holds only sound entries.
-TEST(NothingCutEndToEnd, WordWithARecordMarkIsRefused) {
+TEST(NothingCutEndToEndTest, WordWithARecordMarkIsRefused) {
   TempDir dir;
   std::string output;
   std::string data = Compile(dir,

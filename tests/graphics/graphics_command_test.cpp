@@ -325,7 +325,7 @@ TEST_F(GraphicsTest, DisplayOfAForeignFileWithPartialRecords) {
   EXPECT_NE(output.find("Filesize: 1\n"), std::string::npos) << output;
 }
 
-TEST(GraphicsEndToEnd, CreateAddAndDisplay) {
+TEST(GraphicsEndToEndTest, CreateAddAndDisplay) {
   TempDir dir;
   dir.Write("pic.bin", Bytes(300));
   auto run = RunZyk(dir, {"G", "scene"}, "5\n$A00\n$B800\n0\nadd\npic.bin\n1\nd\nexit\n");
@@ -341,7 +341,7 @@ TEST(GraphicsEndToEnd, CreateAddAndDisplay) {
   EXPECT_EQ(image.substr(kImageRecordSize + 300), std::string(10 * kImageRecordSize - 300, '\0'));
 }
 
-TEST(GraphicsEndToEnd, FromThePromptAndBack) {
+TEST(GraphicsEndToEndTest, FromThePromptAndBack) {
   TempDir dir;
   dir.Write("OLD.IMG", std::string("\0\1\0\0\0\0\1\0\1", 9) + std::string(247, '\0'));
   auto run = RunZyk(dir, {}, "g old\nG\n\n?\n");
@@ -362,7 +362,7 @@ namespace {
 
 // Ctrl-C at "FGR> " after two ADDs: the image file on disk holds its header and both images
 // whole, as the last DISPLAY showed it.
-TEST(GraphicsEndToEnd, ConsoleBreakAfterAddsLeavesWholeSlots) {
+TEST(GraphicsEndToEndTest, ConsoleBreakAfterAddsLeavesWholeSlots) {
   TempDir dir;
   dir.Write("ONE.BIN", Bytes(300));
   dir.Write("TWO.BIN", std::string(512, 'b'));

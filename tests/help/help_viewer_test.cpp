@@ -313,7 +313,7 @@ TEST(HelpViewerTest, ShippedHelpFile) {
   }
 }
 
-TEST(HelpEndToEnd, ShippedHelpOnTheSearchPath) {
+TEST(HelpEndToEndTest, ShippedHelpOnTheSearchPath) {
   zyk::testing::TempDir dir;
   std::string share = (zyk::testing::SourceDir() / "share").string();
   auto run = zyk::testing::RunZyk(dir, {"H"}, "compile\n\n", {"PATH=" + share});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct CheckCase {
   std::function<void(std::string&)> damage;  // to the compiled file
   std::string expected;                      // part of one finding; "" for none
 };
+
+// ctest and failure messages name the case, not its bytes.
+void PrintTo(const CheckCase& tested, std::ostream* out) { *out << tested.name; }
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 

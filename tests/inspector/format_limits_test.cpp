@@ -16,7 +16,7 @@ using inspector::DecodeDataFile;
 using inspector::FormatLimits;
 using inspector::LimitUse;
 
-TEST(FormatLimits, TheExampleGameUsesLittleOfEachLimit) {
+TEST(FormatLimitsTest, TheExampleGameUsesLittleOfEachLimit) {
   inspector::GameData game = DecodeDataFile(testing::ExampleDataFile());
   std::vector<LimitUse> limits = FormatLimits(game);
   struct Expected {
@@ -40,7 +40,7 @@ TEST(FormatLimits, TheExampleGameUsesLittleOfEachLimit) {
   }
 }
 
-TEST(FormatLimits, TheSummaryMarksALimitAtNinetyPercent) {
+TEST(FormatLimitsTest, TheSummaryMarksALimitAtNinetyPercent) {
   // Node 7372 is 90.001 % of 8191, node 7371 89.989 % (shown cut to 89.9 %).
   struct Case {
     int node;

@@ -22,7 +22,7 @@ constexpr const char* kSource =
     "BOX 2 LOCATION = 4 DESCRIPTION = 7 ;\n";
 constexpr const char* kText = "1,A <glade> & a \"path\"\r\n2,A cave\r\n3,Alone\r\n";
 
-TEST(IndexPage, ProblemsLinkToWhatTheyAreAboutAndTextsAreEscaped) {
+TEST(IndexPageTest, ProblemsLinkToWhatTheyAreAboutAndTextsAreEscaped) {
   GameData game = DecodeDataFile(testing::CompileDataFile(kSource, kText));
   MapGraph graph = MapOfGame(game);
   std::string page = IndexPage("FAULTY.DAT", game, graph, LayOutMap(graph));

@@ -21,7 +21,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(IndexLinks, TheExampleGameIsOnePageWhoseLinksAllLead) {
+TEST(IndexLinksTest, TheExampleGameIsOnePageWhoseLinksAllLead) {
   testing::TempDir dir;
   dir.Write("cave.dat", testing::ExampleDataFile());
   testing::ZykRun run = testing::RunZykInfo(dir, {"--html", "cave.html", "cave"});
@@ -32,7 +32,8 @@ TEST(IndexLinks, TheExampleGameIsOnePageWhoseLinksAllLead) {
   EXPECT_EQ(Joined(report.broken), "");
 }
 
-TEST(IndexLinks, AGeneratedGameIsSplitIntoPagesWhoseLinksAllLead) {
+TEST(IndexLinksTest, AGeneratedGameIsSplitIntoPagesWhoseLinksAllLead) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   testing::TempDir dir;
   testing::CompileGeneratedGame(dir, 0.125);
   fs::create_directories(dir.path() / "out");

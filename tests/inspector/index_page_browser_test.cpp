@@ -41,7 +41,7 @@ testing::BrowserRun ExpectRendered(const std::filesystem::path& page,
   return browser;
 }
 
-TEST(IndexPageInBrowser, ExampleGameRendersWithoutErrors) {
+TEST(IndexPageInBrowserTest, ExampleGameRendersWithoutErrors) {
   if (testing::FindChromium().empty()) GTEST_SKIP() << kNoBrowser;
   testing::TempDir dir;
   dir.Write("cave.dat", testing::ExampleDataFile());
@@ -61,8 +61,9 @@ TEST(IndexPageInBrowser, ExampleGameRendersWithoutErrors) {
 
 // A generated game large enough for an index of pages: the main page shows the summary, the
 // map overview and the contents; a page of rooms shows its rows.
-TEST(IndexPageInBrowser, GeneratedGameIndexOfPagesRenders) {
+TEST(IndexPageInBrowserTest, GeneratedGameIndexOfPagesRenders) {
   if (testing::FindChromium().empty()) GTEST_SKIP() << kNoBrowser;
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   testing::TempDir dir;
   testing::CompileGeneratedGame(dir, 0.125);
   // A folder of its own: the browser keeps its profile beside the screenshot, and the tests

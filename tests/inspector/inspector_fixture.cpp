@@ -35,9 +35,7 @@ std::string ExampleDataFile() {
 }
 
 void CompileGeneratedGame(const TempDir& dir, double scale) {
-  std::string command = "python3 '" + (SourceDir() / "bench" / "gen_game.py").string() + "' " +
-                        std::to_string(scale) + " '" + dir.path().string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(GenerateGame(dir, std::to_string(scale), "BENCH"));
   ZykRun compile = RunZyk(dir, {"C", "BENCH"}, "\n\n");
   ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
 }

@@ -18,8 +18,9 @@ std::string ReadExample(const std::string& name);
 // The example game's data file.
 std::string ExampleDataFile();
 
-// A game of bench/gen_game.py at `scale` (1: 8191 nodes, 4096 items, 32767 message lines),
-// compiled in `dir` as BENCH.DAT without errors.
+// A game of tools/gen_game.py at `scale` (1: 8191 nodes, 4096 items, 32767 message lines),
+// compiled in `dir` as BENCH.DAT without errors. A test calling it first skips without
+// Python: if (!HavePython()) GTEST_SKIP() << kNoPython;
 void CompileGeneratedGame(const TempDir& dir, double scale);
 
 }  // namespace zyk::testing

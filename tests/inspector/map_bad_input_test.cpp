@@ -1,5 +1,6 @@
-// The map and the index page of damaged data files: whatever the decoder could read is
-// drawn, and the SVG and the page stay well-formed, with a room element per drawn room.
+// The map, the index page and the walk of damaged data files: whatever the decoder could read
+// is drawn, the SVG and the page stay well-formed, with a room element per drawn room, and a
+// walk along every exit ends.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,11 +12,47 @@
 #include "inspector/map_layout.h"
 #include "inspector/map_of_game.h"
 #include "inspector/svg_map.h"
+#include "inspector/world_walk.h"
 #include "inspector_fixture.h"
 #include "support/xml_tree.h"
 
 namespace zyk::inspector {
 namespace {
+
+class ScriptedWalk : public WalkInput {
+ public:
+  explicit ScriptedWalk(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool ReadCommand(std::string& line) override {
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+// Walks every exit of the starting node and of the node each one leads to, and asks for a
+// route to every node.
+void ExpectWalkEnds(const GameData& game, const std::string& what) {
+  int start = StartNode(game);
+  if (!HasNode(game, start)) return;
+  std::vector<std::string> lines = {"look", "exits", "items", "help", "up", "go 8191"};
+  for (const char* direction :
+       {"N", "S", "E", "W", "U", "D", "NE", "NW", "SE", "SW", "EN", "EX", "PN", "PD", "PEX"}) {
+    lines.insert(lines.end(), {direction, direction, "back", "back"});
+  }
+  for (size_t n = 1; n <= game.nodes.size(); ++n) {
+    lines.push_back("route " + std::to_string(n));
+    (void)ShortestRoute(game, start, static_cast<int>(n));
+  }
+  std::string transcript;
+  StringSink sink(transcript);
+  ScriptedWalk input(lines);
+  Walk(game, start, input, sink);
+  EXPECT_NE(transcript.find("Node "), std::string::npos) << what;
+}
 
 void ExpectWellFormedOutputs(const std::string& bytes, const std::string& what) {
   GameData game = DecodeDataFile(bytes);
@@ -32,9 +69,10 @@ void ExpectWellFormedOutputs(const std::string& bytes, const std::string& what) 
     rows += row->Attribute("id").rfind("node-", 0) == 0 ? 1 : 0;
   }
   EXPECT_EQ(rows, game.nodes.size()) << what;
+  ExpectWalkEnds(game, what);
 }
 
-TEST(MapOfDamagedFiles, TruncatedFilesGiveWellFormedPictures) {
+TEST(MapOfDamagedFilesTest, TruncatedFilesGiveWellFormedPictures) {
   std::string file = testing::ExampleDataFile();
   for (size_t length : {size_t{0}, size_t{1}, size_t{84}, size_t{300}, size_t{700}, size_t{2000},
                         file.size() / 2, file.size() - 1}) {
@@ -42,7 +80,7 @@ TEST(MapOfDamagedFiles, TruncatedFilesGiveWellFormedPictures) {
   }
 }
 
-TEST(MapOfDamagedFiles, FlippedBytesGiveWellFormedPictures) {
+TEST(MapOfDamagedFilesTest, FlippedBytesGiveWellFormedPictures) {
   std::string file = testing::ExampleDataFile();
   std::mt19937 random(16);
   for (int round = 0; round < 60; ++round) {

@@ -335,7 +335,8 @@ TEST_F(MapTest, BadMapOptionsAreRefusedAndTheDataFileIsLeftAlone) {
   }
 }
 
-TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+TEST(MapOfGeneratedGamesTest, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
   testing::CompileGeneratedGame(dir, 0.05);
   testing::ZykRun run =
@@ -352,6 +353,9 @@ TEST(MapOfGeneratedGames, EveryNodeAndExitIsDrawnAndTheAroundSubsetIsSmaller) {
   EXPECT_EQ(near.Find("g", "id", "room-100").size(), 1u);
   EXPECT_GT(rooms, 3u);
   EXPECT_LT(rooms, game.nodes.size() / 2);
+  // Grey stubs leave the drawn part; their labels, as all others, stay clear.
+  EXPECT_FALSE(near.Find("path", "data-target", "offstage").empty());
+  ExpectNothingUnderABox(ReadPicture(near));
 }
 
 }  // namespace

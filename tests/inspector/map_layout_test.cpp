@@ -61,7 +61,7 @@ void ExpectCompassRule(const MapGraph& graph, const MapLayout& layout) {
   }
 }
 
-TEST(MapLayout, ExampleCaveRoomsFollowTheCompass) {
+TEST(MapLayoutTest, ExampleCaveRoomsFollowTheCompass) {
   GraphBuilder b;
   b.Rooms(6).Exit(1, N, 2).Exit(1, E, 3).Exit(2, S, 1).Exit(2, D, 4).Exit(3, W, 1);
   b.Exit(4, U, 2).Exit(4, E, 5).Exit(5, W, 4).Exit(5, D, 6, true).Exit(6, U, 5);
@@ -94,7 +94,7 @@ TEST(MapLayout, ExampleCaveRoomsFollowTheCompass) {
   ExpectCompassRule(b.graph, layout);
 }
 
-TEST(MapLayout, TakenCellGivesNearestFreeCellAndBentLine) {
+TEST(MapLayoutTest, TakenCellGivesNearestFreeCellAndBentLine) {
   // Room 3 asks for the cell north of 1, which room 2 already holds.
   GraphBuilder b;
   b.Rooms(3).Exit(1, N, 2).Exit(3, S, 1);
@@ -109,7 +109,7 @@ TEST(MapLayout, TakenCellGivesNearestFreeCellAndBentLine) {
   ExpectCompassRule(b.graph, layout);
 }
 
-TEST(MapLayout, UpDownInAndOutTakeACellBesideTheirRoom) {
+TEST(MapLayoutTest, UpDownInAndOutTakeACellBesideTheirRoom) {
   constexpr int EN = 11, EX = 12;
   struct Case {
     std::vector<std::pair<int, int>> exits;  // from room 1: direction, room
@@ -134,7 +134,7 @@ TEST(MapLayout, UpDownInAndOutTakeACellBesideTheirRoom) {
   }
 }
 
-TEST(MapLayout, PExitsJoinTheirRoomsAndLoopsAndStubsLeaveTheGridAlone) {
+TEST(MapLayoutTest, PExitsJoinTheirRoomsAndLoopsAndStubsLeaveTheGridAlone) {
   GraphBuilder b;
   b.Rooms(4).Exit(1, U, 2).Exit(1, E, 9).Exit(1, NE, 1).PExit(1, N, 3).Exit(3, SW, 4);
   b.graph.starts = {1};
@@ -151,7 +151,7 @@ TEST(MapLayout, PExitsJoinTheirRoomsAndLoopsAndStubsLeaveTheGridAlone) {
   EXPECT_EQ(WalkOrder(b.graph), (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(MapLayout, SeparatePartsSitSideBySideWithoutOverlap) {
+TEST(MapLayoutTest, SeparatePartsSitSideBySideWithoutOverlap) {
   GraphBuilder b;
   b.Rooms(9);
   for (int n = 1; n < 9; ++n) {
@@ -173,7 +173,7 @@ TEST(MapLayout, SeparatePartsSitSideBySideWithoutOverlap) {
   EXPECT_GE(layout.columns * layout.rows, 9);
 }
 
-TEST(MapLayout, BigTangledGraphIsDeterministicAndKeepsTheRule) {
+TEST(MapLayoutTest, BigTangledGraphIsDeterministicAndKeepsTheRule) {
   std::mt19937 random(1988);
   GraphBuilder b;
   b.Rooms(3000);
@@ -190,7 +190,7 @@ TEST(MapLayout, BigTangledGraphIsDeterministicAndKeepsTheRule) {
   ExpectCompassRule(b.graph, first);
 }
 
-TEST(MapGraph, AroundKeepsRoomsWithinTheDepthAndMakesTheRestOffstage) {
+TEST(MapGraphTest, AroundKeepsRoomsWithinTheDepthAndMakesTheRestOffstage) {
   GraphBuilder b;
   b.Rooms(6).Exit(1, E, 2).Exit(2, E, 3).Exit(3, E, 4).Exit(5, W, 2).Exit(4, E, 6);
   b.graph.starts = {1};
@@ -206,7 +206,7 @@ TEST(MapGraph, AroundKeepsRoomsWithinTheDepthAndMakesTheRestOffstage) {
   EXPECT_TRUE(AroundRoom(b.graph, 9, 3).rooms.empty());
 }
 
-TEST(MapGraph, FirstWordsCutsAtAWordEnd) {
+TEST(MapGraphTest, FirstWordsCutsAtAWordEnd) {
   EXPECT_EQ(FirstWords("  You are in a sunny clearing  ", 14), "You are in a");
   EXPECT_EQ(FirstWords("Supercalifragilistic", 5), "Super");
   EXPECT_EQ(FirstWords("Short", 24), "Short");

@@ -9,7 +9,7 @@
 namespace zyk::inspector {
 namespace {
 
-TEST(MarkupWriter, NestsEscapesAndCloses) {
+TEST(MarkupWriterTest, NestsEscapesAndCloses) {
   std::string out;
   MarkupWriter w(out);
   w.Open("p").Attribute("class", "a \"b\" & <c>").Attribute("id", "node-", 12);
@@ -24,7 +24,7 @@ TEST(MarkupWriter, NestsEscapesAndCloses) {
   EXPECT_EQ(testing::ParseXml(out).error, "");
 }
 
-TEST(MarkupWriter, ControlCodesBecomeReplacementCharacters) {
+TEST(MarkupWriterTest, ControlCodesBecomeReplacementCharacters) {
   std::string out;
   MarkupWriter(out).Open("a").Attribute("title", std::string("\x01", 1)).Text("\x7F\t").Close();
   EXPECT_EQ(out, "<a title=\"\xEF\xBF\xBD\">\xEF\xBF\xBD\t</a>");

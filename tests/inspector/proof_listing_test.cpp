@@ -27,7 +27,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(ProofListing, TheExampleGameReadsAsTheCommittedText) {
+TEST(ProofListingTest, TheExampleGameReadsAsTheCommittedText) {
   TempDir dir;
   dir.Write("CAVE.DAT", testing::ExampleDataFile());
   ZykRun run = RunZykInfo(dir, {"--proof", "CAVE"});
@@ -37,7 +37,7 @@ TEST(ProofListing, TheExampleGameReadsAsTheCommittedText) {
   EXPECT_EQ(run.output, ReadFile(testing::SourceDir() / "docs" / "cave-proof.txt"));
 }
 
-TEST(ProofListing, ExitsInWordsItemsElsewhereAndTextsNoOneNames) {
+TEST(ProofListingTest, ExitsInWordsItemsElsewhereAndTextsNoOneNames) {
   TempDir dir;
   dir.Write("GAME.DAT",
             testing::CompileDataFile("DEFINE MAP\n"
@@ -63,7 +63,7 @@ TEST(ProofListing, ExitsInWordsItemsElsewhereAndTextsNoOneNames) {
   EXPECT_LT(run.output.find("Node 2:"), run.output.find("Node 1:"));
 }
 
-TEST(ProofListing, TheIndexPageHoldsItAndLinksToIt) {
+TEST(ProofListingTest, TheIndexPageHoldsItAndLinksToIt) {
   TempDir dir;
   dir.Write("CAVE.DAT", testing::ExampleDataFile());
   ZykRun run = RunZykInfo(dir, {"--html", "cave.html", "CAVE"});
@@ -77,7 +77,7 @@ TEST(ProofListing, TheIndexPageHoldsItAndLinksToIt) {
   EXPECT_EQ(tree.Find("a", "href", "#proof-node-6").size(), 1u);
 }
 
-TEST(ProofListing, ThePageIsWellFormedLinkedAndRendersInABrowser) {
+TEST(ProofListingTest, ThePageIsWellFormedLinkedAndRendersInABrowser) {
   TempDir dir;
   dir.Write("CAVE.DAT", testing::ExampleDataFile());
   ZykRun run = RunZykInfo(dir, {"--proof", "cave-proof.html", "CAVE"});

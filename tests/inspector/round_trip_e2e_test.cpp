@@ -1,6 +1,6 @@
 // Round trip: games compiled by zyk and read back by zykinfo --json give what their source
 // says: every node's exits, every word with its value and bits, every item's name and
-// location, every message's text. Generated games (bench/gen_game.py, several scales and
+// location, every message's text. Generated games (tools/gen_game.py, several scales and
 // seeds, which also writes what its source says) and the example game.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,15 +92,19 @@ struct Generated {
   int seed;
 };
 
+// ctest and failure messages name the case, not its bytes.
+void PrintTo(const Generated& tested, std::ostream* out) {
+  *out << "scale " << tested.scale << ", seed " << tested.seed;
+}
+
 class GeneratedRoundTripTest : public ::testing::TestWithParam<Generated> {};
 
 TEST_P(GeneratedRoundTripTest, JsonGivesBackWhatTheSourceSays) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
-  std::string command = "python3 '" + (SourceDir() / "bench" / "gen_game.py").string() + "' " +
-                        GetParam().scale + " '" + dir.path().string() + "' GAME --seed " +
-                        std::to_string(GetParam().seed) + " --expect '" +
-                        (dir.path() / "EXPECT.JSON").string() + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(testing::GenerateGame(dir, GetParam().scale, "GAME",
+                                    {"--seed", std::to_string(GetParam().seed), "--expect",
+                                     (dir.path() / "EXPECT.JSON").string()}));
   testing::ZykRun compile = RunZyk(dir, {"C", "GAME"}, "\n\n");
   ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
   ExpectRoundTrip(FromGenerator(json::parse(dir.Read("EXPECT.JSON"))), InfoJson(dir, "GAME"));

@@ -124,7 +124,7 @@ TEST_F(SpellingTest, AMissingDictionaryNamesWhatToInstall) {
   }
 }
 
-TEST(Spelling, BadInputIsRefusedAsByEveryOption) {
+TEST(SpellingOptionsTest, BadInputIsRefusedAsByEveryOption) {
   TempDir dir;
   dir.Write("JUNK.DAT", "not a data file");
   struct Case {

@@ -27,7 +27,7 @@ MapGraph SmallGraph() {
   return graph;
 }
 
-TEST(SvgMap, RoomsAndExitsCanBeFoundAndTextsAreEscaped) {
+TEST(SvgMapTest, RoomsAndExitsCanBeFoundAndTextsAreEscaped) {
   MapGraph graph = SmallGraph();
   std::string svg = SvgMap(graph, LayOutMap(graph), SvgOptions{});
   XmlTree tree = ParseXml(svg);
@@ -54,7 +54,7 @@ TEST(SvgMap, RoomsAndExitsCanBeFoundAndTextsAreEscaped) {
   EXPECT_NE(svg.find("Cave mouth \xC3\xA9t\xC3\xA9"), std::string::npos);
 }
 
-TEST(SvgMap, CompassLinesRunBetweenTheFacingSidesOfNeighbours) {
+TEST(SvgMapTest, CompassLinesRunBetweenTheFacingSidesOfNeighbours) {
   MapGraph graph = SmallGraph();
   MapLayout layout = LayOutMap(graph);
   XmlTree tree = ParseXml(SvgMap(graph, layout, SvgOptions{}));
@@ -69,7 +69,7 @@ TEST(SvgMap, CompassLinesRunBetweenTheFacingSidesOfNeighbours) {
                                           std::to_string(two.x) + "," + std::to_string(two.y + 37));
 }
 
-TEST(SvgMap, LinksToTheIndexPageOnlyWhenAsked) {
+TEST(SvgMapTest, LinksToTheIndexPageOnlyWhenAsked) {
   MapGraph graph = SmallGraph();
   MapLayout layout = LayOutMap(graph);
   std::string plain = SvgMap(graph, layout, SvgOptions{});
@@ -83,14 +83,14 @@ TEST(SvgMap, LinksToTheIndexPageOnlyWhenAsked) {
   EXPECT_TRUE(tree.Find("a", "href", "#node-7").empty());   // no link to a missing node
 }
 
-TEST(SvgMap, SameGraphGivesTheSameBytes) {
+TEST(SvgMapTest, SameGraphGivesTheSameBytes) {
   MapGraph graph = SmallGraph();
   EXPECT_EQ(SvgMap(graph, LayOutMap(graph), SvgOptions{}),
             SvgMap(graph, LayOutMap(graph), SvgOptions{}));
   EXPECT_EQ(DotMap(graph, LayOutMap(graph)), DotMap(graph, LayOutMap(graph)));
 }
 
-TEST(DotMap, PinsEveryRoomAndNamesEveryDrawnExit) {
+TEST(DotMapTest, PinsEveryRoomAndNamesEveryDrawnExit) {
   MapGraph graph = SmallGraph();
   std::string dot = DotMap(graph, LayOutMap(graph));
   EXPECT_EQ(dot.rfind("digraph map {", 0), 0u);

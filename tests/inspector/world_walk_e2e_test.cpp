@@ -144,13 +144,10 @@ TEST_F(WalkTest, RouteIsAShortestExitPath) {
             "Route to node 6 from node 1 (4 exits): N D E D");
 }
 
-TEST(WalkOfGeneratedGame, RoutesAgreeWithABreadthFirstSearch) {
+TEST(WalkOfGeneratedGameTest, RoutesAgreeWithABreadthFirstSearch) {
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
-  std::string command = "python3 " + (testing::SourceDir() / "bench" / "gen_game.py").string() +
-                        " 0.05 " + dir.path().string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  testing::ZykRun compile = testing::RunZyk(dir, {"C", "BENCH"}, "\n\n");
-  ASSERT_NE(compile.output.find("Errors:     0"), std::string::npos) << compile.output;
+  testing::CompileGeneratedGame(dir, 0.05);
   inspector::GameData game = inspector::DecodeDataFile(dir.Read("BENCH.DAT"));
   int last = static_cast<int>(game.nodes.size());
   for (int k = 0; k < 12; ++k) {

@@ -27,7 +27,7 @@ ZykRun RunMake(const TempDir& dir) {
                     {"PATH=/usr/bin:/bin"});
 }
 
-TEST(LspCheckMode, ABrokenIncludeFileStopsMakeAtItsOwnLine) {
+TEST(LspCheckModeTest, ABrokenIncludeFileStopsMakeAtItsOwnLine) {
   if (!std::filesystem::exists("/usr/bin/make")) GTEST_SKIP() << "make is not installed";
   TempDir dir;
   WriteGame(dir, "1 MESSAGE(0) = 1 N = 2 ;\n2 MESSAGE(0) = 2 S = 1 E = 9 ;\n3 BOGUS ;\n");
@@ -49,7 +49,7 @@ TEST(LspCheckMode, ABrokenIncludeFileStopsMakeAtItsOwnLine) {
   EXPECT_TRUE(dir.Exists("GAME.DAT"));
 }
 
-TEST(LspCheckMode, StatusTwoWithoutAGameSource) {
+TEST(LspCheckModeTest, StatusTwoWithoutAGameSource) {
   TempDir dir;
   ZykRun run = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "NONE"});
   EXPECT_EQ(run.status, 2);

@@ -68,7 +68,7 @@ int TokenTypeAt(const json& data, long line, long character) {
   return -1;
 }
 
-class CaveConversation : public ::testing::Test {
+class CaveConversationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) {
@@ -84,7 +84,7 @@ class CaveConversation : public ::testing::Test {
   std::string uri_;
 };
 
-TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
+TEST_F(CaveConversationTest, AnswersEveryRequestAtTheExactPlaces) {
   const json& capabilities = initialize_["result"]["capabilities"];
   for (const char* provider : {"hoverProvider", "definitionProvider", "referencesProvider",
                                "documentSymbolProvider", "workspaceSymbolProvider"}) {
@@ -186,7 +186,7 @@ TEST_F(CaveConversation, AnswersEveryRequestAtTheExactPlaces) {
   EXPECT_EQ(client_->CloseAndWait(), 0);
 }
 
-TEST_F(CaveConversation, DiagnosticsFollowTheUnsavedText) {
+TEST_F(CaveConversationTest, DiagnosticsFollowTheUnsavedText) {
   client_->WaitForNotification("textDocument/publishDiagnostics", uri_);
   std::string text = dir_.Read("CAVE.FNS");
   std::string broken = text;
@@ -216,7 +216,7 @@ TEST_F(CaveConversation, DiagnosticsFollowTheUnsavedText) {
   EXPECT_EQ(published["params"]["diagnostics"], json::array());
 }
 
-TEST_F(CaveConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
+TEST_F(CaveConversationTest, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
   client_->WaitForNotification("textDocument/publishDiagnostics", uri_);
   client_->WaitForNotification("textDocument/publishDiagnostics", client_->UriOf("CAVE.TXT"));
   auto errorCode = [](const json& message) {
@@ -244,7 +244,7 @@ TEST_F(CaveConversation, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
   EXPECT_EQ(client_->CloseAndWait(), 0);
 }
 
-TEST(LspConversation, AnIncludeFileAndAnIncludedTextBelongToTheirGame) {
+TEST(LspConversationTest, AnIncludeFileAndAnIncludedTextBelongToTheirGame) {
   TempDir dir;
   dir.Write("GAME.FNS",
             "DEFINE MAP\nINCLUDE ROOMS\nDEFINE ITEMS ;\nME YOURSELF 1 PLAYER LOCATION = 2 ;\n"

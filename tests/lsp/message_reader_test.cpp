@@ -22,7 +22,7 @@ std::vector<std::string> Outcomes(const std::string& input, size_t piece) {
   return outcomes;
 }
 
-TEST(MessageReader, CutsMessagesOutOfAnyPieces) {
+TEST(MessageReaderTest, CutsMessagesOutOfAnyPieces) {
   struct Case {
     std::string input;
     std::vector<std::string> outcomes;
@@ -46,7 +46,7 @@ TEST(MessageReader, CutsMessagesOutOfAnyPieces) {
   }
 }
 
-TEST(MessageReader, AHeaderThatNeverEndsIsDropped) {
+TEST(MessageReaderTest, AHeaderThatNeverEndsIsDropped) {
   MessageReader reader;
   reader.Feed(std::string(10000, 'x'));
   std::string body;

@@ -30,7 +30,7 @@ std::string FindNeovim() {
   return path;
 }
 
-TEST(NeovimClient, SeesDiagnosticsJumpsToDefinitionsAndHovers) {
+TEST(NeovimClientTest, SeesDiagnosticsJumpsToDefinitionsAndHovers) {
   std::string nvim = FindNeovim();
   if (nvim.empty())
     GTEST_SKIP() << "neovim (nvim) is not installed: tools/install-deps installs it";

@@ -65,11 +65,9 @@ class InterruptedReplacementTest : public ::testing::TestWithParam<Interrupted> 
 
 TEST_P(InterruptedReplacementTest, OutputIsThePreviousOrTheCompleteFile) {
   const Interrupted& c = GetParam();
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
-  const std::string generate = "python3 " +
-                               (testing::SourceDir() / "bench" / "gen_game.py").string() + " 1 " +
-                               dir.path().string() + " GAME > /dev/null";
-  ASSERT_EQ(std::system(generate.c_str()), 0);
+  ASSERT_TRUE(testing::GenerateGame(dir, "1", "GAME"));
 
   std::chrono::microseconds whole = RunWhole(dir, c.args);
   const std::string complete = dir.Read(c.output);
@@ -143,11 +141,9 @@ std::vector<Finished> CompileAtOnce(const TempDir& dir, int runs) {
 TEST(ConcurrentReplacementTest, CompilesOfOneGameAtOnceEachFinishCleanly) {
   constexpr int kRounds = 5;
   constexpr int kRunsAtOnce = 6;
+  if (!testing::HavePython()) GTEST_SKIP() << testing::kNoPython;
   TempDir dir;
-  const std::string generate = "python3 '" +
-                               (testing::SourceDir() / "bench" / "gen_game.py").string() + "' 1 '" +
-                               dir.path().string() + "' GAME > /dev/null";
-  ASSERT_EQ(std::system(generate.c_str()), 0);
+  ASSERT_TRUE(testing::GenerateGame(dir, "1", "GAME"));
   const Finished single = CompileAtOnce(dir, 1).front();
   ASSERT_EQ(single.status, 0) << single.output;
   const std::string complete = dir.Read("GAME.DAT");

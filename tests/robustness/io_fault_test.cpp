@@ -63,7 +63,7 @@ TEST(IoFaultTest, SqueezeOnAFullDiskEndsWithTheFatalFault) {
 }
 
 // The same on a real disk: the output file is the device that is always full.
-TEST(IoFaultEndToEnd, SqueezeOntoAFullDevice) {
+TEST(IoFaultEndToEndTest, SqueezeOntoAFullDevice) {
   // A plain file of that name (left by a run on a machine without the device) is no device.
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no full device";
   testing::TempDir dir;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct ClosedStream {
   const char* output;  // the file the command makes
 };
 
+// ctest and failure messages name the case, not its bytes.
+void PrintTo(const ClosedStream& tested, std::ostream* out) { *out << tested.name; }
+
 class ClosedStreamTest : public ::testing::TestWithParam<ClosedStream> {};
 
 // A closed standard stream is the null device: no file the command opens takes its place, so
@@ -103,7 +107,7 @@ bool LineModeWithEcho(const termios& mode) {
 
 // Ctrl-C while the viewer waits for a key ends the program with the terminal in the mode it
 // was found in.
-TEST(TerminalEndToEnd, ConsoleBreakAtAKeyWaitRestoresTheTerminal) {
+TEST(TerminalEndToEndTest, ConsoleBreakAtAKeyWaitRestoresTheTerminal) {
   TempDir dir;
   WriteThreePageHelp(dir);
   TerminalZyk zyk(dir, {"H"});
@@ -119,7 +123,7 @@ TEST(TerminalEndToEnd, ConsoleBreakAtAKeyWaitRestoresTheTerminal) {
 }
 
 // The same at the "ZYK> " prompt, where the line editor has the terminal.
-TEST(TerminalEndToEnd, ConsoleBreakAtThePromptRestoresTheTerminal) {
+TEST(TerminalEndToEndTest, ConsoleBreakAtThePromptRestoresTheTerminal) {
   TempDir dir;
   TerminalZyk zyk(dir, {});
   ASSERT_TRUE(zyk.WaitFor("ZYK> ")) << zyk.output();
@@ -132,7 +136,7 @@ TEST(TerminalEndToEnd, ConsoleBreakAtThePromptRestoresTheTerminal) {
 }
 
 // An arrow key sends three bytes at once; it continues one page, not three.
-TEST(TerminalEndToEnd, OneKeyPressContinuesOnePage) {
+TEST(TerminalEndToEndTest, OneKeyPressContinuesOnePage) {
   TempDir dir;
   WriteThreePageHelp(dir);
   TerminalZyk zyk(dir, {"H"});

@@ -85,7 +85,7 @@ TEST(ShellTest, FatalFaultsEndWithAPlace) {
   }
 }
 
-TEST(ShellEndToEnd, BannerPromptAndEndOfInput) {
+TEST(ShellEndToEndTest, BannerPromptAndEndOfInput) {
   TempDir dir;
   auto run = RunZyk(dir, {}, "  ?  \n\t\nbogus\n");
   EXPECT_EQ(run.status, 0);
@@ -94,7 +94,7 @@ TEST(ShellEndToEnd, BannerPromptAndEndOfInput) {
   EXPECT_EQ(rest, std::string("ZYK> ") + kCommandList + "ZYK> ZYK> ?Illegal command\nZYK> ");
 }
 
-TEST(ShellEndToEnd, OneShotJoinsParameters) {
+TEST(ShellEndToEndTest, OneShotJoinsParameters) {
   TempDir dir;
   auto run = RunZyk(dir, {"?"});
   EXPECT_EQ(run.status, 0);
@@ -105,7 +105,7 @@ TEST(ShellEndToEnd, OneShotJoinsParameters) {
   EXPECT_EQ(run.output, "");
 }
 
-TEST(ShellEndToEnd, LastLineWithoutLineEndAndCrLf) {
+TEST(ShellEndToEndTest, LastLineWithoutLineEndAndCrLf) {
   TempDir dir;
   auto run = RunZyk(dir, {}, "?\r\nx");
   std::string rest = run.output.substr(run.output.find("ZYK> "));
@@ -124,11 +124,11 @@ struct StatusCase {
 // CTest lists the case by its name.
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
-class ExitStatusEndToEnd : public ::testing::TestWithParam<StatusCase> {};
+class ExitStatusEndToEndTest : public ::testing::TestWithParam<StatusCase> {};
 
 const std::vector<std::string> kAsked = {"ZYK_EXIT_STATUS=errors"};
 
-TEST_P(ExitStatusEndToEnd, FollowsTheRun) {
+TEST_P(ExitStatusEndToEndTest, FollowsTheRun) {
   const StatusCase& c = GetParam();
   TempDir dir;
   dir.Write("GOOD.FNS", "DEFINE WORDS ;\r\nCAT 1 NOUN ;\r\n");
@@ -142,7 +142,7 @@ TEST_P(ExitStatusEndToEnd, FollowsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, ExitStatusEndToEnd,
+    Runs, ExitStatusEndToEndTest,
     ::testing::Values(StatusCase{"CleanCompile", {"C", "GOOD"}, "\n\n", kAsked, 0},
                       StatusCase{"WarningsOnly", {"C", "WARN"}, "\n\n", kAsked, 0},
                       StatusCase{"CompileErrors", {"C", "BAD"}, "\n\n", kAsked, 1},
@@ -217,7 +217,7 @@ std::string BreakAtPrompt(std::vector<std::string> args, std::vector<std::string
 }
 
 // Ctrl-C at the prompt: "^C" on a line of its own, exit status 0.
-TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
+TEST(ShellEndToEndTest, ConsoleBreakEndsWithStatusZero) {
   int status = -1;
   std::string out = BreakAtPrompt({}, {"ZYK_EXIT_STATUS=errors"}, "ZYK> ", status);
   EXPECT_EQ(status, 0);
@@ -225,7 +225,7 @@ TEST(ShellEndToEnd, ConsoleBreakEndsWithStatusZero) {
 }
 
 // A one-shot run that asked for an exit status ends a break with the fault's status 2.
-TEST(ShellEndToEnd, ConsoleBreakOfAOneShotRunGivesTwoWhenAsked) {
+TEST(ShellEndToEndTest, ConsoleBreakOfAOneShotRunGivesTwoWhenAsked) {
   int status = -1;
   std::string out = BreakAtPrompt({"C"}, {"ZYK_EXIT_STATUS=errors"}, " : ", status);
   EXPECT_EQ(status, 2);

@@ -164,7 +164,7 @@ TEST(SkeletonTest, CreateFailureStopsTheCopies) {
   EXPECT_FALSE(host.files().Has("GAME1.FNT"));
 }
 
-TEST(SkeletonEndToEnd, ShippedTemplatesMakeANewGame) {
+TEST(SkeletonEndToEndTest, ShippedTemplatesMakeANewGame) {
   zyk::testing::TempDir dir;
   std::string share = (zyk::testing::SourceDir() / "share").string();
   auto run = zyk::testing::RunZyk(dir, {"M", "newgame"}, "", {"PATH=" + share});
@@ -182,7 +182,7 @@ TEST(SkeletonEndToEnd, ShippedTemplatesMakeANewGame) {
 // What M makes is a small game linked through: it compiles clean, zykinfo finds nothing
 // wrong, every room of its map has a title, and every text of the .ITEMS, .LONG and .SHORT
 // groups is named by a node or an item.
-TEST(SkeletonEndToEnd, NewGameIsCleanTitledAndLinked) {
+TEST(SkeletonEndToEndTest, NewGameIsCleanTitledAndLinked) {
   zyk::testing::TempDir dir;
   std::string share = (zyk::testing::SourceDir() / "share").string();
   ASSERT_EQ(zyk::testing::RunZyk(dir, {"M", "QUEST"}, "", {"PATH=" + share}).output, "");

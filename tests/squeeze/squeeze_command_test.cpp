@@ -350,7 +350,7 @@ TEST(SqueezeTest, ArbitraryBytesNeverCrash) {
   }
 }
 
-TEST(SqueezeEndToEnd, SqueezesFileOnDisk) {
+TEST(SqueezeEndToEndTest, SqueezesFileOnDisk) {
   testing::TempDir dir;
   dir.Write("game.txt", "1,Hello\n1,world\n");
   auto run = testing::RunZyk(dir, {"S", "GAME"}, "\n");

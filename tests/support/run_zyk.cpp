@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "host/host.h"
 
@@ -58,6 +59,36 @@ bool TempDir::HasTemporaryOf(const std::string& name) const {
 }
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
+
+bool HavePython() { return std::string_view(ZYK_PYTHON) != ""; }
+
+namespace {
+
+// `text` in single quotes for the shell, a quote in it closed, escaped and reopened.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+bool GenerateGame(const TempDir& dir, const std::string& scale, const std::string& name,
+                  const std::vector<std::string>& options) {
+  std::string command = ShellQuoted(ZYK_PYTHON) + " " +
+                        ShellQuoted((SourceDir() / "tools" / "gen_game.py").string()) + " " +
+                        ShellQuoted(scale) + " " + ShellQuoted(dir.path().string()) + " " +
+                        ShellQuoted(name);
+  for (const std::string& option : options) command += " " + ShellQuoted(option);
+  command += " > /dev/null";
+  return std::system(command.c_str()) == 0;
+}
 
 namespace {
 

@@ -71,4 +71,16 @@ int WaitForZyk(pid_t pid);
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();
 
+// Whether CMake found a Python 3 interpreter; the tests that need one skip without it:
+//   if (!HavePython()) GTEST_SKIP() << kNoPython;
+bool HavePython();
+inline constexpr const char* kNoPython =
+    "CMake found no Python 3 interpreter, which makes this test's game (tools/gen_game.py)";
+
+// Writes the generated game NAME.FNS and NAME.TXT of `scale` into `dir` with
+// tools/gen_game.py and `options` (--seed N, --expect FILE); every argument is quoted for the
+// shell. False when the generator fails.
+bool GenerateGame(const TempDir& dir, const std::string& scale, const std::string& name,
+                  const std::vector<std::string>& options = {});
+
 }  // namespace zyk::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace zyk {
@@ -15,6 +16,9 @@ struct EncodeCase {
   std::string plain;    // Utf8Encoder::Plain()
   std::string escaped;  // control codes replaced, '"' and '\n' escaped
 };
+
+// ctest and failure messages name the case, not its bytes.
+void PrintTo(const EncodeCase& tested, std::ostream* out) { *out << tested.name; }
 
 class Utf8EncoderTest : public ::testing::TestWithParam<EncodeCase> {};
 
