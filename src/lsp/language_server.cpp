@@ -189,6 +189,9 @@ void LanguageServer::Handle(const std::string& body) {
     if (isRequest) ReplyError(id, kInvalidParams, std::string("bad parameters: ") + error.what());
   } catch (const std::bad_alloc&) {
     if (isRequest) ReplyError(id, kInternalError, "not enough memory");
+  } catch (const std::exception& error) {
+    // A fault of the server's own: the request fails, the server goes on.
+    if (isRequest) ReplyError(id, kInternalError, std::string("internal error: ") + error.what());
   }
 }
 
@@ -399,9 +402,14 @@ void LanguageServer::MarkDirty(const std::string& path) {
 void LanguageServer::Compile(Game& game) {
   // The old analysis goes first, so that two are never held at once.
   game.analysis.reset();
-  game.analysis = AnalyzeGame(host_.files(), game.mainFile, OpenTexts());
   game.dirty = false;
-  Publish(game);
+  try {
+    game.analysis = AnalyzeGame(host_.files(), game.mainFile, OpenTexts());
+    Publish(game);
+  } catch (const std::exception&) {
+    // A fault of the server's own leaves the game without an analysis until its next change.
+    game.analysis.reset();
+  }
 }
 
 void LanguageServer::CompileChangedGames() {
@@ -435,6 +443,24 @@ void LanguageServer::Publish(Game& game) {
   game.published = std::move(sent);
 }
 
+nlohmann::json LanguageServer::WorkspaceSymbols(const Json& params) {
+  std::string query = params.value("query", std::string());
+  Json symbols = Json::array();
+  for (const auto& [uri, document] : documents_) GameForPath(document.path);
+  for (auto& [main, game] : games_) {
+    if (game.dirty) Compile(game);
+    if (game.analysis == nullptr) continue;
+    AnswerContext context{*game.analysis,
+                          help_,
+                          encoding_,
+                          [this](const std::string& path) { return UriOf(path); },
+                          {},
+                          -1};
+    AddWorkspaceSymbols(context, query, symbols);
+  }
+  return symbols;
+}
+
 nlohmann::json LanguageServer::Answer(const std::string& method, const Json& params) {
   static const std::vector<std::string> kPositioned = {
       "textDocument/hover", "textDocument/definition", "textDocument/references",
@@ -443,22 +469,7 @@ nlohmann::json LanguageServer::Answer(const std::string& method, const Json& par
       "textDocument/documentSymbol", "textDocument/semanticTokens/full", "textDocument/codeAction"};
   bool positioned = std::find(kPositioned.begin(), kPositioned.end(), method) != kPositioned.end();
   bool wholeFile = std::find(kWholeFile.begin(), kWholeFile.end(), method) != kWholeFile.end();
-  if (method == "workspace/symbol") {
-    std::string query = params.value("query", std::string());
-    Json symbols = Json::array();
-    for (const auto& [uri, document] : documents_) GameForPath(document.path);
-    for (auto& [main, game] : games_) {
-      if (game.dirty) Compile(game);
-      AnswerContext context{*game.analysis,
-                            help_,
-                            encoding_,
-                            [this](const std::string& path) { return UriOf(path); },
-                            {},
-                            -1};
-      AddWorkspaceSymbols(context, query, symbols);
-    }
-    return symbols;
-  }
+  if (method == "workspace/symbol") return WorkspaceSymbols(params);
   if (!positioned && !wholeFile) return Json(Json::value_t::discarded);
   Json empty = method == "textDocument/hover" || method == "textDocument/definition"
                    ? Json(nullptr)

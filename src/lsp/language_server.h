@@ -80,6 +80,8 @@ class LanguageServer {
   std::string UriOf(const std::string& path) const;
 
   Json Answer(const std::string& method, const Json& params);
+  // The definitions of every game of the open documents whose names hold the query.
+  Json WorkspaceSymbols(const Json& params);
 
   Host& host_;
   ByteInput& input_;
