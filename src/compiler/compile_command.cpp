@@ -127,7 +127,7 @@ StatementEnd DefineStatement(CompileState& state) {
 
 // One statement whose first token is in `state.currentToken`.
 StatementEnd CompileStatement(CompileState& state) {
-  const std::string& token = state.currentToken;
+  std::string_view token = state.currentToken;
   if (token == keywords::kInclude) return IncludeStatement(state);
   if (token == keywords::kDefine) return DefineStatement(state);
   switch (state.definitionState()) {
@@ -175,7 +175,7 @@ void RunLaterStages(CompileState& state) {
 
 void CompileSource(CompileState& state) {
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token == ";") continue;
     if (token.empty()) return;
     StatementEnd end = CompileStatement(state);

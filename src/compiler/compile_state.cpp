@@ -9,8 +9,8 @@ CompileState::CompileState(Host& compileHost)
       vocabulary(compileHost, diagnostics),
       menuTable(compileHost, diagnostics) {}
 
-const std::string& CompileState::NextToken() {
-  reader.ReadToken(currentToken);
+std::string_view CompileState::NextToken() {
+  currentToken = reader.ReadToken();
   return currentToken;
 }
 

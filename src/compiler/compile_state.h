@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/item_table.h"
@@ -47,8 +48,9 @@ class CompileState {
   CompileState(const CompileState&) = delete;
   CompileState& operator=(const CompileState&) = delete;
 
-  // Reads the next token into `currentToken` and returns it.
-  const std::string& NextToken();
+  // Reads the next token into `currentToken` and returns it: valid until the next token is
+  // read.
+  std::string_view NextToken();
   // Enters a section; the tokenizer reads quoted literals only in PARAMETERS.
   void EnterSection(DefinitionState section);
   DefinitionState definitionState() const { return definitionState_; }
@@ -58,7 +60,7 @@ class CompileState {
   Diagnostics diagnostics;
   SourceReader reader;
   // The token that starts the statement being handled, or the last one a section read.
-  std::string currentToken;
+  std::string_view currentToken;
   CompileNames names;
 
   std::unique_ptr<TextInput> textSource;  // the open message text source

@@ -29,7 +29,7 @@ struct Attribute {
 };
 
 // The attribute named by a token, by the attribute tables.
-std::optional<Attribute> FindAttribute(std::string_view name) {
+std::optional<Attribute> FindAttribute(const KeywordKey& name) {
   using keywords::BodyPartNames;
   using keywords::LongAttributeNames;
   using keywords::ShortAttributeNames;
@@ -83,7 +83,7 @@ bool Conflicts(ItemKind kind, ItemKind required) {
   return required != ItemKind::Undecided && kind != ItemKind::Undecided && kind != required;
 }
 
-void AppendNameWord(std::string& text, const std::string& word) {
+void AppendNameWord(std::string& text, std::string_view word) {
   if (!text.empty()) text += ' ';
   text += word;
   if (text.size() > kLongestName) text.resize(kLongestName);
@@ -92,7 +92,7 @@ void AppendNameWord(std::string& text, const std::string& word) {
 // The stored value of a word given for an attribute that is not only numeric; nothing
 // after the failure has been reported.
 std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute,
-                                 const std::string& value) {
+                                 std::string_view value) {
   Diagnostics& diagnostics = state.diagnostics;
   switch (attribute.value) {
     case ValueKind::Adjective: {
@@ -142,7 +142,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
 // What the value of an item attribute names, for the observer: a node (LOCATION), an item (a
 // relation, POINTER, NEXT_ITEM, NEXT_PLAYER), a message (DESCRIPTION) or a word (an adjective).
 void MentionValue(CompileState& state, const Attribute& attribute, int16_t stored,
-                  const std::string& value) {
+                  std::string_view value) {
   if (!ParseNumber(value)) {
     if (attribute.value == ValueKind::Adjective) {
       state.Mention(SourceMention::OfWord(value, stored, false));
@@ -191,7 +191,7 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
   if (StepEnd end = ExpectEquals(state, kMissingAssignedValue, Recovery::Skip)) return end;
   if (StepEnd end = ReadValueToken(state, kMissingAssignedValue)) return end;
-  const std::string& value = state.currentToken;
+  std::string_view value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);
     if (!partState) {
@@ -215,10 +215,11 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemKind kind = ItemKind::Undecided;
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;
     if (token == ";") return kGoOn;
-    if (auto flag = keywords::ItemFlagNames.Find(token)) {
+    KeywordKey key(token);
+    if (auto flag = keywords::ItemFlagNames.Find(key)) {
       auto [group, bit] = *flag;
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
@@ -229,7 +230,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       record.OrBits(FlagWord(group), BitMask(bit));
       continue;
     }
-    std::optional<Attribute> attribute = FindAttribute(token);
+    std::optional<Attribute> attribute = FindAttribute(key);
     if (!attribute) {
       diagnostics.Report("?Illegal item attribute", token);
       return StatementEnd::Skip;
@@ -293,7 +294,7 @@ void MentionItem(CompileState& state, const SourcePosition& nounAt, int n,
 StatementEnd CompileItemStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   ItemTable& items = state.items;
-  const std::string noun = state.currentToken;
+  const std::string noun(state.currentToken);
   // The noun's line, kept for the observer, which hears of it once the number is known.
   std::optional<SourcePosition> nounAt;
   if (state.observer != nullptr) nounAt = state.position;
@@ -301,7 +302,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
   int16_t number = 0;
   for (;;) {
     if (StepEnd end = ReadValueToken(state, "?Missing item number")) return *end;
-    const std::string& token = state.currentToken;
+    std::string_view token = state.currentToken;
     if (auto value = ParseNumber(token)) {
       number = *value;
       break;

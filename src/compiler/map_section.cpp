@@ -18,11 +18,12 @@ struct NodeTarget {
   int number;  // attribute number 1..13 or direction 1..12
 };
 
-std::optional<NodeTarget> FindTarget(const std::string& token) {
-  if (auto attribute = keywords::NodeAttributeNames.Find(token)) {
+std::optional<NodeTarget> FindTarget(const KeywordKey& key) {
+  std::string_view token = key.name;
+  if (auto attribute = keywords::NodeAttributeNames.Find(key)) {
     return NodeTarget{NodeTarget::Attribute, *attribute};
   }
-  if (auto direction = keywords::DirectionNames.Find(token)) {
+  if (auto direction = keywords::DirectionNames.Find(key)) {
     return NodeTarget{NodeTarget::Direction, *direction};
   }
   if (token.size() > keywords::kPExitPrefix.size() && token.starts_with(keywords::kPExitPrefix)) {
@@ -58,15 +59,16 @@ class NodeStatement {
   StatementEnd Compile() {
     ExtendNodeRecords(state_, n_, record_);
     for (;;) {
-      const std::string& token = state_.NextToken();
+      std::string_view token = state_.NextToken();
       if (token.empty()) return StatementEnd::UnexpectedEnd;
       if (token == ";") return WriteRecord();
-      if (auto flag = keywords::NodeFlagNames.Find(token)) {
+      KeywordKey key(token);
+      if (auto flag = keywords::NodeFlagNames.Find(key)) {
         record_.OrBits(flag->first == 0 ? node_word::kFlags0 : node_word::kFlags1,
                        BitMask(flag->second));
         continue;
       }
-      std::optional<NodeTarget> target = FindTarget(token);
+      std::optional<NodeTarget> target = FindTarget(key);
       if (!target) {
         diagnostics_.Report("?Illegal node attribute", token);
         return StatementEnd::Skip;
@@ -82,9 +84,9 @@ class NodeStatement {
       return end;
     }
     if (StepEnd end = ReadValueToken(state_, kMissingAssignedValue)) return end;
-    std::string text = state_.currentToken;
+    std::string_view text = state_.currentToken;
     bool starred = text[0] == '*';
-    if (starred) text.erase(0, 1);
+    if (starred) text.remove_prefix(1);
     int16_t value = 0;
     if (text.empty()) {
       // A star with nothing after it names no value.
@@ -111,7 +113,7 @@ class NodeStatement {
   }
 
   // An exit or P-exit names a node, MESSAGE(0) and MESSAGE(1) a message.
-  void MentionValue(const NodeTarget& target, int16_t value, const std::string& text) {
+  void MentionValue(const NodeTarget& target, int16_t value, std::string_view text) {
     if (!ParseNumber(text)) return;
     if (target.kind != NodeTarget::Attribute) {
       if (IsNodeNumber(value)) state_.Mention(SourceMention::Use(SourceSymbol::Node, value, text));
@@ -123,7 +125,7 @@ class NodeStatement {
     }
   }
 
-  StepEnd Store(const NodeTarget& target, int16_t value, bool starred, const std::string& text) {
+  StepEnd Store(const NodeTarget& target, int16_t value, bool starred, std::string_view text) {
     switch (target.kind) {
       case NodeTarget::Direction:
         record_.SetWord(node_word::Exit(target.number), value);
@@ -136,7 +138,9 @@ class NodeStatement {
         break;
       case NodeTarget::Attribute:
         if (starred) {
-          diagnostics_.Report("?Illegal specification", "*" + text);
+          std::string starredText = "*";
+          starredText += text;
+          diagnostics_.Report("?Illegal specification", starredText);
           return Recover(state_, Recovery::ExpectSemicolon);
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);

@@ -16,7 +16,7 @@ constexpr std::string_view kMissingValues = "?Missing value(s)";
 
 // A value token: an integer, or the lexical value of a vocabulary word (below 0 when the
 // word is not in the Vocabulary).
-int16_t ValueOf(CompileState& state, const std::string& token) {
+int16_t ValueOf(CompileState& state, std::string_view token) {
   if (std::optional<int16_t> number = ParseNumber(token)) return *number;
   int16_t value = state.vocabulary.LookupWord(token);
   if (value >= 0) {
@@ -27,7 +27,7 @@ int16_t ValueOf(CompileState& state, const std::string& token) {
 
 StepEnd LeadingValue(CompileState& state) {
   if (StepEnd end = ReadValueToken(state, kMissingValues)) return end;
-  const std::string& token = state.currentToken;
+  std::string_view token = state.currentToken;
   int16_t value = ValueOf(state, token);
   if (value < 0 && !ParseNumber(token)) {
     state.diagnostics.Report("?Undefined word", token);
@@ -49,7 +49,7 @@ StepEnd RoutineValue(CompileState& state) {
 
 StepEnd TrailingValue(CompileState& state) {
   if (StepEnd end = ReadValueToken(state, kMissingValues)) return end;
-  const std::string& token = state.currentToken;
+  std::string_view token = state.currentToken;
   int16_t value = ValueOf(state, token);
   if (value < 0 || value > kHighestTrailingValue) state.diagnostics.Report("?Illegal value", token);
   state.menuTable.AppendValue(value);
@@ -59,7 +59,7 @@ StepEnd TrailingValue(CompileState& state) {
 StatementEnd Flags(CompileState& state) {
   uint16_t flags = 0;
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token.empty() || token == ";") {
       state.menuTable.AppendValue(static_cast<int16_t>(flags));
       return token.empty() ? StatementEnd::UnexpectedEnd : StatementEnd::Done;

@@ -36,14 +36,14 @@ class MessageTextCompiler {
   MessageTextResult Run();
 
  private:
-  bool ReadNextLine(std::string& line);
+  bool ReadNextLine(std::string_view& line);
   // The progress display: the line number of the text source.
   std::string ProgressText() const;
   void ShowProgress();
-  void HandleLine(const std::string& line);
-  void HandleInclude(const std::string& line);
-  void HandleDirective(const std::string& line);
-  void HandleMessage(const std::string& line);
+  void HandleLine(std::string_view line);
+  void HandleInclude(std::string_view line);
+  void HandleDirective(std::string_view line);
+  void HandleMessage(std::string_view line);
   void CheckMultiLine(int number, std::string_view text);
   void StoreRecord(int number, std::string_view text);
   // Tells the observer where message `number` begins: at the number field of `line`.
@@ -75,7 +75,7 @@ MessageTextResult MessageTextCompiler::Run() {
   firstTextRecord_ = dataFile_.Size() / kTextBytes;
   position_.lineNumber = 0;
   position_.EndInclude();
-  std::string line;
+  std::string_view line;
   while (ReadNextLine(line)) HandleLine(line);
   lines_.Close();
   console_.WriteLine(ProgressText() + " lines");
@@ -87,7 +87,7 @@ MessageTextResult MessageTextCompiler::Run() {
 }
 
 // Reads the next line, leaving an include file at its end. False at the end of the main file.
-bool MessageTextCompiler::ReadNextLine(std::string& line) {
+bool MessageTextCompiler::ReadNextLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
   if (position_.lineNumber % 4 == 0) ShowProgress();
   return true;
@@ -107,7 +107,7 @@ void MessageTextCompiler::ShowProgress() {
   console_.Write(std::string_view(progress, length));
 }
 
-void MessageTextCompiler::HandleLine(const std::string& line) {
+void MessageTextCompiler::HandleLine(std::string_view line) {
   if (line.empty()) {
     if (diagnostics_.noWarnings) return;
     diagnostics_.Report("%Blank line");
@@ -123,12 +123,12 @@ void MessageTextCompiler::HandleLine(const std::string& line) {
   }
 }
 
-void MessageTextCompiler::HandleInclude(const std::string& line) {
+void MessageTextCompiler::HandleInclude(std::string_view line) {
   if (position_.includeActive) {
     diagnostics_.Report("?Nested include files not allowed");
     return;
   }
-  std::string name = IncludeFileName(std::string_view(line).substr(kIncludeMark.size()), ".TXT");
+  std::string name = IncludeFileName(line.substr(kIncludeMark.size()), ".TXT");
   int error = io::kOk;
   std::unique_ptr<TextInput> include = files_.OpenText(name, error);
   if (include == nullptr) {
@@ -140,7 +140,7 @@ void MessageTextCompiler::HandleInclude(const std::string& line) {
   lines_.BeginInclude(std::move(include), files_.DiskName(name));
 }
 
-void MessageTextCompiler::HandleDirective(const std::string& line) {
+void MessageTextCompiler::HandleDirective(std::string_view line) {
   std::optional<int> base = DirectiveBase(line);
   if (base) {
     messageBase_ = *base;
@@ -150,7 +150,7 @@ void MessageTextCompiler::HandleDirective(const std::string& line) {
   ShowProgress();
 }
 
-void MessageTextCompiler::HandleMessage(const std::string& line) {
+void MessageTextCompiler::HandleMessage(std::string_view line) {
   MessageLine message = SplitMessageLine(line, messageBase_);
   if (message.status != MessageLine::Status::Ok) {
     diagnostics_.Report(message.status == MessageLine::Status::MissingNumber ? "?Missing number"

@@ -22,7 +22,7 @@ bool IsScoringName(const std::string& token) {
 
 // Reads the token that must close a statement; an empty token is the end of the input.
 StatementEnd CloseStatement(CompileState& state) {
-  const std::string& token = state.NextToken();
+  std::string_view token = state.NextToken();
   if (token.empty()) return StatementEnd::UnexpectedEnd;
   if (token != ";") state.diagnostics.Report("?Expected \";\"");
   return StatementEnd::Done;
@@ -32,12 +32,13 @@ StatementEnd PromptStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   if (StepEnd end = ExpectEquals(state, {}, Recovery::Stop)) return *end;
   if (StepEnd end = ReadValueToken(state, {})) return *end;
-  const std::string& literal = state.currentToken;
+  std::string_view literal = state.currentToken;
   if (literal[0] != '"' && literal[0] != '\'') {
     diagnostics.Report("?Expected quote");
     return StatementEnd::Done;
   }
-  std::string text = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
+  std::string text(literal.size() >= 2 ? literal.substr(1, literal.size() - 2)
+                                       : std::string_view());
   if (text.size() > kLongestPrompt) {
     diagnostics.Report("%Prompt truncated to 16 characters");
     text.resize(kLongestPrompt);
@@ -93,7 +94,7 @@ void StoreNumbered(CompileState& state, int number, int16_t value) {
 
 StatementEnd ValueStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
-  std::string name = state.currentToken;
+  std::string name(state.currentToken);
   std::optional<int> numbered = keywords::ParameterValueNames.Find(name);
   if (!numbered && name != keywords::kNodePoints && !IsScoringName(name)) {
     diagnostics.Report("?Illegal parameter name");
@@ -102,7 +103,7 @@ StatementEnd ValueStatement(CompileState& state) {
   // A ";" in place of the "=" ends the statement: skipping from it passes over nothing.
   if (StepEnd end = ExpectEquals(state, {}, Recovery::Skip)) return *end;
   if (StepEnd end = ReadValueToken(state, "?Missing parameter value")) return *end;
-  std::string value = state.currentToken;
+  std::string value(state.currentToken);
   ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
   if (numbered == kSeason) {
@@ -136,7 +137,7 @@ ScoringPlace ScoringValuePlace(int k) {
 }
 
 StatementEnd CompileParameterStatement(CompileState& state) {
-  const std::string& name = state.currentToken;
+  std::string_view name = state.currentToken;
   if (auto bit = keywords::ParameterSwitchNames.Find(name)) {
     state.items.gameParameters().OrBits(parameter_word::kSwitches, BitMask(*bit));
     return CloseStatement(state);

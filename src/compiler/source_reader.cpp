@@ -31,12 +31,14 @@ constexpr uint8_t kEndsWord = 1;         // ' ', ';', '=' and the comment mark
 constexpr uint8_t kEndsLiteralWord = 2;  // a quote, while quoted literals are on
 constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' ' once edited
 constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
+constexpr uint8_t kBlank = 16;           // ' ' or one of the other blanks
 
 constexpr std::array<uint8_t, 256> ByteKinds() {
   std::array<uint8_t, 256> kinds{};
   for (char c : {' ', ';', '=', kCommentMark}) kinds[static_cast<uint8_t>(c)] = kEndsWord;
   for (char c : {'"', '\''}) kinds[static_cast<uint8_t>(c)] = kEndsLiteralWord;
   for (int c : {0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] = kOtherBlank;
+  for (int c : {0x20, 0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] |= kBlank;
   for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<uint8_t>(c)] = kLowerCase;
   return kinds;
 }
@@ -44,9 +46,7 @@ constexpr std::array<uint8_t, 256> kByteKind = ByteKinds();
 
 constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other word ends
 
-bool IsPlainBlank(char c) {
-  return (kByteKind[static_cast<uint8_t>(c)] & kOtherBlank) != 0 || c == ' ';
-}
+bool IsPlainBlank(char c) { return (kByteKind[static_cast<uint8_t>(c)] & kBlank) != 0; }
 
 // The column in `raw` of every byte of `edited`, its line edit. The edit drops blanks only
 // and changes no other byte but for its case, so each byte of the edit is the next byte of
@@ -81,24 +81,27 @@ void SourceLines::BeginInclude(std::unique_ptr<TextInput> include, const std::st
 void SourceLines::CloseFinishedInclude() {
   if (!position_.includeActive) return;
   if (include_ != nullptr && !include_->AtEnd()) return;
-  include_.reset();
+  // Its last line may not be used up yet: the file goes when the next line is read.
+  finishedInclude_ = std::move(include_);
   position_.EndInclude();
 }
 
 void SourceLines::Close() {
+  finishedInclude_.reset();
   include_.reset();
   main_.reset();
   position_.EndInclude();
 }
 
-bool SourceLines::ReadLine(std::string& line) {
-  line.clear();
+bool SourceLines::ReadLine(std::string_view& line) {
+  line = {};
+  finishedInclude_.reset();
   CloseFinishedInclude();
   if (position_.includeActive) {
-    include_->ReadLine(line);
+    include_->ReadLineView(line);
   } else {
     if (main_ == nullptr || main_->AtEnd()) return false;
-    main_->ReadLine(line);
+    main_->ReadLineView(line);
   }
   position_.CountLine();
   return true;
@@ -110,7 +113,7 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
   return device ? name : WithDefaultExtension(name, extension);
 }
 
-bool SourceReader::ReadRawLine(std::string& line) {
+bool SourceReader::ReadRawLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
   char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
   size_t length = 2 + WriteRightAligned(progress + 2, lines_.position().lineNumber, 6);
@@ -173,7 +176,7 @@ std::string SourceReader::ReadLiteral(char quote) {
       return editedLine_.substr(0, close + 1);
     }
     std::string aside = editedLine_ + "\r\n";
-    std::string next;
+    std::string_view next;
     do {
       if (!ReadRawLine(next)) {
         editedLine_.clear();
@@ -182,7 +185,8 @@ std::string SourceReader::ReadLiteral(char quote) {
       }
     } while (next.empty());
     // The line that goes on with the literal is taken as it was read.
-    editedLine_ = aside + next;
+    editedLine_ = aside;
+    editedLine_ += next;
     editedColumns_.assign(aside.size(), 0);
     for (size_t column = 0; column < next.size(); ++column) {
       editedColumns_.push_back(static_cast<uint32_t>(column));
@@ -214,7 +218,7 @@ bool SourceReader::SkipComment() {
       ReportOpenComment(line, includeLine);
       return false;
     }
-    const std::string& text = plain_ ? rawLine_ : editedLine_;
+    std::string_view text = plain_ ? rawLine_ : std::string_view(editedLine_);
     size_t mark = text.find(kCommentMark, at_);
     if (mark != std::string::npos) {
       at_ = mark + 1;
@@ -231,7 +235,7 @@ bool SourceReader::SkipPlainBlanks() {
   return at_ < size;
 }
 
-void SourceReader::TakePlainWord(std::string& token) {
+std::string_view SourceReader::TakePlainWord() {
   const char* line = rawLine_.data();
   const size_t size = rawLine_.size();
   const size_t first = at_;
@@ -242,14 +246,15 @@ void SourceReader::TakePlainWord(std::string& token) {
     seen |= kind;
     ++end;
   }
-  token.assign(line + first, end - first);
-  if (seen & kLowerCase) {
-    for (char& c : token) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-  }
   columns_ = {first, end};
   at_ = end;
+  std::string_view word(line + first, end - first);
+  if ((seen & kLowerCase) == 0) return word;
+  token_.assign(word);
+  for (char& c : token_) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return token_;
 }
 
 bool SourceReader::TakeEditedWord(std::string& word) {
@@ -274,38 +279,36 @@ bool SourceReader::TakeEditedWord(std::string& word) {
   return true;
 }
 
-std::string SourceReader::NextToken() {
-  std::string token;
-  ReadToken(token);
-  return token;
+bool SourceReader::FindTokenStart() {
+  for (;;) {
+    if (at_ >= (plain_ ? rawLine_.size() : editedLine_.size()) && !EnsureLine()) return false;
+    if (!plain_ || SkipPlainBlanks()) return true;
+  }
 }
 
-void SourceReader::ReadToken(std::string& token) {
+std::string SourceReader::NextToken() { return std::string(ReadToken()); }
+
+std::string_view SourceReader::ReadToken() {
   for (;;) {
-    if (!EnsureLine()) break;
-    if (plain_ && !SkipPlainBlanks()) continue;
+    if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
     if (first == kCommentMark) {
       if (!SkipComment()) break;
       continue;
     }
     if (quotedLiterals_ && !plain_ && IsQuote(first)) {
-      token = ReadLiteral(first);
-      return;
+      token_ = ReadLiteral(first);
+      return token_;
     }
     if (first == ';' || first == '=') {
       NoteColumns(at_, at_ + 1);
       ++at_;
-      token.assign(1, first);
-      return;
+      return first == ';' ? ";" : "=";
     }
-    if (plain_) {
-      TakePlainWord(token);
-      return;
-    }
-    if (TakeEditedWord(token)) return;
+    if (plain_) return TakePlainWord();
+    if (TakeEditedWord(token_)) return token_;
   }
-  token.clear();
+  return {};
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.
@@ -324,7 +327,9 @@ std::string SourceReader::TakeRestOfLine() {
   return rest;
 }
 
-void SourceReader::GiveBack(const std::string& token) {
+void SourceReader::GiveBack(std::string_view given) {
+  // The token may be a view of the line that is rebuilt here.
+  std::string token(given);
   EditRestOfLine();
   DropReadPart();
   editedLine_ = token + " " + editedLine_;

@@ -28,8 +28,8 @@ class SourceLines {
   // Closes both files.
   void Close();
   // Reads the next line, leaving a finished include file first, and counts it. False at
-  // the end of the main file.
-  bool ReadLine(std::string& line);
+  // the end of the main file. The view is valid until the next line is read.
+  bool ReadLine(std::string_view& line);
 
   bool includeActive() const { return position_.includeActive; }
   // The mark of the progress display: "I" while an include file is read, else a blank.
@@ -40,6 +40,7 @@ class SourceLines {
   SourcePosition& position_;
   std::unique_ptr<TextInput> main_;
   std::unique_ptr<TextInput> include_;
+  std::unique_ptr<TextInput> finishedInclude_;  // closed, kept while its last line is read
 };
 
 // The name an include statement gives: edited as a file name, with `extension` added when
@@ -75,13 +76,14 @@ class SourceReader {
 
   // The next token; the empty text at the end of input, and from then on at every call.
   std::string NextToken();
-  // The same into `token`, whose buffer is reused.
-  void ReadToken(std::string& token);
+  // The same as a view, valid until the next token is read: a word that needs no edit is
+  // given where it lies in the line as read.
+  std::string_view ReadToken();
   // The part of the current line not yet turned into tokens, which is then gone (the
   // INCLUDE statement takes it whole as the file name).
   std::string TakeRestOfLine();
   // Makes `token` the next token read again, in front of the rest of the line.
-  void GiveBack(const std::string& token);
+  void GiveBack(std::string_view token);
 
   const SourcePosition& position() const { return lines_.position(); }
   // The columns of the last token read, in the line position() counts.
@@ -89,7 +91,7 @@ class SourceReader {
 
  private:
   // Reads one physical line and shows its number. False at the end of input.
-  bool ReadRawLine(std::string& line);
+  bool ReadRawLine(std::string_view& line);
   // Makes sure the current line holds text from `at_` on; false at the end of input.
   bool EnsureLine();
   // Reads the next line into the line tokens are read from; false at the end of input.
@@ -102,10 +104,13 @@ class SourceReader {
   // Passes over a comment whose opening mark is the next character; false when the input
   // ends inside it, which is reported.
   bool SkipComment();
+  // Makes `at_` the start of the next token or comment, reading lines as needed and passing
+  // over the blanks of a plain line; false at the end of input.
+  bool FindTokenStart();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
-  // Reads the word at `at_` of a plain line into `token`.
-  void TakePlainWord(std::string& token);
+  // Reads the word at `at_` of a plain line.
+  std::string_view TakePlainWord();
   // Takes the word at the read position of an edited line and its blank delimiter into
   // `word`; false when editing leaves nothing of it.
   bool TakeEditedWord(std::string& word);
@@ -120,13 +125,14 @@ class SourceReader {
   // came (`rawLine_`, plain); the line edit would only reduce its blanks and raise its case,
   // which the tokenizer does for the bytes of each token. Any other line is edited first
   // (`editedLine_`), and each of its words again where quotes may have protected it.
-  std::string rawLine_;
+  std::string_view rawLine_;
   std::string editedLine_;
   bool plain_ = true;
   size_t at_ = 0;
   // For an edited line: the column of each of its bytes in the line as read.
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
+  std::string token_;  // a token that is not given where it lies: edited or joined
 };
 
 }  // namespace zyk

@@ -12,7 +12,7 @@ StatementEnd Recover(CompileState& state, Recovery recovery) {
 }
 
 StepEnd ReadValueToken(CompileState& state, std::string_view missing) {
-  const std::string& token = state.NextToken();
+  std::string_view token = state.NextToken();
   if (token.empty()) return StatementEnd::UnexpectedEnd;
   if (token == ";" && !missing.empty()) {
     state.diagnostics.Report(missing);
@@ -37,7 +37,7 @@ StatementEnd SkipStatement(CompileState& state) {
 
 void ExpectSemicolon(CompileState& state) {
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token == ";") return;
     state.diagnostics.ReportAtLine("?Expected \";\"");
     if (token.empty()) return;

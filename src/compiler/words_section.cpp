@@ -22,7 +22,7 @@ constexpr int kTerminate = 17;
 
 // The modifier's class number (its index in WordClassNames); the last-reference modifier
 // answers to both of its names.
-std::optional<int> ModifierClass(const std::string& token) {
+std::optional<int> ModifierClass(std::string_view token) {
   if (token == keywords::kLastReference) return kLastObject;
   return keywords::WordClassNames.Find(token);
 }
@@ -40,7 +40,7 @@ uint16_t ApplyModifier(uint16_t bits, int modifier) {
 
 StatementEnd CompileWordStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
-  std::string word = state.currentToken;
+  std::string word(state.currentToken);
   if (StepEnd end = ReadValueToken(state, "?No lexical value for word")) return *end;
   uint16_t bits = 0;
   std::optional<int16_t> value = ParseNumber(state.currentToken);
@@ -54,7 +54,7 @@ StatementEnd CompileWordStatement(CompileState& state) {
   }
   state.Mention(SourceMention::OfWord(word, *value, true));
   for (;;) {
-    const std::string& token = state.NextToken();
+    std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;
     if (token == ";") break;
     // A special modifier survives only as the last one of the statement.

@@ -82,6 +82,16 @@ class TextInput {
     (void)history;
     return ReadLine(line);
   }
+  // Reads the next line like ReadLine and gives a view of it, valid until the next read or
+  // the end of this object: a host may give the bytes where it read them, uncopied.
+  virtual bool ReadLineView(std::string_view& line) {
+    bool read = ReadLine(viewedLine_);
+    line = viewedLine_;
+    return read;
+  }
+
+ private:
+  std::string viewedLine_;  // the line ReadLineView gives, read by ReadLine
 };
 
 // The suffix of the temporary file a new file is written to, beside the file it replaces.

@@ -356,8 +356,19 @@ class PosixTextInput : public TextInput {
 
   // A line ends at LF, at CR LF, or at a CR not followed by LF (an old-style editor's line end).
   bool ReadLine(std::string& line) override {
-    line.clear();
+    std::string_view view;
+    bool read = ReadLineView(view);
+    line.assign(view);
+    return read;
+  }
+
+  // A line that lies inside the block read is given where it lies; one that runs over the
+  // end of the block is gathered in `joined_`.
+  bool ReadLineView(std::string_view& line) override {
+    line = {};
     if (AtEnd()) return false;
+    joined_.clear();
+    bool joining = false;
     for (;;) {
       if (pos_ == len_ && !Fill()) {
         ended_ = true;
@@ -370,22 +381,29 @@ class PosixTextInput : public TextInput {
       size_t stop = std::min(crAt_, ctrlZAt_);
       const char* newline = static_cast<const char*>(std::memchr(start, '\n', stop - pos_));
       size_t end = newline != nullptr ? static_cast<size_t>(newline - buf_) : stop;
-      line.append(start, end - pos_);
+      std::string_view piece(start, end - pos_);
       pos_ = end;
       if (newline != nullptr) {
         ++pos_;
-        break;
+        line = Finish(piece, joining);
+        return true;
       }
       if (end == ctrlZAt_ && end < len_) {
         ended_ = true;
-        break;
+        line = Finish(piece, joining);
+        return true;
       }
       if (end == crAt_ && end < len_) {
         ++pos_;
+        // Looking for the LF may read the next block over the piece: it is gathered first.
+        line = Finish(piece, joining || pos_ == len_);
         SkipLineFeedAfterCarriageReturn();
-        break;
+        return true;
       }
+      joined_.append(piece);
+      joining = true;
     }
+    line = joined_;
     return true;
   }
 
@@ -414,6 +432,13 @@ class PosixTextInput : public TextInput {
     return true;
   }
 
+  // The line whose last piece is `piece`: the piece itself, or with the pieces before it.
+  std::string_view Finish(std::string_view piece, bool gathered) {
+    if (!gathered) return piece;
+    joined_.append(piece);
+    return joined_;
+  }
+
   // The offset of the first `c` of the block from `from` on; the block's length when none.
   size_t FindInBlock(char c, size_t from) const {
     const void* found = std::memchr(buf_ + from, c, len_ - from);
@@ -434,6 +459,7 @@ class PosixTextInput : public TextInput {
   size_t len_ = 0;
   size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
   size_t ctrlZAt_ = 0;  // the next Ctrl-Z, likewise
+  std::string joined_;  // a line read over the end of a block
 };
 
 class PosixTextOutput : public TextOutput {

@@ -17,13 +17,6 @@ std::optional<int> KeywordTable::Find(std::string_view token, int from, int to) 
   return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> GroupedKeywordTable::Find(std::string_view token) const {
-  if (token.empty()) return std::nullopt;
-  int position = index->Find(token);
-  if (position < 0) return std::nullopt;
-  return std::make_pair(position / 16, position % 16);
-}
-
 namespace keywords {
 namespace {
 

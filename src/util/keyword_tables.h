@@ -10,6 +10,15 @@
 
 namespace zyk {
 
+// A token as the keyword indexes look it up: all of them place a name alike, so its slot is
+// found once for every table the token is tried in.
+struct KeywordKey {
+  constexpr explicit KeywordKey(std::string_view token);
+  std::string_view name;
+  size_t slot;
+  bool number;  // it starts with a digit, which no name does (unless a table says so)
+};
+
 // A hash index over the names of a table: each name with the position (0 = the table's first
 // entry) of its first occurrence; empty names are left out. Built when the program is compiled.
 struct KeywordIndex {
@@ -19,10 +28,12 @@ struct KeywordIndex {
     int entry;  // the position + 1; 0: an empty slot
   };
   std::array<Slot, kSlots> slots{};
+  bool digitFirst = false;  // some name starts with a digit
 
   // Adds a name unless it is there already.
   constexpr void Add(std::string_view name, int position) {
     if (name.empty()) return;
+    if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
     for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0) {
         slots[slot] = Slot{name, position + 1};
@@ -31,14 +42,16 @@ struct KeywordIndex {
       if (slots[slot].name == name) return;
     }
   }
-  // The position of the first entry equal to `name`, or -1.
-  constexpr int Find(std::string_view name) const {
-    for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
-      if (slots[slot].entry == 0 || slots[slot].name == name) return slots[slot].entry - 1;
+  // The position of the first entry equal to the key's name, or -1.
+  constexpr int Find(const KeywordKey& key) const {
+    // A number is no name: most tokens that are not names are numbers.
+    if (key.number && !digitFirst) return -1;
+    for (size_t slot = key.slot;; slot = (slot + 1) % kSlots) {
+      if (slots[slot].entry == 0 || slots[slot].name == key.name) return slots[slot].entry - 1;
     }
   }
+  constexpr int Find(std::string_view name) const { return Find(KeywordKey(name)); }
 
- private:
   // The length and three of the characters tell the names of a table well enough apart.
   static constexpr size_t First(std::string_view name) {
     auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(name[i])); };
@@ -49,6 +62,11 @@ struct KeywordIndex {
     return (hash ^ (hash >> 15)) % kSlots;
   }
 };
+
+constexpr KeywordKey::KeywordKey(std::string_view token)
+    : name(token),
+      slot(KeywordIndex::First(token)),
+      number(!token.empty() && token[0] >= '0' && token[0] <= '9') {}
 
 // A one-dimensional table whose first entry has index `first` (possibly negative).
 // Empty entries keep their index reserved and never match.
@@ -63,7 +81,12 @@ struct KeywordTable {
   // The index of the entry equal to `token`, compared in ascending index order over
   // `from`..`to` (clipped to the table); no equal entry gives nothing.
   std::optional<int> Find(std::string_view token, int from, int to) const;
-  std::optional<int> Find(std::string_view token) const { return Find(token, first, last); }
+  std::optional<int> Find(const KeywordKey& key) const {
+    int position = key.name.empty() ? -1 : index->Find(key);
+    if (position < 0) return std::nullopt;
+    return first + position;
+  }
+  std::optional<int> Find(std::string_view token) const { return Find(KeywordKey(token)); }
 };
 
 // A table of groups of 16 bit names, searched by ascending group, then ascending bit.
@@ -75,7 +98,14 @@ struct GroupedKeywordTable {
 
   std::string_view Name(int group, int bit) const { return names[group][bit]; }
   // (group, bit) of the first equal entry.
-  std::optional<std::pair<int, int>> Find(std::string_view token) const;
+  std::optional<std::pair<int, int>> Find(const KeywordKey& key) const {
+    int position = key.name.empty() ? -1 : index->Find(key);
+    if (position < 0) return std::nullopt;
+    return std::make_pair(position / 16, position % 16);
+  }
+  std::optional<std::pair<int, int>> Find(std::string_view token) const {
+    return Find(KeywordKey(token));
+  }
 };
 
 namespace keywords {

@@ -1,7 +1,6 @@
 #include "util/text_utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace zyk {
@@ -37,12 +36,21 @@ void AppendRightAligned(std::string& text, long value, size_t width) {
 }
 
 size_t WriteRightAligned(char* out, long value, size_t width) {
+  // The digits from the last one back: a line number every line, so no general formatting.
   char digits[kRightAlignedRoom];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  size_t length = static_cast<size_t>(end - digits);
+  char* end = digits + sizeof digits;
+  char* first = end;
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  size_t length = static_cast<size_t>(end - first);
   size_t blanks = length < width ? std::min(width, kRightAlignedRoom) - length : 0;
   std::fill(out, out + blanks, ' ');
-  std::copy(digits, end, out + blanks);
+  std::copy(first, end, out + blanks);
   return blanks + length;
 }
 
@@ -92,6 +100,17 @@ std::optional<uint32_t> DecimalValue(std::string_view digits, uint32_t limit) {
 }  // namespace
 
 std::optional<int16_t> ParseNumber(std::string_view text) {
+  // Most numbers of a source are a few decimal digits: read those in one short loop.
+  if (!text.empty() && text.size() <= 5 && text[0] >= '0' && text[0] <= '9') {
+    int value = 0;
+    for (char c : text) {
+      auto digit = static_cast<unsigned>(c - '0');
+      if (digit > 9) return std::nullopt;
+      value = value * 10 + static_cast<int>(digit);
+    }
+    if (value > 32767) return std::nullopt;
+    return static_cast<int16_t>(value);
+  }
   bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;

@@ -136,7 +136,7 @@ class ReferenceReader {
 
  private:
   bool EnsureLine() {
-    std::string raw;
+    std::string_view raw;
     while (at_ >= line_.size()) {
       if (!lines_.ReadLine(raw)) return false;
       line_ = EditString(raw, edit::kSourceLine);
@@ -153,14 +153,14 @@ class ReferenceReader {
         at_ = close + 1;
         return line_.substr(0, close + 1);
       }
-      std::string next;
+      std::string_view next;
       do {
         if (!lines_.ReadLine(next)) {
           line_.clear();
           return "";
         }
       } while (next.empty());
-      line_ = line_ + "\r\n" + next;
+      line_ = line_ + "\r\n" + std::string(next);
       if (line_.size() > 255) line_.resize(255);
       if (line_.size() > 128) {
         line_.clear();

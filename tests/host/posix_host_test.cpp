@@ -18,6 +18,13 @@ std::vector<std::string> ReadAllLines(TextInput& in) {
   return lines;
 }
 
+std::vector<std::string> ReadAllLineViews(TextInput& in) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (in.ReadLineView(line)) lines.emplace_back(line);
+  return lines;
+}
+
 TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
   TempDir dir;
   PosixHost host;
@@ -43,6 +50,7 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
       {std::string(65535, 'x') + "\r\nb", {std::string(65535, 'x'), "b"}},
       {std::string(65535, 'x') + "\rb", {std::string(65535, 'x'), "b"}},
       {std::string(65535, 'x') + "\r", {std::string(65535, 'x')}},
+      {std::string(65530, 'x') + "\n0123456789\r\nz", {std::string(65530, 'x'), "0123456789", "z"}},
       // A byte-order mark is skipped at the start of the file only.
       {"\xEF\xBB\xBF"
        "a\r\nb",
@@ -69,6 +77,10 @@ TEST(PosixHostTest, TextLinesEndsAndCtrlZ) {
     EXPECT_EQ(error, 0);
     EXPECT_EQ(ReadAllLines(*in), expected);
     EXPECT_TRUE(in->AtEnd());
+    // The same lines as views, where they lie in the block read or gathered over two.
+    in = host.files().OpenText(dir.path().string() + "/t.txt", error);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(ReadAllLineViews(*in), expected);
   }
 }
 

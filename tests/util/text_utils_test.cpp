@@ -42,12 +42,15 @@ struct NumberCase {
 
 TEST(TextUtilsTest, ParseNumber) {
   const NumberCase cases[] = {
-      {"0", true, 0},       {"12", true, 12},         {"32767", true, 32767},   {"32768", false, 0},
-      {"-1", true, -1},     {"-32767", true, -32767}, {"-32768", true, -32768}, {"$1F", true, 31},
-      {"$1f", true, 31},    {"$7FFF", true, 32767},   {"$8000", true, -32768},  {"$FFFF", true, -1},
-      {"$10000", false, 0}, {"-32769", false, 0},     {"-$10", true, -16},      {"$", false, 0},
-      {"-", false, 0},      {"", false, 0},           {"1A", false, 0},         {"+1", false, 0},
-      {"00012", true, 12},  {"$G", false, 0},         {"1 ", false, 0},
+      {"0", true, 0},           {"12", true, 12},        {"32767", true, 32767},
+      {"32768", false, 0},      {"-1", true, -1},        {"-32767", true, -32767},
+      {"-32768", true, -32768}, {"$1F", true, 31},       {"$1f", true, 31},
+      {"$7FFF", true, 32767},   {"$8000", true, -32768}, {"$FFFF", true, -1},
+      {"$10000", false, 0},     {"-32769", false, 0},    {"-$10", true, -16},
+      {"$", false, 0},          {"-", false, 0},         {"", false, 0},
+      {"1A", false, 0},         {"+1", false, 0},        {"00012", true, 12},
+      {"$G", false, 0},         {"1 ", false, 0},        {"9999", true, 9999},
+      {"0x1", false, 0},        {"7-", false, 0},
   };
   for (const NumberCase& c : cases) {
     auto value = ParseNumber(c.text);
@@ -62,6 +65,28 @@ TEST(TextUtilsTest, BitMask) {
   EXPECT_EQ(BitMask(0), 1);
   EXPECT_EQ(BitMask(14), 16384);
   EXPECT_EQ(BitMask(15), 0x8000);
+}
+
+}  // namespace
+}  // namespace zyk
+
+namespace zyk {
+namespace {
+
+TEST(TextUtilsTest, RightAlignedNumbers) {
+  const std::pair<long, const char*> cases[] = {
+      {0, "     0"},
+      {7, "     7"},
+      {40001, " 40001"},
+      {123456, "123456"},
+      {1234567, "1234567"},
+      {-5, "    -5"},
+      {-9223372036854775807L - 1, "-9223372036854775808"}};
+  for (const auto& [value, expected] : cases) {
+    std::string text = "x";
+    AppendRightAligned(text, value, 6);
+    EXPECT_EQ(text, std::string("x") + expected) << value;
+  }
 }
 
 }  // namespace
