@@ -396,8 +396,7 @@ void MessageTextTokens(const std::vector<std::string>& lines, TokenEncoder& toke
 // PARAMETERS, and words and numbers classed by what the index and the section say of them.
 class SourceTokenizer {
  public:
-  SourceTokenizer(const AnswerContext& context, TokenEncoder& tokens)
-      : context_(context), tokens_(tokens) {
+  SourceTokenizer(const AnswerContext& context, TokenEncoder& tokens) : tokens_(tokens) {
     std::vector<const Mention*> mentions = context.analysis.index->InFile(context.file);
     for (const Mention* mention : mentions) byLine_[mention->place.line].push_back(mention);
     section_ = mentions.empty() ? -1 : mentions.front()->section;
@@ -467,7 +466,6 @@ class SourceTokenizer {
   }
 
   static constexpr int kParametersSection = 3;
-  const AnswerContext& context_;
   TokenEncoder& tokens_;
   std::unordered_map<long, std::vector<const Mention*>> byLine_;
   int section_ = -1;
