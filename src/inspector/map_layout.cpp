@@ -162,8 +162,7 @@ struct Part {
 
 class Walker {
  public:
-  Walker(const MapGraph& graph, MapLayout& layout)
-      : graph_(graph), layout_(layout), steps_(StepsOf(graph)) {}
+  Walker(const MapGraph& graph, MapLayout& layout) : layout_(layout), steps_(StepsOf(graph)) {}
 
   // Places every room of the part that contains `seed`, relative to the seed at 0, 0.
   Part WalkFrom(int seed) {
@@ -233,7 +232,6 @@ class Walker {
     part.height = maxY - minY + 1;
   }
 
-  const MapGraph& graph_;
   MapLayout& layout_;
   std::vector<std::vector<Step>> steps_;
   int partNumber_ = 0;
