@@ -99,9 +99,8 @@ bool SourceLines::ReadLine(std::string_view& line) {
   CloseFinishedInclude();
   if (position_.includeActive) {
     include_->ReadLineView(line);
-  } else {
-    if (main_ == nullptr || main_->AtEnd()) return false;
-    main_->ReadLineView(line);
+  } else if (main_ == nullptr || !main_->ReadLineView(line)) {
+    return false;
   }
   position_.CountLine();
   return true;
