@@ -25,7 +25,7 @@ constexpr uint8_t kEndsLiteralWord = 2;  // a quote, while quoted literals are o
 constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' ' once edited
 constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
 constexpr uint8_t kBlank = 16;           // ' ' or one of the other blanks
-constexpr uint8_t kQuote = 32;  // a quote for the line edit, which looks at the low 7 bits
+constexpr uint8_t kQuote = 32;           // a quote to the line edit, by its low 7 bits
 
 constexpr std::array<uint8_t, 256> ByteKinds() {
   std::array<uint8_t, 256> kinds{};
