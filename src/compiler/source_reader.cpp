@@ -310,14 +310,10 @@ std::string_view SourceReader::ReadToken() {
   for (;;) {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
-    if (plain_ && (KindOf(first) & (kPlainBlank | kQuote)) == 0) {
+    if (plain_ && (KindOf(first) & kPlainBlank) == 0) {
       // A word of a plain line; none when it met a quote, and the line is edited now.
       std::string_view word = TakePlainWord();
       if (!word.empty()) return word;
-      continue;
-    }
-    if (plain_ && (KindOf(first) & kQuote) != 0) {
-      EditRestOfLine();
       continue;
     }
     if (first == kCommentMark) {
@@ -328,14 +324,16 @@ std::string_view SourceReader::ReadToken() {
       token_ = ReadLiteral(first);
       return token_;
     }
-    if (first == ';' || first == '=') {
-      NoteColumns(at_, at_ + 1);
-      ++at_;
-      return first == ';' ? ";" : "=";
-    }
+    if (first == ';' || first == '=') return TakeMark(first);
     if (TakeEditedWord(token_)) return token_;
   }
   return {};
+}
+
+std::string_view SourceReader::TakeMark(char mark) {
+  NoteColumns(at_, at_ + 1);
+  ++at_;
+  return mark == ';' ? ";" : "=";
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.
