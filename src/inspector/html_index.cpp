@@ -297,6 +297,7 @@ class IndexWriter {
   // The page, valid until the next one begins.
   const std::string& End() {
     w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
+    w_.Flush();
     return out_;
   }
 

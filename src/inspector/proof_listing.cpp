@@ -317,7 +317,7 @@ std::string ProofPage(const std::string& fileName, const ProofListing& listing) 
   w.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
   w.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName).Raw("\n");
   WriteProofBody(w, listing, "", 2);
-  w.Close().Raw("\n").Close().Raw("\n");
+  w.Close().Raw("\n").Close().Raw("\n").Flush();
   return out;
 }
 

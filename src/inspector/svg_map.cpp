@@ -119,6 +119,7 @@ class SvgWriter {
       HandOver(kBlockSize);
     }
     w_.Close().Raw("\n");
+    w_.Flush();
     HandOver(0);
     return std::move(out_);
   }
@@ -126,7 +127,9 @@ class SvgWriter {
  private:
   // Between elements: gives what is written to the sink once it holds `least` bytes.
   void HandOver(size_t least) {
-    if (sink_ == nullptr || out_.size() < least || out_.empty()) return;
+    if (sink_ == nullptr) return;
+    w_.Flush();
+    if (out_.size() < least || out_.empty()) return;
     sink_->Write(out_);
     out_.clear();
   }
