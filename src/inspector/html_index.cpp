@@ -877,9 +877,17 @@ class IndexWriter {
   void WriteProof() {
     Heading(kProof);
     w_.Open("div").Attribute("class", "proof").Raw("\n");
-    WriteProofBody(w_, MakeProofListing(game_), "proof-", 3);
+    WriteProofBody(w_, MakeProofListing(game_, ProofOrder()), "proof-", 3);
     w_.Close().Raw("\n");
     EndSection();
+  }
+
+  // The proof's nodes in the walk order of the game's map: the layout's own when the map
+  // drawn is the whole of it (each room once, so all of them when as many).
+  std::vector<int> ProofOrder() const {
+    size_t rooms = 0;
+    for (const NodeRecord& node : game_.nodes) rooms += node.isDefault ? 0 : 1;
+    return graph_.rooms.size() == rooms ? WalkOrder(graph_, layout_) : WalkOrder(MapOfGame(game_));
   }
 
   const IndexNames& names_;

@@ -376,11 +376,12 @@ MapLayout LayOutMap(const MapGraph& graph) {
   return layout;
 }
 
-std::vector<int> WalkOrder(const MapGraph& graph) {
+std::vector<int> WalkOrder(const MapGraph& graph) { return WalkOrder(graph, LayOutMap(graph)); }
+
+std::vector<int> WalkOrder(const MapGraph& graph, const MapLayout& layout) {
   std::vector<int> numbers;
-  for (int room : LayOutMap(graph).order) {
-    numbers.push_back(graph.rooms[static_cast<size_t>(room)].number);
-  }
+  numbers.reserve(layout.order.size());
+  for (int room : layout.order) numbers.push_back(graph.rooms[static_cast<size_t>(room)].number);
   return numbers;
 }
 

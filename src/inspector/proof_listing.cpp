@@ -256,9 +256,13 @@ class ProofBodyWriter {
 }  // namespace
 
 ProofListing MakeProofListing(const GameData& game) {
+  return MakeProofListing(game, WalkOrder(MapOfGame(game)));
+}
+
+ProofListing MakeProofListing(const GameData& game, const std::vector<int>& order) {
   ProofListing listing;
   ItemCollector collector(game);
-  for (int number : WalkOrder(MapOfGame(game))) {
+  for (int number : order) {
     const NodeRecord* node = game.Node(number);
     if (node == nullptr) continue;
     ProofNode entry{number, NodeTitle(game, *node), {}, ExitsOf(game, *node), {}};

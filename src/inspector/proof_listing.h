@@ -51,6 +51,8 @@ struct ProofListing {
 };
 
 ProofListing MakeProofListing(const GameData& game);
+// The same with the nodes in `order`, the walk order of the game's map (WalkOrder).
+ProofListing MakeProofListing(const GameData& game, const std::vector<int>& order);
 
 // The listing as plain text.
 void WriteProofListing(TextSink& out, const std::string& fileName, const ProofListing& listing);
