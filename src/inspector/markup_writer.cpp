@@ -44,6 +44,15 @@ MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view fi
   return *this;
 }
 
+MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
+                                      std::string_view second) {
+  BeginAttribute(name);
+  PutText(first);
+  PutText(second);
+  Put('"');
+  return *this;
+}
+
 MarkupWriter& MarkupWriter::RawAttribute(std::string_view name, std::string_view markup) {
   BeginAttribute(name);
   Put(markup);

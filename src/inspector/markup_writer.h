@@ -37,9 +37,10 @@ class MarkupWriter {
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
   MarkupWriter& RawAttribute(std::string_view name, std::string_view markup);
-  // The value made of texts and a number, as in href="rooms-2.html#node-600".
+  // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,
                           std::string_view third, int64_t value);
+  MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second);
   // Content: a game text, escaped; a number.
   MarkupWriter& Text(std::string_view latin1);
   MarkupWriter& Number(int64_t value);

@@ -164,13 +164,13 @@ class ProofBodyWriter {
   void Write() {
     for (const ProofNode& node : listing_.nodes) WriteNode(node);
     if (!listing_.elsewhere.empty()) {
-      w_.Open("section").Attribute("id", prefix_ + "elsewhere").Raw("\n");
+      w_.Open("section").Attribute("id", prefix_, "elsewhere").Raw("\n");
       w_.Element(Heading(0), "Items elsewhere").Raw("\n");
       WriteItemList(listing_.elsewhere);
       w_.Close().Raw("\n");
     }
     if (!listing_.unreferenced.empty()) {
-      w_.Open("section").Attribute("id", prefix_ + "unreferenced").Raw("\n");
+      w_.Open("section").Attribute("id", prefix_, "unreferenced").Raw("\n");
       w_.Element(Heading(0), "Messages no node or item refers to").Raw("\n");
       w_.Element("p", "The game's own logic may still show them.").Raw("\n");
       for (const ProofText& text : listing_.unreferenced) WriteText(text, "message-");
@@ -197,16 +197,16 @@ class ProofBodyWriter {
 
   void WriteText(const ProofText& text, std::string_view anchor) {
     w_.Open(Heading(1));
-    if (!anchor.empty()) w_.Attribute("id", prefix_ + std::string(anchor), text.number);
-    w_.Text(text.label + ", message ").Number(text.number).Close().Raw("\n");
+    if (!anchor.empty()) w_.Attribute("id", prefix_, anchor, "", text.number);
+    w_.Text(text.label).Text(", message ").Number(text.number).Close().Raw("\n");
     WriteLines(text);
     w_.Raw("\n");
   }
 
   void WriteNode(const ProofNode& node) {
-    w_.Open("section").Attribute("id", prefix_ + "node-", node.number).Raw("\n");
+    w_.Open("section").Attribute("id", prefix_, "node-", "", node.number).Raw("\n");
     w_.Open(Heading(0)).Text("Node ").Number(node.number);
-    if (!node.title.empty()) w_.Text(": " + node.title);
+    if (!node.title.empty()) w_.Text(": ").Text(node.title);
     w_.Close().Raw("\n");
     for (const ProofText& text : node.texts) WriteText(text, "");
     if (!node.exits.empty()) {
@@ -222,13 +222,15 @@ class ProofBodyWriter {
   }
 
   void WriteExit(const ProofExit& exit) {
-    w_.Open("li").Text(ExitDirection(exit) + ": ");
+    w_.Open("li").Text(exit.direction);
+    if (exit.conditional) w_.Text(" (conditional)");
+    w_.Text(": ");
     if (exit.target == 0 || exit.missing) {
       w_.Text(ExitTarget(exit));
     } else {
-      w_.Open("a").Attribute("href", "#" + prefix_ + "node-", exit.target);
+      w_.Open("a").Attribute("href", "#", prefix_, "node-", exit.target);
       w_.Number(exit.target).Close();
-      if (!exit.title.empty()) w_.Text(", " + exit.title);
+      if (!exit.title.empty()) w_.Text(", ").Text(exit.title);
     }
     w_.Close().Raw("\n");
   }
@@ -236,11 +238,11 @@ class ProofBodyWriter {
   void WriteItemList(const std::vector<ProofItem>& items) {
     w_.Open("ul").Raw("\n");
     for (const ProofItem& item : items) {
-      w_.Open("li").Attribute("id", prefix_ + "item-", item.number);
+      w_.Open("li").Attribute("id", prefix_, "item-", "", item.number);
       if (item.depth > 0)
         w_.Attribute("style", "margin-left: " + std::to_string(item.depth) + "em");
-      if (!item.relation.empty()) w_.Text(item.relation + ": ");
-      w_.Text("#").Number(item.number).Text(" " + item.name);
+      if (!item.relation.empty()) w_.Text(item.relation).Text(": ");
+      w_.Text("#").Number(item.number).Text(" ").Text(item.name);
       if (item.description.number != 0) WriteLines(item.description);
       w_.Close().Raw("\n");
     }
