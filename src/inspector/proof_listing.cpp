@@ -15,8 +15,9 @@ constexpr const char* kDirectionWords[] = {
     "",          "North",     "South",     "East",      "West", "Up", "Down",
     "Northeast", "Northwest", "Southeast", "Southwest", "In",   "Out"};
 constexpr const char* kPDirectionWords[] = {
-    "",            "P-North",     "P-South",     "P-East", "P-West", "P-Up", "P-Down",
-    "P-Northeast", "P-Northwest", "P-Southeast", "P-Southwest", "P-In", "P-Out"};
+    "",       "P-North",     "P-South",     "P-East",      "P-West",      "P-Up",
+    "P-Down", "P-Northeast", "P-Northwest", "P-Southeast", "P-Southwest", "P-In",
+    "P-Out"};
 constexpr const char* kNodeMessageLabels[] = {"MESSAGE(0)", "MESSAGE(1)"};
 // What a node's exits hold when its statement names none, per direction.
 constexpr int16_t kDefaultExits[] = {0, 0, 0, 0, 0, -112, -112, -112, -112, -112, -112, -133, -134};

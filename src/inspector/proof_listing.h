@@ -16,8 +16,8 @@ namespace zyk::inspector {
 
 // The texts are views of the game's own (GameData outlives the listing) or of literals.
 struct ProofText {
-  int number = 0;                          // the message
-  std::string_view label;                  // "MESSAGE(0)", "MESSAGE(1)", "Description"
+  int number = 0;                           // the message
+  std::string_view label;                   // "MESSAGE(0)", "MESSAGE(1)", "Description"
   std::span<const std::string_view> lines;  // empty when the message has no text
 };
 
