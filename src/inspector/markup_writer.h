@@ -99,8 +99,25 @@ class MarkupWriter {
       PutLong(bytes);
       return;
     }
-    std::memcpy(block_.data() + used_, bytes.data(), bytes.size());
+    Copy(block_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
+  }
+  // Names and short markup are copied in two overlapping moves of a fixed size, which need
+  // no call; longer runs by memcpy.
+  static void Copy(char* to, const char* from, size_t size) {
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
   }
   void PutLong(std::string_view bytes);
   void PutText(std::string_view latin1);
