@@ -1,7 +1,9 @@
 #include "inspector/record_names.h"
 
+#include <algorithm>
 #include <array>
 
+#include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
 
 namespace zyk::inspector {
@@ -115,10 +117,7 @@ std::string ExitValueText(int16_t value, bool starred) {
   return text + std::to_string(value);
 }
 
-int NodeAttributeWord(int a) {
-  static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-  return a >= 1 && a <= keywords::NodeAttributeNames.last ? kWordOf[a] : 0;
-}
+int NodeAttributeWord(int a) { return std::max(node_word::ForAttribute(a), 0); }
 
 std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   std::vector<std::string> names;

@@ -18,7 +18,8 @@ std::string DirectionName(int d);
 // 8193..8204, otherwise the number; a starred one has "*" before it.
 std::string ExitValueText(int16_t value, bool starred);
 
-// The node record word that holds node attribute a (1..13 of NodeAttributeNames).
+// The node record word that holds node attribute a (1..13 of NodeAttributeNames), as the
+// layout gives it; 0 for another a.
 int NodeAttributeWord(int a);
 
 // The names of the bits set in node flag word `group` (0 or 1); a bit without a name
