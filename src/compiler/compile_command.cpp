@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "compiler/compile_messages.h"
 #include "compiler/cross_reference.h"
 #include "compiler/data_file.h"
 #include "compiler/data_file_format.h"
@@ -89,19 +90,18 @@ bool DataFileReplacesInclude(Host& host, const CompileNames& names) {
   return false;
 }
 
-constexpr const char* kNotReplaced = "?Data file is a source file, not replaced - ";
-
 // INCLUDE: the rest of the line names the include file.
 StatementEnd IncludeStatement(CompileState& state) {
   if (state.reader.includeActive()) {
-    state.diagnostics.Report("?Nested include files not allowed");
+    state.diagnostics.Report(messages::kNestedInclude, kAtReader);
     return StatementEnd::Done;
   }
   std::string name = IncludeFileName(state.reader.TakeRestOfLine(), ".FNS");
   int error = 0;
   auto include = state.host.files().OpenText(name, error);
   if (include == nullptr) {
-    state.diagnostics.ReportAtLine(IoErrorText(error) + " - " + name);
+    std::string failure = IoErrorText(error) + " - " + name;
+    state.diagnostics.Report({Severity::Failure, failure}, kAtReaderLine);
     return StatementEnd::Done;
   }
   state.names.includes.push_back(name);
@@ -113,7 +113,7 @@ StatementEnd IncludeStatement(CompileState& state) {
 StatementEnd DefineStatement(CompileState& state) {
   std::optional<int> section = keywords::SectionNames.Find(state.NextToken());
   if (!section) {
-    state.diagnostics.Report("?Illegal definition");
+    state.diagnostics.Report(messages::kIllegalDefinition, kAtReader);
     return StatementEnd::Skip;
   }
   auto entered = static_cast<DefinitionState>(*section);
@@ -138,7 +138,7 @@ StatementEnd CompileStatement(CompileState& state) {
     case DefinitionState::Menu: return CompileMenuStatement(state);
     case DefinitionState::None: break;
   }
-  state.diagnostics.Report("?Not within definition");
+  state.diagnostics.Report(messages::kNotWithinDefinition, kAtReader);
   return StatementEnd::Skip;
 }
 
@@ -165,7 +165,8 @@ void RunLaterStages(CompileState& state) {
   // The data file is written to a file of its own until it is closed, so an include file of
   // the same name was read whole; it is not to be replaced now.
   if (DataFileReplacesInclude(state.host, state.names)) {
-    state.diagnostics.ReportPlainError(kNotReplaced + state.names.dataFile);
+    state.diagnostics.Report(messages::kDataFileIsSource, kNowhere,
+                             {.argument = state.names.dataFile});
     state.keepDataFile = false;
   }
   FinishDataFile(state);
@@ -181,7 +182,7 @@ void CompileSource(CompileState& state) {
     StatementEnd end = CompileStatement(state);
     if (end == StatementEnd::Skip) end = SkipStatement(state);
     if (end == StatementEnd::UnexpectedEnd) {
-      state.diagnostics.Report("?Unxpected end of source file");
+      state.diagnostics.Report(messages::kUnexpectedEnd, kAtReader);
       return;
     }
   }
@@ -231,7 +232,7 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   state->observer = observer;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
-    console.WriteLine(kNotReplaced + names.dataFile);
+    console.WriteLine("?" + std::string(messages::kDataFileIsSource.text) + " - " + names.dataFile);
     return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);

@@ -1,5 +1,6 @@
 #include "compiler/cross_reference.h"
 
+#include "compiler/compile_messages.h"
 #include "compiler/item_links.h"
 #include "util/text_utils.h"
 
@@ -27,7 +28,8 @@ void JoinRelationList(CompileState& state, int i, int v, int relation) {
       ChainWalk walk = WalkChain(items, ChainWord::Pointer, head, i, false);
       if (walk.last != 0) attachedTo = walk.last;
     }
-    state.diagnostics.ReportNumbers("?Item #", i, " illegally references item #", attachedTo);
+    state.diagnostics.Report(messages::kItemIllegallyReferences, kAtReader,
+                             {.numbers = {i, attachedTo}});
     return;
   }
   // Short cuts may lead past an item only when nothing points to it.
@@ -81,7 +83,7 @@ void ReportUndefinedItems(CompileState& state) {
   int from = items.highestItemNumber < 0 ? 1 : items.highestItemNumber + 1;
   for (int v = from; v <= ItemTable::kHighest; ++v) {
     if ((items.status[static_cast<size_t>(v)] & item_status::kReferenced) != 0) {
-      state.diagnostics.ReportNumber("?Item #", v, " referenced but not defined");
+      state.diagnostics.Report(messages::kItemNotDefined, kAtReader, {.numbers = {v}});
     }
   }
 }
@@ -90,7 +92,7 @@ void ReportUnreferencedNodes(CompileState& state) {
   const NodeTables& nodes = state.nodes;
   for (int n = 1; n <= NodeTables::kHighestNode; ++n) {
     if (nodes.defined[static_cast<size_t>(n)] && !nodes.referenced[static_cast<size_t>(n)]) {
-      state.diagnostics.ReportNumber("%Unreferenced node #", n, "");
+      state.diagnostics.Report(messages::kUnreferencedNode, kAtReader, {.numbers = {n}});
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compiler/compile_messages.h"
 #include "compiler/data_file_format.h"
 #include "util/file_helpers.h"
 #include "util/little_endian.h"
@@ -136,14 +137,14 @@ long ItemsSize(const CompileState& state) {
 void CheckFieldSizes(CompileState& state) {
   const DataFileSizes& sizes = state.sizes;
   const struct {
-    const char* segment;
+    const Message& tooLarge;
     long size;
-  } fields[] = {{"Words", sizes.wordsSize}, {"Names", sizes.namesSize}, {"Menu", sizes.menuSize}};
+  } fields[] = {{messages::kWordsSegmentTooLarge, sizes.wordsSize},
+                {messages::kNamesSegmentTooLarge, sizes.namesSize},
+                {messages::kMenuSegmentTooLarge, sizes.menuSize}};
   for (const auto& field : fields) {
     if (field.size <= kLargestField) continue;
-    state.diagnostics.ReportPlainError(std::string("?") + field.segment +
-                                       " segment too large for the data file header - " +
-                                       std::to_string(field.size) + " bytes");
+    state.diagnostics.Report(field.tooLarge, kNowhere, {.numbers = {field.size}});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "compiler/item_links.h"
 
+#include "compiler/compile_messages.h"
 #include "compiler/node_record.h"
 #include "util/text_utils.h"
 
@@ -59,7 +60,7 @@ void JoinNodeChain(CompileState& state, int n) {
   int16_t location = items.Find(n)->Word(item_word::kLocation);
   if (location <= 0) return;
   if (location > state.nodes.highestNodeNumber) {
-    state.diagnostics.ReportNumber("?Node for item #", n, " not defined yet");
+    state.diagnostics.Report(messages::kNodeForItemNotDefined, kAtReader, {.numbers = {n}});
     return;
   }
   if (state.dataFile == nullptr) return;
@@ -86,7 +87,8 @@ void JoinNodeChain(CompileState& state, int n) {
 // Players, chained through "NEXT_PLAYER" in source order.
 void JoinPlayerChain(CompileState& state, int n, int placements) {
   ItemTable& items = state.items;
-  if (placements == 0) state.diagnostics.ReportNumber("%Item #", n, " not linked");
+  if (placements == 0)
+    state.diagnostics.Report(messages::kItemNotLinked, kAtReader, {.numbers = {n}});
   if (items.lastPlayer > 0) {
     if (ItemRecord* previous = items.Find(items.lastPlayer)) {
       previous->SetWord(item_word::kNextPlayer, static_cast<int16_t>(n));
@@ -112,7 +114,7 @@ bool LinkParts(CompileState& state, int n) {
   ItemRecord* partRecord = items.Find(part);
   if (partRecord == nullptr) return true;
   if (partRecord->Word(item_word::kBackLink) != part) {
-    state.diagnostics.ReportNumbers("?Item #", n, " illegally references item #", part);
+    state.diagnostics.Report(messages::kItemIllegallyReferences, kAtReader, {.numbers = {n, part}});
     return false;
   }
   partRecord->SetWord(item_word::kBackLink, item.Word(item_word::kBackLink));
@@ -183,7 +185,7 @@ bool EndsWithoutItem(const ChainWalk& walk) {
 }
 
 void ReportCircularChain(CompileState& state, int n) {
-  state.diagnostics.ReportNumber("?Item #", n, " linked into a circular chain");
+  state.diagnostics.Report(messages::kItemInCircularChain, kAtReader, {.numbers = {n}});
 }
 
 void ProcessItemLinks(CompileState& state, int n, int16_t existingWordValue) {
@@ -193,13 +195,13 @@ void ProcessItemLinks(CompileState& state, int n, int16_t existingWordValue) {
   ItemRecord& item = *items.Find(n);
   Diagnostics& diagnostics = state.diagnostics;
   if (item.Word(item_word::kNextItem) == n) {
-    diagnostics.ReportNumber("?Item #", n, " linked to itself");
+    diagnostics.Report(messages::kItemLinkedToItself, kAtReader, {.numbers = {n}});
     return;
   }
   int16_t location = item.Word(item_word::kLocation);
   int placements = location != 0 ? 1 : 0;
   if (location > NodeTables::kHighestNode) {
-    diagnostics.ReportNumber("?Item #", n, " illegally linked");
+    diagnostics.Report(messages::kItemIllegallyLinked, kAtReader, {.numbers = {n}});
     return;
   }
   if (item.IsPlayer()) {
@@ -210,15 +212,16 @@ void ProcessItemLinks(CompileState& state, int n, int16_t existingWordValue) {
   if (!LinkParts(state, n)) return;
   for (int relation : item_word::kRelations) {
     if (item.Word(relation) > ItemTable::kHighest) {
-      diagnostics.ReportNumber("?Item #", n, " illegally linked");
+      diagnostics.Report(messages::kItemIllegallyLinked, kAtReader, {.numbers = {n}});
       return;
     }
   }
   for (int relation : item_word::kRelations) {
     if (item.Word(relation) != 0) ++placements;
   }
-  if (placements == 0) diagnostics.ReportNumber("%Item #", n, " not linked");
-  if (placements > 1) diagnostics.ReportNumber("?Item #", n, " multiply linked");
+  if (placements == 0) diagnostics.Report(messages::kItemNotLinked, kAtReader, {.numbers = {n}});
+  if (placements > 1)
+    diagnostics.Report(messages::kItemMultiplyLinked, kAtReader, {.numbers = {n}});
 }
 
 }  // namespace zyk

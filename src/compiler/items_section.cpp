@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/compile_messages.h"
 #include "compiler/item_links.h"
 #include "util/file_helpers.h"
 #include "util/keyword_tables.h"
@@ -99,11 +100,11 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
       uint16_t bits = 0;
       int16_t lexical = state.vocabulary.LookupWord(value, &bits);
       if (lexical == Vocabulary::kNotFound) {
-        diagnostics.Report("?Illegal adjective", value);
+        diagnostics.Report(messages::kIllegalAdjective, kAtReader, {.argument = value});
         return std::nullopt;
       }
       if ((bits & word_bits::kAdjective) == 0) {
-        diagnostics.Report("?Non-adjective specified", value);
+        diagnostics.Report(messages::kNonAdjective, kAtReader, {.argument = value});
         return std::nullopt;
       }
       return lexical;
@@ -111,7 +112,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
     case ValueKind::Direction: {
       auto direction = keywords::DirectionNames.Find(value, 1, keywords::kLastBlockDirection);
       if (!direction) {
-        diagnostics.Report("?Illegal direction", value);
+        diagnostics.Report(messages::kIllegalDirection, kAtReader, {.argument = value});
         return std::nullopt;
       }
       return static_cast<int16_t>(*direction);
@@ -119,7 +120,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
     case ValueKind::Disposition: {
       auto disposition = keywords::DispositionNames.Find(value);
       if (!disposition) {
-        diagnostics.Report("?Illegal disposition", value);
+        diagnostics.Report(messages::kIllegalDisposition, kAtReader, {.argument = value});
         return std::nullopt;
       }
       return static_cast<int16_t>(*disposition);
@@ -127,7 +128,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
     case ValueKind::Place: {
       auto place = keywords::PlaceNames.Find(value);
       if (!place) {
-        diagnostics.Report("?Illegal place value", value);
+        diagnostics.Report(messages::kIllegalPlaceValue, kAtReader, {.argument = value});
         return std::nullopt;
       }
       return static_cast<int16_t>(*place);
@@ -135,7 +136,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
     case ValueKind::Number:
     case ValueKind::BodyPartState: break;
   }
-  diagnostics.Report("?Illegal specification", value);
+  diagnostics.Report(messages::kIllegalSpecification, kAtReader, {.argument = value});
   return std::nullopt;
 }
 
@@ -189,13 +190,14 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 
 // One attribute "name = value" whose name has been read and classified.
 StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
-  if (StepEnd end = ExpectEquals(state, kMissingAssignedValue, Recovery::Skip)) return end;
-  if (StepEnd end = ReadValueToken(state, kMissingAssignedValue)) return end;
+  if (StepEnd end = ExpectEquals(state, &messages::kMissingSpecification, Recovery::Skip))
+    return end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingSpecification)) return end;
   std::string_view value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);
     if (!partState) {
-      state.diagnostics.Report("?Illegal body part state");
+      state.diagnostics.Report(messages::kIllegalBodyPartState, kAtReader);
       return StatementEnd::Skip;
     }
     StoreAttribute(record, attribute.number, static_cast<int16_t>(*partState));
@@ -223,7 +225,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       auto [group, bit] = *flag;
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
-        diagnostics.Report("?Type mismatch", token);
+        diagnostics.Report(messages::kTypeMismatch, kAtReader, {.argument = token});
         return Recover(state, Recovery::ExpectSemicolon);
       }
       if (kind == ItemKind::Undecided) kind = flagKind;
@@ -232,11 +234,11 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
     }
     std::optional<Attribute> attribute = FindAttribute(key);
     if (!attribute) {
-      diagnostics.Report("?Illegal item attribute", token);
+      diagnostics.Report(messages::kIllegalItemAttribute, kAtReader, {.argument = token});
       return StatementEnd::Skip;
     }
     if (Conflicts(kind, attribute->kind)) {
-      diagnostics.Report("?Type mismatch");
+      diagnostics.Report(messages::kTypeMismatch, kAtReader);
       return StatementEnd::Skip;
     }
     if (kind == ItemKind::Undecided) kind = attribute->kind;
@@ -257,7 +259,7 @@ void StoreItemName(CompileState& state, ItemRecord& record, const std::string& n
   }
   record.SetWord(item_word::kNamePosition, static_cast<int16_t>(area.length));
   if (area.length + length > ItemNameArea::kCapacity) {
-    state.diagnostics.ReportPlainError("?Item name area exhausted");
+    state.diagnostics.Report(messages::kItemNameAreaExhausted, kNowhere);
     return;
   }
   for (long i = 0; i < length; ++i) {
@@ -301,7 +303,7 @@ StatementEnd CompileItemStatement(CompileState& state) {
   std::string nameWords;
   int16_t number = 0;
   for (;;) {
-    if (StepEnd end = ReadValueToken(state, "?Missing item number")) return *end;
+    if (StepEnd end = ReadValueToken(state, &messages::kMissingItemNumber)) return *end;
     std::string_view token = state.currentToken;
     if (auto value = ParseNumber(token)) {
       number = *value;
@@ -310,13 +312,13 @@ StatementEnd CompileItemStatement(CompileState& state) {
     AppendNameWord(nameWords, token);
   }
   if (number < 1 || number > ItemTable::kHighest) {
-    diagnostics.ReportNumber("?Illegal item lexical value of ", number, "");
+    diagnostics.Report(messages::kIllegalItemLexicalValue, kAtReader, {.numbers = {number}});
     return Recover(state, Recovery::ExpectSemicolon);
   }
   const int n = number;
   uint8_t& status = items.status[static_cast<size_t>(n)];
   if ((status & item_status::kDefined) != 0) {
-    diagnostics.ReportNumber("?Multiply defined item #", n, "");
+    diagnostics.Report(messages::kMultiplyDefinedItem, kAtReader, {.numbers = {n}});
     return StatementEnd::Skip;
   }
   status |= item_status::kDefined;

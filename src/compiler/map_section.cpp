@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/compile_messages.h"
 #include "util/diagnostics.h"
 #include "util/file_helpers.h"
 #include "util/keyword_tables.h"
@@ -70,7 +71,7 @@ class NodeStatement {
       }
       std::optional<NodeTarget> target = FindTarget(key);
       if (!target) {
-        diagnostics_.Report("?Illegal node attribute", token);
+        diagnostics_.Report(messages::kIllegalNodeAttribute, kAtReader, {.argument = token});
         return StatementEnd::Skip;
       }
       if (StepEnd end = Assign(*target)) return *end;
@@ -80,17 +81,18 @@ class NodeStatement {
  private:
   // One assignment "target = value".
   StepEnd Assign(const NodeTarget& target) {
-    if (StepEnd end = ExpectEquals(state_, kMissingAssignedValue, Recovery::ExpectSemicolon)) {
+    if (StepEnd end =
+            ExpectEquals(state_, &messages::kMissingSpecification, Recovery::ExpectSemicolon)) {
       return end;
     }
-    if (StepEnd end = ReadValueToken(state_, kMissingAssignedValue)) return end;
+    if (StepEnd end = ReadValueToken(state_, &messages::kMissingSpecification)) return end;
     std::string_view text = state_.currentToken;
     bool starred = text[0] == '*';
     if (starred) text.remove_prefix(1);
     int16_t value = 0;
     if (text.empty()) {
       // A star with nothing after it names no value.
-      diagnostics_.Report("?Illegal specification", "*");
+      diagnostics_.Report(messages::kIllegalSpecification, kAtReader, {.argument = "*"});
       return StatementEnd::Skip;
     } else if (auto direction = keywords::DirectionNames.Find(text)) {
       value = static_cast<int16_t>(kDirectionValueBase + *direction);
@@ -100,12 +102,12 @@ class NodeStatement {
                node_word::ForAttribute(target.number) == node_word::kNodePlace) {
       auto place = keywords::PlaceNames.Find(text);
       if (!place) {
-        diagnostics_.Report("?Illegal place value", text);
+        diagnostics_.Report(messages::kIllegalPlaceValue, kAtReader, {.argument = text});
         return StatementEnd::Skip;
       }
       value = static_cast<int16_t>(*place);
     } else {
-      diagnostics_.Report("?Illegal specification", text);
+      diagnostics_.Report(messages::kIllegalSpecification, kAtReader, {.argument = text});
       return StatementEnd::Skip;
     }
     if (state_.observer != nullptr) MentionValue(target, value, text);
@@ -140,7 +142,8 @@ class NodeStatement {
         if (starred) {
           std::string starredText = "*";
           starredText += text;
-          diagnostics_.Report("?Illegal specification", starredText);
+          diagnostics_.Report(messages::kIllegalSpecification, kAtReader,
+                              {.argument = starredText});
           return Recover(state_, Recovery::ExpectSemicolon);
         }
         record_.SetWord(node_word::ForAttribute(target.number), value);
@@ -153,7 +156,8 @@ class NodeStatement {
     try {
       WriteNodeRecord(*state_.dataFile, n_, record_);
     } catch (const IoFault& fault) {
-      diagnostics_.ReportAtLine(IoErrorText(fault.code));
+      std::string failure = IoErrorText(fault.code);
+      diagnostics_.Report({Severity::Failure, failure}, kAtReaderLine);
       return StatementEnd::Done;
     }
     state_.nodes.defined[static_cast<size_t>(n_)] = true;
@@ -171,12 +175,12 @@ class NodeStatement {
 StatementEnd CompileNodeStatement(CompileState& state) {
   std::optional<int16_t> number = ParseNumber(state.currentToken);
   if (!number || !IsNodeNumber(*number)) {
-    state.diagnostics.Report("?Illegal node number");
+    state.diagnostics.Report(messages::kIllegalNodeNumber, kAtReader);
     return StatementEnd::Skip;
   }
   int n = *number;
   if (state.nodes.defined[static_cast<size_t>(n)]) {
-    state.diagnostics.Report("?Multiply defined node");
+    state.diagnostics.Report(messages::kMultiplyDefinedNode, kAtReader);
     return StatementEnd::Skip;
   }
   state.Mention(SourceMention::Definition(SourceSymbol::Node, n, state.currentToken));

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/compile_messages.h"
 #include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
@@ -12,7 +13,6 @@ constexpr int kLeadingValues = 7;
 constexpr int kTrailingValues = 2;
 constexpr int16_t kLowestLeadingValue = -5;
 constexpr int16_t kHighestTrailingValue = 4096;
-constexpr std::string_view kMissingValues = "?Missing value(s)";
 
 // A value token: an integer, or the lexical value of a vocabulary word (below 0 when the
 // word is not in the Vocabulary).
@@ -26,32 +26,33 @@ int16_t ValueOf(CompileState& state, std::string_view token) {
 }
 
 StepEnd LeadingValue(CompileState& state) {
-  if (StepEnd end = ReadValueToken(state, kMissingValues)) return end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingValues)) return end;
   std::string_view token = state.currentToken;
   int16_t value = ValueOf(state, token);
   if (value < 0 && !ParseNumber(token)) {
-    state.diagnostics.Report("?Undefined word", token);
+    state.diagnostics.Report(messages::kUndefinedWord, kAtReader, {.argument = token});
     return StatementEnd::Done;
   }
-  if (value < kLowestLeadingValue) state.diagnostics.Report("?Illegal value");
+  if (value < kLowestLeadingValue) state.diagnostics.Report(messages::kIllegalValue, kAtReader);
   state.menuTable.AppendValue(value);
   return kGoOn;
 }
 
 StepEnd RoutineValue(CompileState& state) {
-  if (StepEnd end = ReadValueToken(state, "?Missing routine value")) return end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingRoutineValue)) return end;
   std::optional<int16_t> number = ParseNumber(state.currentToken);
-  if (!number) state.diagnostics.Report("?Illegal routine value");
+  if (!number) state.diagnostics.Report(messages::kIllegalRoutineValue, kAtReader);
   // A routine value that is not a number is kept as 0.
   state.menuTable.AppendValue(number.value_or(0));
   return kGoOn;
 }
 
 StepEnd TrailingValue(CompileState& state) {
-  if (StepEnd end = ReadValueToken(state, kMissingValues)) return end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingValues)) return end;
   std::string_view token = state.currentToken;
   int16_t value = ValueOf(state, token);
-  if (value < 0 || value > kHighestTrailingValue) state.diagnostics.Report("?Illegal value", token);
+  if (value < 0 || value > kHighestTrailingValue)
+    state.diagnostics.Report(messages::kIllegalValue, kAtReader, {.argument = token});
   state.menuTable.AppendValue(value);
   return kGoOn;
 }
@@ -66,7 +67,7 @@ StatementEnd Flags(CompileState& state) {
     }
     std::optional<int> bit = keywords::MenuFlagNames.Find(token);
     if (!bit) {
-      state.diagnostics.Report("?Illegal flag specification", token);
+      state.diagnostics.Report(messages::kIllegalFlagSpecification, kAtReader, {.argument = token});
       return StatementEnd::Skip;
     }
     flags = static_cast<uint16_t>(flags | BitMask(*bit));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "compiler/compile_messages.h"
 #include "compiler/data_file_format.h"
 #include "compiler/item_table.h"
 #include "compiler/source_reader.h"
@@ -110,7 +111,7 @@ void MessageTextCompiler::ShowProgress() {
 void MessageTextCompiler::HandleLine(std::string_view line) {
   if (line.empty()) {
     if (diagnostics_.noWarnings) return;
-    diagnostics_.Report("%Blank line");
+    diagnostics_.Report(messages::kBlankLine, kAtReader);
     ShowProgress();
     return;
   }
@@ -125,7 +126,7 @@ void MessageTextCompiler::HandleLine(std::string_view line) {
 
 void MessageTextCompiler::HandleInclude(std::string_view line) {
   if (position_.includeActive) {
-    diagnostics_.Report("?Nested include files not allowed");
+    diagnostics_.Report(messages::kNestedInclude, kAtReader);
     return;
   }
   std::string name = IncludeFileName(line.substr(kIncludeMark.size()), ".TXT");
@@ -133,7 +134,8 @@ void MessageTextCompiler::HandleInclude(std::string_view line) {
   std::unique_ptr<TextInput> include = files_.OpenText(name, error);
   if (include == nullptr) {
     if (error == io::kOk) error = io::kFileNotFound;
-    diagnostics_.ReportAtLine(IoErrorText(error) + " - " + name);
+    std::string failure = IoErrorText(error) + " - " + name;
+    diagnostics_.Report({Severity::Failure, failure}, kAtReaderLine);
     return;
   }
   includes_.push_back(name);
@@ -146,29 +148,28 @@ void MessageTextCompiler::HandleDirective(std::string_view line) {
     messageBase_ = *base;
     return;
   }
-  diagnostics_.Report("?Illegal text directive", line);
+  diagnostics_.Report(messages::kIllegalTextDirective, kAtReader, {.argument = line});
   ShowProgress();
 }
 
 void MessageTextCompiler::HandleMessage(std::string_view line) {
   MessageLine message = SplitMessageLine(line, messageBase_);
   if (message.status != MessageLine::Status::Ok) {
-    diagnostics_.Report(message.status == MessageLine::Status::MissingNumber ? "?Missing number"
-                                                                             : "?Illegal number");
+    diagnostics_.Report(message.status == MessageLine::Status::MissingNumber
+                            ? messages::kMissingNumber
+                            : messages::kIllegalNumber,
+                        kAtReader);
     ShowProgress();
     return;
   }
   CheckMultiLine(message.number, message.text);
   if (message.text.size() > static_cast<size_t>(kTextCapacity)) {
-    diagnostics_.Report("%Truncating text");
+    diagnostics_.Report(messages::kTruncatingText, kAtReader);
     message.text = message.text.substr(0, kTextCapacity);
   }
   if (message.number < lastNumber_) {
-    std::string numbers =
-        " (" + std::to_string(lastNumber_) + " to " + std::to_string(message.number) + ")";
-    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at text line " +
-                                      std::to_string(position_.lineNumber) + numbers,
-                                  "?Messages not in ascending numerical order" + numbers);
+    diagnostics_.Report(messages::kTextNotAscending, kAtReaderLine,
+                        {.numbers = {lastNumber_, message.number}});
     ShowProgress();
     return;
   }
@@ -180,7 +181,7 @@ void MessageTextCompiler::HandleMessage(std::string_view line) {
 void MessageTextCompiler::CheckMultiLine(int number, std::string_view text) {
   if (number != lastNumber_) {
     if (messageLines_ > 1 && messageLength_ >= 1 && messageLength_ <= kTextCapacity) {
-      diagnostics_.ReportNumber("%Multi-line message #", lastNumber_, " text not necessary");
+      diagnostics_.Report(messages::kMultiLineMessage, kAtReader, {.numbers = {lastNumber_}});
       ShowProgress();
     }
     messageLines_ = 1;

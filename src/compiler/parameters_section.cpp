@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/compile_messages.h"
 #include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
 #include "util/text_utils.h"
@@ -24,23 +25,23 @@ bool IsScoringName(const std::string& token) {
 StatementEnd CloseStatement(CompileState& state) {
   std::string_view token = state.NextToken();
   if (token.empty()) return StatementEnd::UnexpectedEnd;
-  if (token != ";") state.diagnostics.Report("?Expected \";\"");
+  if (token != ";") state.diagnostics.Report(messages::kExpectedSemicolon, kAtReader);
   return StatementEnd::Done;
 }
 
 StatementEnd PromptStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
-  if (StepEnd end = ExpectEquals(state, {}, Recovery::Stop)) return *end;
-  if (StepEnd end = ReadValueToken(state, {})) return *end;
+  if (StepEnd end = ExpectEquals(state, nullptr, Recovery::Stop)) return *end;
+  if (StepEnd end = ReadValueToken(state, nullptr)) return *end;
   std::string_view literal = state.currentToken;
   if (literal[0] != '"' && literal[0] != '\'') {
-    diagnostics.Report("?Expected quote");
+    diagnostics.Report(messages::kExpectedQuote, kAtReader);
     return StatementEnd::Done;
   }
   std::string text(literal.size() >= 2 ? literal.substr(1, literal.size() - 2)
                                        : std::string_view());
   if (text.size() > kLongestPrompt) {
-    diagnostics.Report("%Prompt truncated to 16 characters");
+    diagnostics.Report(messages::kPromptTruncated, kAtReader);
     text.resize(kLongestPrompt);
   }
   ItemRecord& parameters = state.items.gameParameters();
@@ -49,14 +50,14 @@ StatementEnd PromptStatement(CompileState& state) {
     size_t at = static_cast<size_t>(word - parameter_word::kPromptFirst);
     parameters.SetWord(word, at < text.size() ? static_cast<uint8_t>(text[at]) : 0);
   }
-  if (state.NextToken() != ";") diagnostics.Report("?Expected \";\"");
+  if (state.NextToken() != ";") diagnostics.Report(messages::kExpectedSemicolon, kAtReader);
   return StatementEnd::Done;
 }
 
 void StoreSeason(CompileState& state, const std::string& value) {
   std::optional<int> season = keywords::SeasonNames.Find(value);
   if (!season) {
-    state.diagnostics.Report("?Expected season specification");
+    state.diagnostics.Report(messages::kExpectedSeason, kAtReader);
     return;
   }
   state.items.gameParameters().SetWord(parameter_word::kSeason, static_cast<int16_t>(*season));
@@ -65,7 +66,7 @@ void StoreSeason(CompileState& state, const std::string& value) {
 void StoreWeather(CompileState& state, const std::string& value) {
   std::optional<int> weather = keywords::WeatherNames.Find(value);
   if (!weather) {
-    state.diagnostics.Report("?Expected weather specification");
+    state.diagnostics.Report(messages::kExpectedWeather, kAtReader);
     return;
   }
   ItemRecord& parameters = state.items.gameParameters();
@@ -77,7 +78,7 @@ void StoreScoring(CompileState& state, const std::string& name, int16_t value) {
   std::string index = name.substr(kScoringPrefix.size(), name.size() - kScoringPrefix.size() - 1);
   std::optional<int16_t> k = ParseNumber(index);
   if (!k || *k < 0 || *k > kLastScoring) {
-    state.diagnostics.Report("?Illegal value");
+    state.diagnostics.Report(messages::kIllegalValue, kAtReader);
     return;
   }
   ScoringPlace place = ScoringValuePlace(*k);
@@ -97,12 +98,12 @@ StatementEnd ValueStatement(CompileState& state) {
   std::string name(state.currentToken);
   std::optional<int> numbered = keywords::ParameterValueNames.Find(name);
   if (!numbered && name != keywords::kNodePoints && !IsScoringName(name)) {
-    diagnostics.Report("?Illegal parameter name");
+    diagnostics.Report(messages::kIllegalParameterName, kAtReader);
     return StatementEnd::Skip;
   }
   // A ";" in place of the "=" ends the statement: skipping from it passes over nothing.
-  if (StepEnd end = ExpectEquals(state, {}, Recovery::Skip)) return *end;
-  if (StepEnd end = ReadValueToken(state, "?Missing parameter value")) return *end;
+  if (StepEnd end = ExpectEquals(state, nullptr, Recovery::Skip)) return *end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingParameterValue)) return *end;
   std::string value(state.currentToken);
   ExpectSemicolon(state);
   state.reader.CloseFinishedInclude();
@@ -116,7 +117,7 @@ StatementEnd ValueStatement(CompileState& state) {
   }
   std::optional<int16_t> number = ParseNumber(value);
   if (!number) {
-    diagnostics.Report("?Illegal value");
+    diagnostics.Report(messages::kIllegalValue, kAtReader);
     return StatementEnd::Done;
   }
   if (name == keywords::kNodePoints) {

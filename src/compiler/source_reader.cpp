@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include "compiler/compile_messages.h"
 
 #include "util/edit_string.h"
 #include "util/file_helpers.h"
@@ -197,9 +198,8 @@ std::string SourceReader::ReadLiteral(char quote) {
     }
     if (editedLine_.size() > kMaxJoinedLiteral) {
       // The joined text is given up; the token is an empty literal.
-      // No line on the console; the machine-readable line names the last line read.
-      diagnostics_.ReportPositioned("?Quoted literal is too long or unterminated",
-                                    "?Quoted literal is too long or unterminated");
+      // No line number on the console; the machine-readable line names the last line read.
+      diagnostics_.Report(messages::kLiteralTooLong, kReaderUnshown);
       editedLine_.clear();
       editedColumns_.clear();
       columns_ = {0, next.size()};
@@ -313,9 +313,12 @@ std::string_view SourceReader::ReadToken() {
 
 // A comment still open at the end of the source has swallowed everything after its mark.
 void SourceReader::ReportOpenComment(long line, long includeLine) {
-  std::string suffix = " not closed";
-  if (includeLine >= 0) suffix = " (" + std::to_string(includeLine) + ")" + suffix;
-  diagnostics_.ReportNumber("?Comment begun at line ", line, suffix);
+  if (includeLine >= 0) {
+    diagnostics_.Report(messages::kIncludeCommentNotClosed, kAtReader,
+                        {.numbers = {line, includeLine}});
+  } else {
+    diagnostics_.Report(messages::kCommentNotClosed, kAtReader, {.numbers = {line}});
+  }
 }
 
 std::string SourceReader::TakeRestOfLine() {

@@ -1,5 +1,7 @@
 #include "compiler/statement.h"
 
+#include "compiler/compile_messages.h"
+
 namespace zyk {
 
 StatementEnd Recover(CompileState& state, Recovery recovery) {
@@ -11,20 +13,20 @@ StatementEnd Recover(CompileState& state, Recovery recovery) {
   return StatementEnd::Done;
 }
 
-StepEnd ReadValueToken(CompileState& state, std::string_view missing) {
+StepEnd ReadValueToken(CompileState& state, const Message* missing) {
   std::string_view token = state.NextToken();
   if (token.empty()) return StatementEnd::UnexpectedEnd;
-  if (token == ";" && !missing.empty()) {
-    state.diagnostics.Report(missing);
+  if (token == ";" && missing != nullptr) {
+    state.diagnostics.Report(*missing, kAtReader);
     return StatementEnd::Done;
   }
   return kGoOn;
 }
 
-StepEnd ExpectEquals(CompileState& state, std::string_view missing, Recovery recovery) {
+StepEnd ExpectEquals(CompileState& state, const Message* missing, Recovery recovery) {
   if (StepEnd end = ReadValueToken(state, missing)) return end;
   if (state.currentToken == "=") return kGoOn;
-  state.diagnostics.Report("?Expected \"=\"");
+  state.diagnostics.Report(messages::kExpectedEquals, kAtReader);
   return Recover(state, recovery);
 }
 
@@ -39,7 +41,7 @@ void ExpectSemicolon(CompileState& state) {
   for (;;) {
     std::string_view token = state.NextToken();
     if (token == ";") return;
-    state.diagnostics.ReportAtLine("?Expected \";\"");
+    state.diagnostics.Report(messages::kExpectedSemicolon, kAtReaderLine);
     if (token.empty()) return;
   }
 }

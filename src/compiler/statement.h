@@ -19,9 +19,6 @@ enum class StatementEnd { Done, Skip, UnexpectedEnd };
 using StepEnd = std::optional<StatementEnd>;
 constexpr StepEnd kGoOn = std::nullopt;
 
-// The message for an ITEMS or MAP assignment that ends before its "=" or its value.
-constexpr std::string_view kMissingAssignedValue = "?Missing specification";
-
 // What a statement does after an error in it.
 enum class Recovery {
   Skip,             // passes over the rest of the statement without a word
@@ -33,11 +30,11 @@ StatementEnd Recover(CompileState& state, Recovery recovery);
 // Reads the next token of a statement into CurrentToken. Leaves with UnexpectedEnd at the
 // end of input; when `missing` is given and the token is ";", reports `missing` and
 // leaves with Done.
-StepEnd ReadValueToken(CompileState& state, std::string_view missing);
+StepEnd ReadValueToken(CompileState& state, const Message* missing);
 
 // Reads the "=" of an assignment (as ReadValueToken with `missing`); any other token is
 // reported as "?Expected \"=\"" and the statement is left by `recovery`.
-StepEnd ExpectEquals(CompileState& state, std::string_view missing, Recovery recovery);
+StepEnd ExpectEquals(CompileState& state, const Message* missing, Recovery recovery);
 
 // The common recovery: passes over the rest of the statement up to its ";".
 StatementEnd SkipStatement(CompileState& state);

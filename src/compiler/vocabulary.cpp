@@ -1,5 +1,6 @@
 #include "compiler/vocabulary.h"
 
+#include "compiler/compile_messages.h"
 #include "util/file_helpers.h"
 
 namespace zyk {
@@ -84,7 +85,7 @@ void Vocabulary::AppendEntry(std::string_view word, int16_t value, uint16_t bits
 int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bits) {
   // The record marks inside a word would make the game read its entry from the wrong bytes.
   if (HasMarkBytes(word)) {
-    diagnostics_.Report("?Illegal character in word", word);
+    diagnostics_.Report(messages::kIllegalCharacterInWord, kAtReader, {.argument = word});
     return 0;
   }
   uint16_t existingBits = 0;
@@ -92,7 +93,7 @@ int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bi
   if (existing != kNotFound) return existing <= 4096 ? existing : 0;
   if (word.empty()) return 0;
   if (word.size() > kLongestWord) {
-    diagnostics_.Report("?Word longer than 248 characters");
+    diagnostics_.Report(messages::kWordTooLong, kAtReader);
     return 0;
   }
   ++wordCount_;

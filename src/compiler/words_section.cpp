@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/compile_messages.h"
 #include "util/keyword_tables.h"
 #include "util/text_utils.h"
 
@@ -41,15 +42,15 @@ uint16_t ApplyModifier(uint16_t bits, int modifier) {
 StatementEnd CompileWordStatement(CompileState& state) {
   Diagnostics& diagnostics = state.diagnostics;
   std::string word(state.currentToken);
-  if (StepEnd end = ReadValueToken(state, "?No lexical value for word")) return *end;
+  if (StepEnd end = ReadValueToken(state, &messages::kNoLexicalValue)) return *end;
   uint16_t bits = 0;
   std::optional<int16_t> value = ParseNumber(state.currentToken);
   if (!value) {
-    diagnostics.Report("?Illegal lexical value");
+    diagnostics.Report(messages::kIllegalLexicalValue, kAtReader);
     return StatementEnd::Skip;
   }
   if (*value < 0) {
-    diagnostics.ReportNumber("?Illegal word lexical value of ", *value, "");
+    diagnostics.Report(messages::kIllegalWordLexicalValue, kAtReader, {.numbers = {*value}});
     return StatementEnd::Skip;
   }
   state.Mention(SourceMention::OfWord(word, *value, true));
@@ -63,7 +64,7 @@ StatementEnd CompileWordStatement(CompileState& state) {
     if (modifier) {
       bits = ApplyModifier(bits, *modifier);
     } else {
-      diagnostics.Report("%Illegal word modifier", token);
+      diagnostics.Report(messages::kIllegalWordModifier, kAtReader, {.argument = token});
     }
   }
   state.vocabulary.DefineWord(word, *value, bits);

@@ -23,6 +23,7 @@
 
 #include "host/host.h"
 #include "inspector/data_file_decoder.h"
+#include "util/string_hash.h"
 
 class Hunspell;
 
@@ -78,12 +79,7 @@ class Speller {
   std::unique_ptr<Hunspell> hunspell_;
   bool utf8_ = false;
   std::unordered_set<std::string> accepted_;  // lower case
-  // Looks a word up by its view, without a copy.
-  struct WordHash {
-    using is_transparent = void;  // NOLINT(readability-identifier-naming)
-    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
-  };
-  std::unordered_map<std::string, bool, WordHash, std::equal_to<>> verdicts_;  // by the word
+  StringMap<bool> verdicts_;                  // by the word, looked up by its view without a copy
   bool acceptedSinceCheck_ = false;
   std::unordered_map<std::string, std::vector<std::string>> suggestions_;
 };

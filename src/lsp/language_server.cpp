@@ -329,6 +329,12 @@ std::string LanguageServer::UriOf(const std::string& path) const {
   return UriOfPath(path);
 }
 
+AnswerContext LanguageServer::ContextOf(const Game& game, const std::string& path) const {
+  auto uriOf = [this](const std::string& name) { return UriOf(name); };
+  int file = path.empty() ? -1 : game.analysis->index->FileIndex(path);
+  return {*game.analysis, help_, encoding_, uriOf, path, file};
+}
+
 std::vector<std::string> LanguageServer::FilesOfDirectory(const std::string& directory,
                                                           std::string_view extension) const {
   std::vector<std::string> found;
@@ -419,14 +425,8 @@ void LanguageServer::CompileChangedGames() {
 }
 
 void LanguageServer::Publish(Game& game) {
-  AnswerContext context{*game.analysis,
-                        help_,
-                        encoding_,
-                        [this](const std::string& path) { return UriOf(path); },
-                        {},
-                        -1};
   std::vector<std::string> sent;
-  for (auto& [path, diagnostics] : DiagnosticsByFile(context)) {
+  for (auto& [path, diagnostics] : DiagnosticsByFile(ContextOf(game))) {
     Json params = {{"uri", UriOf(path)}, {"diagnostics", std::move(diagnostics)}};
     for (const auto& [uri, document] : documents_) {
       if (document.path == path) params["version"] = document.version;
@@ -450,13 +450,7 @@ nlohmann::json LanguageServer::WorkspaceSymbols(const Json& params) {
   for (auto& [main, game] : games_) {
     if (game.dirty) Compile(game);
     if (game.analysis == nullptr) continue;
-    AnswerContext context{*game.analysis,
-                          help_,
-                          encoding_,
-                          [this](const std::string& path) { return UriOf(path); },
-                          {},
-                          -1};
-    AddWorkspaceSymbols(context, query, symbols);
+    AddWorkspaceSymbols(ContextOf(game), query, symbols);
   }
   return symbols;
 }
@@ -482,9 +476,7 @@ nlohmann::json LanguageServer::Answer(const std::string& method, const Json& par
   if (document == nullptr) return empty;
   Game* game = GameForPath(document->path);
   if (game == nullptr || game->analysis == nullptr) return empty;
-  AnswerContext context{*game->analysis, help_,
-                        encoding_,       [this](const std::string& path) { return UriOf(path); },
-                        document->path,  game->analysis->index->FileIndex(document->path)};
+  AnswerContext context = ContextOf(*game, document->path);
   if (context.Lines() == nullptr) return empty;
   if (method == "textDocument/documentSymbol") return DocumentSymbols(context);
   if (method == "textDocument/semanticTokens/full") return SemanticTokens(context);

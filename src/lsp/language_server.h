@@ -18,6 +18,8 @@
 
 namespace zyk::lsp {
 
+struct AnswerContext;
+
 struct Document {
   std::string uri;
   std::string path;  // absolute
@@ -78,6 +80,8 @@ class LanguageServer {
   // The text of a file: the open document's, else the one on the disk.
   std::string FileText(const std::string& path);
   std::string UriOf(const std::string& path) const;
+  // What the answers need of a compiled game, about its file `path` (empty: the whole game).
+  AnswerContext ContextOf(const Game& game, const std::string& path = {}) const;
 
   Json Answer(const std::string& method, const Json& params);
   // The definitions of every game of the open documents whose names hold the query.

@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kDefaultInput = "FENLO.TXT";
 constexpr const char* kConsoleName = "CON:";
 constexpr int kBreakStep = 10;  // each "~" or "$" before the break keeps the line shorter
+constexpr Message kNotAscending{Severity::Error, "Messages not in ascending numerical order",
+                                " at test line ", " ({} to {})"};
 
 // Where the squeezed lines go: the output file, or the console for "CON:".
 class SqueezeOutput {
@@ -106,11 +108,11 @@ void Squeezer::HandleDirective(const std::string& line) {
 void Squeezer::HandleMessage(const std::string& line) {
   MessageLine message = SplitMessageLine(line, messageBase_);
   if (message.status == MessageLine::Status::MissingNumber) {
-    diagnostics_.Report("?Missing number");
+    diagnostics_.Report(messages::kMissingNumber, kAtReader);
     return;
   }
   if (message.status == MessageLine::Status::IllegalNumber) {
-    diagnostics_.Report("?Illegal number");
+    diagnostics_.Report(messages::kIllegalNumber, kAtReader);
     return;
   }
   int number = message.number;
@@ -123,11 +125,7 @@ void Squeezer::HandleMessage(const std::string& line) {
     JoinAndBreak(number, message.text);
   }
   if (number < lastNumber_) {
-    std::string numbers =
-        " (" + std::to_string(lastNumber_) + " to " + std::to_string(number) + ")";
-    diagnostics_.ReportPositioned("?Messages not in ascending numerical order at test line " +
-                                      std::to_string(position_.lineNumber) + numbers,
-                                  "?Messages not in ascending numerical order" + numbers);
+    diagnostics_.Report(kNotAscending, kAtReaderLine, {.numbers = {lastNumber_, number}});
   }
   lastNumber_ = number;
 }

@@ -3,6 +3,24 @@
 #include "util/environment.h"
 
 namespace zyk {
+namespace {
+
+constexpr std::string_view kNumberMark = "{}";
+
+// Appends `text` to `out`, each "{}" replaced by the next of `numbers` from `next` on.
+void AppendWithNumbers(std::string& out, std::string_view text, const std::vector<long>& numbers,
+                       size_t& next) {
+  while (next < numbers.size()) {
+    size_t mark = text.find(kNumberMark);
+    if (mark == std::string_view::npos) break;
+    out += text.substr(0, mark);
+    out += std::to_string(numbers[next++]);
+    text.remove_prefix(mark + kNumberMark.size());
+  }
+  out += text;
+}
+
+}  // namespace
 
 void SourcePosition::StartMain(const std::string& file) {
   mainFile = file;
@@ -29,8 +47,21 @@ void SourcePosition::CountLine() {
   }
 }
 
-bool Diagnostics::Count(std::string_view message) {
-  if (!message.empty() && message[0] == '%') {
+std::string_view SeverityMark(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "?";
+    case Severity::Warning: return "%";
+    case Severity::Failure: return "";
+  }
+  return "";
+}
+
+std::string_view SeverityKind(Severity severity) {
+  return severity == Severity::Warning ? "warning" : "error";
+}
+
+bool Diagnostics::Count(Severity severity) {
+  if (severity == Severity::Warning) {
     ++warningCount;
     return !noWarnings;
   }
@@ -38,82 +69,50 @@ bool Diagnostics::Count(std::string_view message) {
   return true;
 }
 
-std::string Diagnostics::AtLine(bool withIncludeLine) const {
-  std::string part = " at line " + std::to_string(position_.lineNumber);
-  if (withIncludeLine && position_.includeActive) {
+std::string Diagnostics::ShownPosition(const Message& message, const Where& where) const {
+  if (where.shown == Where::Shown::Nothing) return {};
+  std::string part(message.lineWords);
+  part += std::to_string(position_.lineNumber);
+  if (where.shown == Where::Shown::LineAndIncludeLine && position_.includeActive) {
     part += " (" + std::to_string(position_.includeLineNumber) + ")";
   }
   return part;
 }
 
-void Diagnostics::PrintReport(std::string_view text, std::string_view argument) {
-  std::string line(text);
-  line += AtLine(true);
-  std::string machine(text);
-  if (!argument.empty()) {
-    line += " - ";
-    line += argument;
-    machine += " - ";
-    machine += argument;
+void Diagnostics::Report(const Message& message, const Where& where, const Parts& parts) {
+  if (!Count(message.severity)) return;
+  size_t next = 0;
+  std::string text;
+  AppendWithNumbers(text, message.text, parts.numbers, next);
+  std::string rest;
+  AppendWithNumbers(rest, message.afterLine, parts.numbers, next);
+  if (!parts.argument.empty()) {
+    rest += " - ";
+    rest += parts.argument;
   }
+  std::string line(SeverityMark(message.severity));
+  line += text;
+  line += ShownPosition(message, where);
+  line += rest;
   console_.WriteLine(line);
-  WriteMachineLine(machine, true);
+  WriteMachineLine(message.severity, where, text + rest);
 }
 
-void Diagnostics::WriteMachineLine(std::string_view text, bool positioned) {
+void Diagnostics::WriteMachineLine(Severity severity, const Where& where, std::string_view text) {
   if (!machineReadable) return;
-  bool warning = !text.empty() && text[0] == '%';
-  if (!text.empty() && (text[0] == '%' || text[0] == '?')) text.remove_prefix(1);
-  const std::string& file = position_.includeActive ? position_.includeFile : position_.mainFile;
-  long line = position_.includeActive ? position_.includeLineNumber : position_.mainLineNumber;
   std::string out;
-  if (positioned && !file.empty()) {
-    out = file + ":" + std::to_string(line) + ": ";
+  if (where.pointed == Where::Pointed::Given && where.given != nullptr &&
+      !where.given->file.empty()) {
+    out = where.given->file + ":" + std::to_string(where.given->line) + ": ";
+  } else if (where.pointed == Where::Pointed::Reader && !position_.CurrentFile().empty()) {
+    out = position_.CurrentFile() + ":" + std::to_string(position_.CurrentFileLine()) + ": ";
   } else {
     out = "zyk: ";
   }
-  out += warning ? "warning: " : "error: ";
+  out += SeverityKind(severity);
+  out += ": ";
   out += text;
   console_.WriteErrorLine(out);
-}
-
-void Diagnostics::Report(std::string_view message, std::string_view argument) {
-  if (!Count(message)) return;
-  PrintReport(message, argument);
-}
-
-void Diagnostics::ReportNumber(std::string_view message, long number, std::string_view suffix) {
-  if (!Count(message)) return;
-  std::string text(message);
-  text += std::to_string(number);
-  text += suffix;
-  PrintReport(text, {});
-}
-
-void Diagnostics::ReportNumbers(std::string_view message, long first, std::string_view middle,
-                                long second) {
-  if (!Count(message)) return;
-  std::string text(message);
-  text += std::to_string(first);
-  text += middle;
-  text += std::to_string(second);
-  PrintReport(text, {});
-}
-
-void Diagnostics::ReportPlainError(std::string_view message) {
-  ++errorCount;
-  console_.WriteLine(message);
-  WriteMachineLine(message, false);
-}
-
-void Diagnostics::ReportAtLine(std::string_view message) {
-  ReportPositioned(std::string(message) + AtLine(false), message);
-}
-
-void Diagnostics::ReportPositioned(std::string_view consoleLine, std::string_view text) {
-  ++errorCount;
-  console_.WriteLine(consoleLine);
-  WriteMachineLine(text, true);
 }
 
 bool MachineDiagnosticsRequested(Host& host) {

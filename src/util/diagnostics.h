@@ -1,13 +1,20 @@
-// Diagnostics: the error and warning counters of a compile or squeeze run, and the
-// routines that print a message with its source position.
+// Diagnostics: the error and warning counters of a compile or squeeze run, the messages with
+// their severity, and the one routine that prints a message where it points.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 
 namespace zyk {
+
+// A line of a file, as the machine-readable diagnostics name it.
+struct FileLine {
+  std::string file;  // as found on the disk
+  long line = 0;
+};
 
 // Where the reader stands: lines read in all, and within the current include file. For the
 // machine-readable diagnostics also the file each line comes from and the main file's own
@@ -26,6 +33,61 @@ struct SourcePosition {
   void EndInclude();
   // One more line read, from the include file while one is active.
   void CountLine();
+  // The file of the current line and the line's own number in it.
+  const std::string& CurrentFile() const { return includeActive ? includeFile : mainFile; }
+  long CurrentFileLine() const { return includeActive ? includeLineNumber : mainLineNumber; }
+};
+
+enum class Severity {
+  Error,    // "?" starts its console line; counted as an error
+  Warning,  // "%": counted as a warning, not printed under /N
+  Failure,  // a file that could not be opened or read: no mark, counted as an error
+};
+
+// The mark that starts the console line of a diagnostic ("" for none).
+std::string_view SeverityMark(Severity severity);
+// "error" or "warning": the kind the machine-readable line gives.
+std::string_view SeverityKind(Severity severity);
+
+// A diagnostic message: its severity and its text without the console's mark. Each "{}" of
+// the text stands for one number of the report, in order. A message may name its line on
+// the console in words of its own, and go on after the line number with `afterLine`.
+struct Message {
+  Severity severity;
+  std::string_view text;
+  std::string_view lineWords = " at line ";
+  std::string_view afterLine = {};
+};
+
+// Where a report points: what the console shows of the position after the message text, and
+// the line the machine-readable line gives.
+struct Where {
+  enum class Shown { Nothing, Line, LineAndIncludeLine };
+  enum class Pointed { Nowhere, Reader, Given };
+  Shown shown;
+  Pointed pointed;
+  const FileLine* given = nullptr;  // for Pointed::Given
+};
+
+// " at line 40 (7)": the line read in all and, within an include file, its own line.
+inline constexpr Where kAtReader{Where::Shown::LineAndIncludeLine, Where::Pointed::Reader};
+// " at line 40": the line read in all, no include line.
+inline constexpr Where kAtReaderLine{Where::Shown::Line, Where::Pointed::Reader};
+// No position at all: "zyk: " on the machine-readable line.
+inline constexpr Where kNowhere{Where::Shown::Nothing, Where::Pointed::Nowhere};
+// No position on the console; the machine-readable line gives the reader's line.
+inline constexpr Where kReaderUnshown{Where::Shown::Nothing, Where::Pointed::Reader};
+// The reader's position on the console; the machine-readable line gives `begun`, the line
+// where what is reported began.
+inline Where BegunAt(const FileLine& begun) {
+  return {Where::Shown::LineAndIncludeLine, Where::Pointed::Given, &begun};
+}
+
+// What a report fills into its message: the numbers for its "{}" marks, in order, and an
+// argument written after " - " when it is not empty.
+struct Parts {
+  std::vector<long> numbers = {};
+  std::string_view argument = {};
 };
 
 // What a command that counts diagnostics tells the shell about its run: Errors when it
@@ -44,31 +106,19 @@ class Diagnostics {
   // "FILE:LINE: error: TEXT" (or "warning"), or "zyk: error: TEXT" without a position.
   bool machineReadable = false;
 
-  // message, " at line ", line part, then " - " and the argument when it is not empty.
-  void Report(std::string_view message, std::string_view argument = {});
-  // message, number, suffix, " at line ", line part.
-  void ReportNumber(std::string_view message, long number, std::string_view suffix);
-  // message, first number, middle, second number, " at line ", line part.
-  void ReportNumbers(std::string_view message, long first, std::string_view middle, long second);
-  // A message written without a position that still counts as an error.
-  void ReportPlainError(std::string_view message);
-  // An error: message, " at line " and the line number alone (no include line).
-  void ReportAtLine(std::string_view message);
-  // An error whose console line is written as given; the machine-readable line gives
-  // `text` at the reader's position.
-  void ReportPositioned(std::string_view consoleLine, std::string_view text);
+  // Counts the message by its severity and prints it, unless it is a warning under /N: the
+  // mark, the text with its numbers, the position `where` shows, what follows the line, then
+  // " - " and the argument when there is one.
+  void Report(const Message& message, const Where& where, const Parts& parts = {});
   void Reset() { errorCount = warningCount = 0; }
 
  private:
-  // Counts the message by its first character; false when it must not be printed.
-  bool Count(std::string_view message);
-  // " at line " and the line number, then " (n)" for the include line when it is asked for
-  // and an include file is read.
-  std::string AtLine(bool withIncludeLine) const;
-  // The console line of a report: text, " at line " with the include line, " - " argument.
-  void PrintReport(std::string_view text, std::string_view argument);
-  // The machine-readable line of `text` (kind character first), with or without position.
-  void WriteMachineLine(std::string_view text, bool positioned);
+  // Counts the message; false when it must not be printed.
+  bool Count(Severity severity);
+  // The position part of the console line: the message's line words and the line number,
+  // then " (n)" for the include line when it is shown and an include file is read.
+  std::string ShownPosition(const Message& message, const Where& where) const;
+  void WriteMachineLine(Severity severity, const Where& where, std::string_view text);
 
   Console& console_;
   const SourcePosition& position_;

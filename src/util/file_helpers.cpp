@@ -127,12 +127,12 @@ std::string SystemErrorText(int systemError, int code) {
 }
 
 namespace {
-constexpr const char* kNotEnoughMemory = "?Not enough memory";
+constexpr Message kNotEnoughMemory{Severity::Error, "Not enough memory"};
 }  // namespace
 
 bool ObtainBlock(Host& host, Diagnostics& diagnostics, size_t bytes) {
   if (host.memory().Obtain(bytes)) return true;
-  diagnostics.ReportPlainError(kNotEnoughMemory);
+  diagnostics.Report(kNotEnoughMemory, kNowhere);
   return false;
 }
 
@@ -142,7 +142,7 @@ void ObtainBlockOrEnd(Host& host, Diagnostics& diagnostics, size_t bytes) {
 
 void ObtainBlockOrEndAtLine(Host& host, Diagnostics& diagnostics, size_t bytes) {
   if (host.memory().Obtain(bytes)) return;
-  diagnostics.Report(kNotEnoughMemory);
+  diagnostics.Report(kNotEnoughMemory, kAtReader);
   throw ProgramExit{};
 }
 

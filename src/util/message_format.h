@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/data_file_layout.h"
+#include "util/diagnostics.h"
 
 namespace zyk {
 
@@ -45,6 +46,12 @@ struct MessageLine {
   // Everything after the first comma, trailing blanks and tabs removed: a view of the line.
   std::string_view text;
 };
+
+namespace messages {
+// The two faults of a message line's number field.
+inline constexpr Message kMissingNumber{Severity::Error, "Missing number"};
+inline constexpr Message kIllegalNumber{Severity::Error, "Illegal number"};
+}  // namespace messages
 
 // Splits a message line: "?Missing number" when it has no comma, "?Illegal number" when
 // the field is bad or the sum with `messageBase` lies outside 0..32767.

@@ -2,8 +2,6 @@
 // "Total" line that is its length.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/run_zyk.h"
@@ -12,8 +10,8 @@
 namespace zyk {
 namespace {
 
+using zyk::testing::ReadExample;
 using zyk::testing::RunZyk;
-using zyk::testing::SourceDir;
 using zyk::testing::TempDir;
 
 std::string PrintedTotal(const std::string& output) {
@@ -44,11 +42,9 @@ TEST(DataFileCommandTest, FileIsWrittenInFullAfterErrors) {
 TEST(DataFileCommandTest, ExampleGameCompilesNonInteractively) {
   TempDir dir;
   for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) {
-    std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ASSERT_FALSE(text.str().empty()) << name;
-    dir.Write(name, text.str());
+    std::string text = ReadExample(name);
+    ASSERT_FALSE(text.empty()) << name;
+    dir.Write(name, text);
   }
   auto run = RunZyk(dir, {"C", "CAVE"}, "");
   EXPECT_EQ(run.status, 0);

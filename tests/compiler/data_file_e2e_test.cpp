@@ -2,8 +2,6 @@
 // worked example from a real source, the example game, the spare item chain.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +11,8 @@
 namespace zyk {
 namespace {
 
+using zyk::testing::ReadExample;
 using zyk::testing::RunZyk;
-using zyk::testing::SourceDir;
 using zyk::testing::TempDir;
 
 // The data file of one compile and the console lines of its statistics.
@@ -52,13 +50,6 @@ Compiled Compile(const TempDir& dir, const std::string& base) {
   auto run = RunZyk(dir, {"C", base}, "\n\n");
   EXPECT_EQ(run.status, 0);
   return {run.output, dir.Read(base + ".DAT")};
-}
-
-std::string ReadSource(const std::string& name) {
-  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // 10 nodes, one Words record, 5 items with a name area of 40 bytes, 2 menu entries and 30
@@ -121,8 +112,8 @@ TEST(DataFileEndToEndTest, WorkedExampleFromASource) {
 // The example game shipped in examples/ compiles cleanly by the README's command.
 TEST(DataFileEndToEndTest, ExampleGameCompilesWithoutErrors) {
   TempDir dir;
-  dir.Write("CAVE.FNS", ReadSource("CAVE.FNS"));
-  dir.Write("CAVE.TXT", ReadSource("CAVE.TXT"));
+  dir.Write("CAVE.FNS", ReadExample("CAVE.FNS"));
+  dir.Write("CAVE.TXT", ReadExample("CAVE.TXT"));
   Compiled game = Compile(dir, "CAVE");
   EXPECT_NE(game.output.find("\nErrors:     0\nWarnings:   0\n"), std::string::npos) << game.output;
   EXPECT_EQ(game.Printed("Total"), std::to_string(game.data.size()));

@@ -314,7 +314,7 @@ TEST(SourceReaderTest, LinesBeyond32767AreNotNegative) {
   ReaderFixture f(source);
   EXPECT_EQ(f.reader.NextToken(), "X");
   EXPECT_EQ(f.position.lineNumber, 40001);
-  f.diagnostics.Report("?Oops");
+  f.diagnostics.Report({Severity::Error, "Oops"}, kAtReader);
   EXPECT_NE(f.host.console().output().find("?Oops at line 40001\n"), std::string::npos);
 }
 

@@ -5,14 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/run_zyk.h"
 
 namespace zyk {
 namespace {
 
+using zyk::testing::ReadFile;
 using zyk::testing::RunProgram;
 using zyk::testing::RunZyk;
 using zyk::testing::SourceDir;
@@ -23,13 +22,6 @@ const char* const kIntroduction = "ZYK is the development tool of the FENLO adve
 
 // Nothing but the program's own location leads to the data.
 const std::vector<std::string> kNoSearchPath = {"PATH=", "ZYK_DATA_DIR="};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(InstalledDataTest, InstalledProgramFindsItsData) {
   TempDir prefix;

@@ -3,7 +3,6 @@
 // the words new since OLD are checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -104,9 +103,7 @@ TEST_F(DiffTest, JsonGivesTheChangesAsData) {
 }
 
 TEST_F(DiffTest, SpellChecksOnlyTheWordsNewSinceOld) {
-  if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) {
-    GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
-  }
+  if (!testing::HaveEnglishDictionary()) GTEST_SKIP() << testing::kNoDictionary;
   // A typo that was there before and one that is new: only the new one is found.
   std::string text = Changed(ReadExample("CAVE.TXT"), "It is too dark", "It is too drak");
   dir.Write("OLD.DAT", testing::CompileDataFile(ReadExample("CAVE.FNS"), text));

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/memory_host.h"
 #include "shell/shell.h"
@@ -20,13 +18,6 @@ std::string CompileDataFile(const std::string& source, const std::string& text) 
   host.console().AddInput("");
   RunShell(host, {"C", "GAME"});
   return host.files().Get("GAME.DAT");
-}
-
-std::string ReadExample(const std::string& name) {
-  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 std::string ExampleDataFile() {

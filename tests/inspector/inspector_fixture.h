@@ -12,9 +12,6 @@ namespace zyk::testing {
 // The data file that "C GAME" writes for these files (lines separated by "\n").
 std::string CompileDataFile(const std::string& source, const std::string& text);
 
-// The text of examples/<name>.
-std::string ReadExample(const std::string& name);
-
 // The example game's data file.
 std::string ExampleDataFile();
 

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,14 +16,10 @@
 namespace zyk {
 namespace {
 
+using testing::ReadFile;
 using testing::RunZykInfo;
 using testing::TempDir;
 using testing::ZykRun;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(ProofListingTest, TheExampleGameReadsAsTheCommittedText) {
   TempDir dir;

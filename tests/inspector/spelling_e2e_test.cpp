@@ -2,7 +2,6 @@
 // and the prompt, beside words that its vocabulary and its word list GAME.DIC make correct.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -43,12 +42,10 @@ const char* const kText =
 const std::string kWordList =
     "\xEF\xBB\xBFzorkmid\r\n\r\n" + std::string(5000, 'x') + "\r\n  Grimwald  \r\n";
 
-bool HaveDictionary() { return std::filesystem::exists("/usr/share/hunspell/en_US.dic"); }
-
 class SpellingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
+    if (!testing::HaveEnglishDictionary()) GTEST_SKIP() << testing::kNoDictionary;
     dir.Write("GAME.DAT", testing::CompileDataFile(kSource, kText));
     dir.Write("GAME.DIC", kWordList);
   }

@@ -2,9 +2,6 @@
 // include file and an ".INCLUDE" text, with the exact places of every answer; bad input.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/lsp_client.h"
 #include "support/run_zyk.h"
 
@@ -12,13 +9,6 @@ namespace zyk::testing {
 namespace {
 
 using json = nlohmann::json;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 json At(const std::string& uri, long line, long character) {
   return {{"textDocument", {{"uri", uri}}},
@@ -71,9 +61,7 @@ int TokenTypeAt(const json& data, long line, long character) {
 class CaveConversationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) {
-      dir_.Write(name, ReadFile(SourceDir() / "examples" / name));
-    }
+    for (const char* name : {"CAVE.FNS", "CAVE.TXT"}) dir_.Write(name, ReadExample(name));
     client_ = std::make_unique<LspClient>(dir_.path());
     initialize_ = client_->Initialize();
     uri_ = client_->Open("CAVE.FNS", dir_.Read("CAVE.FNS"));

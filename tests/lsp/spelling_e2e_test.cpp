@@ -4,29 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/lsp_client.h"
+#include "support/neovim_lsp.h"
 #include "support/run_zyk.h"
 
 namespace zyk::testing {
 namespace {
 
 using json = nlohmann::json;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool HaveDictionary() { return std::filesystem::exists("/usr/share/hunspell/en_US.dic"); }
 
 void WriteGame(const TempDir& dir) {
   dir.Write("GAME.FNS",
@@ -40,7 +28,7 @@ void WriteGame(const TempDir& dir) {
 }
 
 TEST(LspSpellingTest, CheckSpellPrintsTheMisspeltWordsAsNotes) {
-  if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
+  if (!HaveEnglishDictionary()) GTEST_SKIP() << kNoDictionary;
   TempDir dir;
   WriteGame(dir);
   ZykRun spelt = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "--spell", "GAME"});
@@ -54,7 +42,7 @@ TEST(LspSpellingTest, CheckSpellPrintsTheMisspeltWordsAsNotes) {
 }
 
 TEST(LspSpellingTest, TheEditorGetsInformationAndQuickFixes) {
-  if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
+  if (!HaveEnglishDictionary()) GTEST_SKIP() << kNoDictionary;
   TempDir dir;
   WriteGame(dir);
   LspClient client(dir.path());
@@ -86,34 +74,17 @@ TEST(LspSpellingTest, TheEditorGetsInformationAndQuickFixes) {
   EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
 }
 
-// The path of nvim on PATH, or empty.
-std::string FindNeovim() {
-  FILE* pipe = ::popen("command -v nvim 2> /dev/null", "r");
-  if (pipe == nullptr) return {};
-  char line[4096] = {};
-  std::string path = std::fgets(line, sizeof line, pipe) != nullptr ? line : "";
-  ::pclose(pipe);
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  return path;
-}
-
 // Neovim's own client: the word's diagnostic at its place, its quick fixes, and the text
 // mended by the first of them.
 TEST(LspSpellingTest, NeovimShowsTheWordAndMendsItByItsQuickFix) {
-  if (!HaveDictionary()) GTEST_SKIP() << "no en_US dictionary (apt-get install hunspell-en-us)";
+  if (!HaveEnglishDictionary()) GTEST_SKIP() << kNoDictionary;
   std::string nvim = FindNeovim();
-  if (nvim.empty())
-    GTEST_SKIP() << "neovim (nvim) is not installed: tools/install-deps installs it";
+  if (nvim.empty()) GTEST_SKIP() << kNoNeovim;
   TempDir dir;
   WriteGame(dir);
-  dir.Write("client.lua", ReadFile(SourceDir() / "tests" / "lsp" / "neovim_spelling.lua"));
-  std::string result = (dir.path() / "result.txt").string();
-  ZykRun run = RunProgram(
-      nvim, dir, {"--headless", "--clean", "-u", "NONE", "-c", "luafile client.lua"}, "",
-      {"HOME=" + dir.path().string(), "ZYK_NVIM_RESULT=" + result,
-       std::string("ZYK_LSP=") + ZYK_LSP_BINARY, "ZYK_DATA_DIR=" ZYK_SOURCE_DIR "/share"});
-  EXPECT_EQ(run.status, 0) << run.output;
-  std::string seen = ReadFile(result);
+  NeovimRun neovim = RunNeovimScript(nvim, dir, "neovim_spelling.lua");
+  EXPECT_EQ(neovim.run.status, 0) << neovim.run.output;
+  const std::string& seen = neovim.seen;
   EXPECT_EQ(seen.find("failure"), std::string::npos) << seen;
   // Severity 3 is information.
   EXPECT_NE(seen.find("diagnostic 0 21 3 misspelt word \"clearnig\"\n"), std::string::npos) << seen;

@@ -1,21 +1,11 @@
 #include "robustness/compile_game.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "compiler/data_file_format.h"
 #include "shell/shell.h"
 #include "support/run_zyk.h"
 
 namespace zyk::testing {
 namespace {
-
-std::string ReadExample(const char* name) {
-  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The sample game with room for spare items 17..23 and the include file named at its end.
 std::string MainSource() {

@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +18,8 @@
 namespace zyk {
 namespace {
 
-using testing::SourceDir;
+using testing::ReadExample;
 using testing::TempDir;
-
-std::string ReadExample(const char* name) {
-  std::ifstream in(SourceDir() / "examples" / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs zyk with `args` in `dir` with every file limited to `limit` bytes; returns the output
 // and sets the exit status (128 + the signal when a signal ended it).

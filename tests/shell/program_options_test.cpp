@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/run_zyk.h"
@@ -13,6 +12,7 @@
 namespace zyk {
 namespace {
 
+using zyk::testing::ReadFile;
 using zyk::testing::RunZyk;
 using zyk::testing::SourceDir;
 using zyk::testing::TempDir;
@@ -61,13 +61,6 @@ std::vector<std::filesystem::path> ManualPages() {
     if (entry.path().extension() == ".1") pages.push_back(entry.path());
   }
   return pages;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // groff in its strictest mode, with every warning on, reports nothing.

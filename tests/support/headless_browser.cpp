@@ -7,20 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "support/run_zyk.h"
+
 namespace zyk::testing {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs `argv` with standard output and error sent to files, in its own process group so
 // that a run that does not end in time can be stopped with all its helpers.
@@ -95,8 +88,8 @@ BrowserRun LoadInBrowser(const std::filesystem::path& page, const std::filesyste
   std::filesystem::path out = screenshot.parent_path() / "chromium.out";
   std::filesystem::path err = screenshot.parent_path() / "chromium.err";
   run.status = RunWithTimeout(argv, out, err, timeoutSeconds);
-  run.dom = ReadWhole(out);
-  run.log = ReadWhole(err);
+  run.dom = ReadFile(out);
+  run.log = ReadFile(err);
   std::filesystem::remove_all(profile);
   return run;
 }

@@ -1,23 +1,15 @@
 #include "support/link_checker.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "support/run_zyk.h"
 #include "support/xml_tree.h"
 
 namespace zyk::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool IsPage(const fs::path& path) {
   return path.extension() == ".html" || path.extension() == ".svg";
@@ -37,7 +29,7 @@ LinkReport CheckLinks(const fs::path& mainPage) {
   for (const fs::path& file : files) {
     fs::path key = file.lexically_normal();
     report.pages.push_back(fs::relative(file, root).string());
-    trees[key] = ParseXml(ReadWhole(file));
+    trees[key] = ParseXml(ReadFile(file));
     if (!trees[key].error.empty()) {
       report.broken.push_back(report.pages.back() + ": not well-formed: " + trees[key].error);
     }

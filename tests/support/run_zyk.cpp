@@ -38,12 +38,7 @@ void TempDir::Write(const std::string& name, const std::string& content) const {
   out << content;
 }
 
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string TempDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
 
 bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ / name);
@@ -60,7 +55,20 @@ bool TempDir::HasTemporaryOf(const std::string& name) const {
 
 std::filesystem::path SourceDir() { return ZYK_SOURCE_DIR; }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string ReadExample(const std::string& name) {
+  return ReadFile(SourceDir() / "examples" / name);
+}
+
 bool HavePython() { return std::string_view(ZYK_PYTHON) != ""; }
+
+bool HaveEnglishDictionary() { return std::filesystem::exists("/usr/share/hunspell/en_US.dic"); }
 
 namespace {
 

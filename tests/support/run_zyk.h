@@ -74,11 +74,22 @@ int WaitForZyk(pid_t pid);
 // The directory of the repository (for examples and shipped files).
 std::filesystem::path SourceDir();
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// The bytes of examples/NAME, a file of the bundled example game.
+std::string ReadExample(const std::string& name);
+
 // Whether CMake found a Python 3 interpreter; the tests that need one skip without it:
 //   if (!HavePython()) GTEST_SKIP() << kNoPython;
 bool HavePython();
 inline constexpr const char* kNoPython =
     "CMake found no Python 3 interpreter, which makes this test's game (tools/gen_game.py)";
+
+// Whether the English Hunspell dictionary (Debian's hunspell-en-us) is installed; the
+// spelling tests skip without it:
+//   if (!HaveEnglishDictionary()) GTEST_SKIP() << kNoDictionary;
+bool HaveEnglishDictionary();
+inline constexpr const char* kNoDictionary = "no en_US dictionary (apt-get install hunspell-en-us)";
 
 // Writes the generated game NAME.FNS and NAME.TXT of `scale` into `dir` with
 // tools/gen_game.py and `options` (--seed N, --expect FILE); every argument is quoted for the
