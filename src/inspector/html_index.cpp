@@ -477,11 +477,10 @@ class IndexWriter {
   }
 
   void AttributesOf(const NodeRecord& node) {
-    static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
     std::string text = JoinNames(NodeFlagNames(node));
     for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
       if (a == 10 || a == 11) continue;  // the messages have a column of their own
-      int16_t value = node.Word(kWordOf[a]);
+      int16_t value = node.Word(NodeAttributeWord(a));
       if (value == 0) continue;
       if (!text.empty()) text += " ";
       text += std::string(keywords::NodeAttributeNames.Name(a)) + "=" +
@@ -755,8 +754,7 @@ class IndexWriter {
     static constexpr const char* kValueNames[] = {"V1", "V2", "V3",      "V4", "V5",
                                                   "V6", "V7", "ROUTINE", "V8", "V9"};
     Heading(kMenu);
-    std::map<int, std::string> wordOf;
-    for (const WordEntry& entry : game_.words) wordOf.emplace(entry.value, entry.word);
+    std::map<int, std::string> wordOf = WordsByValue(game_.words);
     w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
     w_.Open("th").Attribute("class", "number").Text("Entry").Close();
     for (const char* name : kValueNames) w_.Element("th", name);
