@@ -235,5 +235,22 @@ TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
   EXPECT_NE(check.output.find("pass the end of the file"), std::string::npos);
 }
 
+// A message text saved as UTF-8 compiles as it is; --check names each line that holds it,
+// as it names the other author mistakes, and the Latin-1 line passes.
+TEST(ZykInfoTextTest, CheckNamesEachLineOfUtf8Text) {
+  TempDir dir;
+  dir.Write("GAME.FNS",
+            "DEFINE MAP\n1 MESSAGE(0) = 1 ;\nDEFINE ITEMS ;\n"
+            "ME YOURSELF 1 PLAYER LOCATION = 1 ;\n");
+  dir.Write("GAME.TXT", "1,Un caf\xC3\xA9,\r\n1,caf\xE9 en Latin-1,\r\n1,5 \xE2\x82\xAC.\r\n");
+  ASSERT_EQ(testing::RunZyk(dir, {"C", "GAME", "/N"}).status, 0);
+  testing::ZykRun run = RunZykInfo(dir, {"--check", "GAME"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "message 1 line 1: UTF-8 text, the game shows its bytes\n"
+            "message 1 line 3: UTF-8 text, the game shows its bytes\n");
+  EXPECT_EQ(run.errors, "");
+}
+
 }  // namespace
 }  // namespace zyk
