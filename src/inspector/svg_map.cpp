@@ -343,8 +343,8 @@ class SvgWriter {
   const MapLayout& layout_;
   const SvgOptions& options_;
   MapDrawing drawing_;
-  TextSink* sink_;      // null: the whole picture is appended to out_
-  std::string block_;   // with a sink: what is not yet handed over
+  TextSink* sink_;     // null: the whole picture is appended to out_
+  std::string block_;  // with a sink: what is not yet handed over
   std::string& out_;
   MarkupWriter w_;
   ExitNames exitNames_;
