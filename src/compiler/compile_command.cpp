@@ -182,7 +182,9 @@ void CompileSource(CompileState& state) {
     StatementEnd end = CompileStatement(state);
     if (end == StatementEnd::Skip) end = SkipStatement(state);
     if (end == StatementEnd::UnexpectedEnd) {
-      state.diagnostics.Report(messages::kUnexpectedEnd, kAtReader);
+      // The editor is shown the line where a literal left open began.
+      const FileLine* literal = state.reader.unclosedLiteral();
+      state.diagnostics.Report(messages::kUnexpectedEnd, literal ? BegunAt(*literal) : kAtReader);
       return;
     }
   }

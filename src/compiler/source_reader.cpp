@@ -169,6 +169,8 @@ void SourceReader::DropReadPart() {
 
 std::string SourceReader::ReadLiteral(char quote) {
   DropReadPart();
+  const SourcePosition& position = lines_.position();
+  literalBegun_ = {position.CurrentFile(), position.CurrentFileLine()};
   for (;;) {
     size_t close = editedLine_.find(quote, 1);
     if (close != std::string::npos) {
@@ -180,6 +182,7 @@ std::string SourceReader::ReadLiteral(char quote) {
     std::string_view next;
     do {
       if (!ReadRawLine(next)) {
+        literalUnclosed_ = true;
         editedLine_.clear();
         editedColumns_.clear();
         return std::string();

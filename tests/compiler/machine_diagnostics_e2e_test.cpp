@@ -111,6 +111,38 @@ TEST(MachineDiagnosticsEndToEndTest, OtherValuesChangeNothing) {
   }
 }
 
+// A quoted literal never closed swallows the rest of the source: the console reports the end
+// of the source where it is, the editor is shown the line where the literal began.
+TEST(MachineDiagnosticsEndToEndTest, UnclosedLiteralPointsWhereItBegan) {
+  const std::string opened = "PROMPT = \"Ready\r\nmore\r\nand more\r\n";
+  const struct {
+    const char* name;
+    std::string source;
+    std::string include;
+    const char* console;
+    const char* machine;
+  } cases[] = {
+      {"in the source", "DEFINE PARAMETERS\r\n" + opened, "",
+       "?Unxpected end of source file at line 4\n",
+       "game.fns:2: error: Unxpected end of source file\n"},
+      {"in an include file", "DEFINE PARAMETERS\r\nINCLUDE prompt\r\n", "\r\n" + opened,
+       "?Unxpected end of source file at line 6\n",
+       "prompt.fns:2: error: Unxpected end of source file\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("game.fns", c.source);
+    if (!c.include.empty()) dir.Write("prompt.fns", c.include);
+    dir.Write("game.txt", "1,Hello.\r\n");
+    auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
+    auto machine = RunZykApart(dir, {"C", "GAME"}, "\n\n", kBothVariables);
+    EXPECT_NE(plain.output.find(c.console), std::string::npos) << c.name << plain.output;
+    EXPECT_EQ(machine.output, plain.output) << c.name;
+    EXPECT_EQ(machine.errors, c.machine) << c.name;
+    EXPECT_EQ(machine.status, 1) << c.name;
+  }
+}
+
 TEST(MachineDiagnosticsEndToEndTest, SqueezeNamesItsInput) {
   TempDir dir;
   dir.Write("story.txt", "1,One.\r\nbad\r\n3,Three.\r\n2,Two.\r\n");
