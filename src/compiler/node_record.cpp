@@ -42,14 +42,6 @@ NodeRecord NodeRecord::Default(int16_t nodePoints) {
   return record;
 }
 
-int node_word::ForAttribute(int attribute) {
-  static constexpr int kWordOf[] = {
-      -1,          kTemperature, kNodePlace,   kChasm,    kNodePoints, kSpecialItem, kHint,
-      kHintPoints, kNodeAction,  kNodeRoutine, kMessage0, kMessage1,   kNRoutine,    kGraph};
-  if (attribute < 1 || attribute > 13) return -1;
-  return kWordOf[attribute];
-}
-
 void NodeTables::Reset() {
   defined.fill(false);
   referenced.fill(false);

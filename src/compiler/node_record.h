@@ -30,11 +30,8 @@ struct NodeRecord {
   static NodeRecord Default(int16_t nodePoints);
 };
 
-// The word numbers of node records are in util/data_file_layout.h.
-namespace node_word {
-// The word of node attribute a (the index in NodeAttributeNames, 1..13).
-int ForAttribute(int attribute);
-}  // namespace node_word
+// The word numbers of node records, node_word::ForAttribute too, are in
+// util/data_file_layout.h.
 
 // What a compile knows about its nodes besides the records in the file.
 struct NodeTables {

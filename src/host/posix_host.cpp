@@ -153,9 +153,9 @@ std::string CommandHistoryFile() {
 
 class PosixConsole : public Console {
  public:
-  PosixConsole() : terminal_(::isatty(0) == 1) {
+  PosixConsole() : terminal_(::isatty(0) == 1), echoed_(terminal_ && ::isatty(1) == 1) {
     // Lines are edited only where both the typing and its echo are on the terminal.
-    if (terminal_ && ::isatty(1) == 1) editor_ = LineEditor::ForTerminal(CommandHistoryFile());
+    if (echoed_) editor_ = LineEditor::ForTerminal(CommandHistoryFile());
   }
   ~PosixConsole() override { Flush(); }
 
@@ -202,12 +202,15 @@ class PosixConsole : public Console {
     Flush();
     line.clear();
     bool any = false;
+    bool ended = false;
     char c;
     while (NextInputByte(c)) {
       any = true;
-      if (c == '\n') break;
+      ended = c == '\n';
+      if (ended) break;
       if (line.size() < kConsoleLineLimit) line.push_back(c);
     }
+    if (!ended) EndEchoedLine();
     // End of input with nothing typed ends the input; a last line without a line end counts.
     if (!any) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -250,10 +253,21 @@ class PosixConsole : public Console {
     buffer_.resize(lineStart);
     Flush();
     g_atLineStart = 0;
-    if (!editor_->ReadLine(prompt, history, line)) return false;
+    if (!editor_->ReadLine(prompt, history, line)) {
+      EndEchoedLine();
+      return false;
+    }
     if (line.size() > kConsoleLineLimit) line.resize(kConsoleLineLimit);
     g_atLineStart = 1;
     return true;
+  }
+
+  // The end of input (Ctrl-D) echoes no line end: the terminal's line, the prompt and what was
+  // typed, is ended here, so that what comes next does not run on after it.
+  void EndEchoedLine() {
+    if (!echoed_) return;
+    Write("\n");
+    Flush();
   }
 
   // Reads one key press: its first byte, then the rest of its sequence (an arrow or function
@@ -298,6 +312,7 @@ class PosixConsole : public Console {
   }
 
   bool terminal_;
+  bool echoed_;  // what is typed is echoed where the output goes: both are the terminal
   std::unique_ptr<LineEditor> editor_;
   int writeFailure_ = 0;
   std::string buffer_;

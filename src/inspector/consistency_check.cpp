@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <string_view>
 
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
@@ -18,6 +19,23 @@ std::string ItemWhere(const GameData& game, int n) {
   return where;
 }
 
+// Whether `line` holds a well-formed UTF-8 sequence of two to four bytes: a lead byte and its
+// continuation bytes. A lone 8-bit character of the game's own set is none.
+bool HoldsUtf8(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    auto lead = static_cast<unsigned char>(line[i]);
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || i + length > line.size()) continue;
+    size_t k = 1;
+    while (k < length && (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80) ++k;
+    if (k == length) return true;
+  }
+  return false;
+}
+
 class Checker {
  public:
   explicit Checker(const GameData& game)
@@ -32,6 +50,7 @@ class Checker {
     CheckCompounds();
     CheckExits();
     CheckMessages();
+    CheckTextEncoding();
     CheckReachable();
     CheckItemsOnChains();
     return findings_;
@@ -172,6 +191,17 @@ class Checker {
         Add(ItemWhere(game_, item.number),
             "DESCRIPTION " + std::to_string(item.Word(item_word::kDescription)) +
                 " names message " + std::to_string(number) + ", which has no text");
+      }
+    }
+  }
+
+  // Text saved by an editor as UTF-8: the game shows each byte of "é" as a character.
+  void CheckTextEncoding() {
+    for (const Message& message : game_.messages) {
+      for (size_t k = 0; k < message.lines.size(); ++k) {
+        if (!HoldsUtf8(message.lines[k])) continue;
+        Add("message " + std::to_string(message.number) + " line " + std::to_string(k + 1),
+            "UTF-8 text, the game shows its bytes");
       }
     }
   }

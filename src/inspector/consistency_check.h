@@ -1,6 +1,6 @@
 // The --check report: the decoder's structural faults, broken chains, and the author
 // mistakes the compiler does not report (bad exits, missing texts, unreachable nodes, items
-// on no chain), one line per finding with where it is.
+// on no chain, UTF-8 text), one line per finding with where it is.
 #pragma once
 
 #include <string>

@@ -244,7 +244,7 @@ class Decoder {
       game_.itemSlots[static_cast<size_t>(n)] = static_cast<int>(game_.items.size());
       game_.items.push_back(item);
     }
-    MarkSpareItems();
+    MarkSpareItems(segment.records == game_.highestItemNumber + 3);
   }
 
   void DecodeParameters(int64_t start) {
@@ -270,8 +270,10 @@ class Decoder {
     }
   }
 
-  // Records above the highest item defined that hold nothing but ITEM_LINK.
-  void MarkSpareItems() {
+  // Records above the highest item defined that hold nothing but ITEM_LINK, and the end of
+  // their chain: the highest item number, above the highest item defined and DEATHS, whose
+  // record is all zeros.
+  void MarkSpareItems(bool lastRecordRead) {
     int16_t defined = game_.parameters.Word(parameter_word::kHighestItemDefined);
     for (ItemRecord& item : game_.items) {
       if (item.number <= defined) continue;
@@ -281,6 +283,17 @@ class Decoder {
       }
       item.spare = onlyLink;
     }
+    int last = game_.highestItemNumber;
+    int16_t deaths = game_.parameters.Word(parameter_word::kDeaths);
+    if (!lastRecordRead || last < 1 || last <= std::max(defined, deaths) ||
+        game_.Item(last) != nullptr) {
+      return;
+    }
+    ItemRecord end;
+    end.number = last;
+    end.spare = true;
+    game_.itemSlots[static_cast<size_t>(last)] = static_cast<int>(game_.items.size());
+    game_.items.push_back(end);
   }
 
   // N: GameParameters word 5 when the Nodes end agrees with it, else the record slots that

@@ -297,6 +297,7 @@ class IndexWriter {
   // The page, valid until the next one begins.
   const std::string& End() {
     w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
+    w_.Flush();
     return out_;
   }
 
@@ -476,11 +477,10 @@ class IndexWriter {
   }
 
   void AttributesOf(const NodeRecord& node) {
-    static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
     std::string text = JoinNames(NodeFlagNames(node));
     for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
       if (a == 10 || a == 11) continue;  // the messages have a column of their own
-      int16_t value = node.Word(kWordOf[a]);
+      int16_t value = node.Word(NodeAttributeWord(a));
       if (value == 0) continue;
       if (!text.empty()) text += " ";
       text += std::string(keywords::NodeAttributeNames.Name(a)) + "=" +
@@ -754,8 +754,7 @@ class IndexWriter {
     static constexpr const char* kValueNames[] = {"V1", "V2", "V3",      "V4", "V5",
                                                   "V6", "V7", "ROUTINE", "V8", "V9"};
     Heading(kMenu);
-    std::map<int, std::string> wordOf;
-    for (const WordEntry& entry : game_.words) wordOf.emplace(entry.value, entry.word);
+    std::map<int, std::string> wordOf = WordsByValue(game_.words);
     w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
     w_.Open("th").Attribute("class", "number").Text("Entry").Close();
     for (const char* name : kValueNames) w_.Element("th", name);
@@ -876,9 +875,17 @@ class IndexWriter {
   void WriteProof() {
     Heading(kProof);
     w_.Open("div").Attribute("class", "proof").Raw("\n");
-    WriteProofBody(w_, MakeProofListing(game_), "proof-", 3);
+    WriteProofBody(w_, MakeProofListing(game_, ProofOrder()), "proof-", 3);
     w_.Close().Raw("\n");
     EndSection();
+  }
+
+  // The proof's nodes in the walk order of the game's map: the layout's own when the map
+  // drawn is the whole of it (each room once, so all of them when as many).
+  std::vector<int> ProofOrder() const {
+    size_t rooms = 0;
+    for (const NodeRecord& node : game_.nodes) rooms += node.isDefault ? 0 : 1;
+    return graph_.rooms.size() == rooms ? WalkOrder(graph_, layout_) : WalkOrder(MapOfGame(game_));
   }
 
   const IndexNames& names_;

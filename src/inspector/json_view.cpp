@@ -229,7 +229,6 @@ constexpr std::array<std::string_view, kDirections + 1> kPExitKeys = {
     "", "PN", "PS", "PE", "PW", "PU", "PD", "PNE", "PNW", "PSE", "PSW", "PEN", "PEX"};
 
 void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
-  static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
   json.BeginObject();
   json.Field("number", int64_t{node.number});
   json.Field("default", node.isDefault);
@@ -238,7 +237,7 @@ void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   json.Key("attributes");
   json.BeginObject();
   for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
-    json.Field(keywords::NodeAttributeNames.Name(a), int64_t{node.Word(kWordOf[a])});
+    json.Field(keywords::NodeAttributeNames.Name(a), int64_t{node.Word(NodeAttributeWord(a))});
   }
   json.EndObject();
   json.Key("exits");
@@ -270,6 +269,20 @@ void WriteNode(JsonWriter& json, const GameData& game, const NodeRecord& node) {
   json.EndObject();
 }
 
+// The readings of one attribute: its record word, source name, number and value name.
+void WriteReadings(JsonWriter& json, const std::vector<AttributeReading>& readings) {
+  json.BeginArray();
+  for (const AttributeReading& reading : readings) {
+    json.BeginObject();
+    json.Field("word", int64_t{reading.word});
+    json.TextField("name", reading.name);
+    json.Field("value", int64_t{reading.value});
+    if (!reading.valueName.empty()) json.TextField("value_name", reading.valueName);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 void WriteItem(JsonWriter& json, const GameData& game, const ItemRecord& item) {
   json.BeginObject();
   json.Field("number", int64_t{item.number});
@@ -281,8 +294,15 @@ void WriteItem(JsonWriter& json, const GameData& game, const ItemRecord& item) {
   json.Field("player", item.IsPlayer());
   json.Key("flags");
   json.TextList(ItemFlagNames(item));
+  std::vector<std::vector<AttributeReading>> attributes = ItemAttributeReadings(item);
   json.Key("attributes");
-  json.TextList(ItemAttributeTexts(item));
+  json.BeginArray();
+  for (const auto& readings : attributes) json.Text(AttributeText(readings));
+  json.EndArray();
+  json.Key("readings");
+  json.BeginArray();
+  for (const auto& readings : attributes) WriteReadings(json, readings);
+  json.EndArray();
   json.Key("related");
   json.BeginObject();
   for (size_t r = 0; r < kRelations.size(); ++r) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "inspector/record_names.h"
 
@@ -142,18 +141,20 @@ int LabelWidth(std::string_view text) {
   return width;
 }
 
-uint64_t BucketKey(int x, int y) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
-}
-
 int FloorDivide(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 
-// Where labels may go: clear of every room box and every label placed so far.
+// Where labels may go: clear of every room box and every label placed so far. Both are kept
+// per grid cell, with a ring of cells around the grid for the margins.
 class LabelSpace {
  public:
-  LabelSpace(const MapGraph& graph, const MapLayout& layout) : size_(PictureSize(layout)) {
+  LabelSpace(const MapGraph& graph, const MapLayout& layout)
+      : size_(PictureSize(layout)),
+        columns_(layout.columns + 2),
+        rows_(layout.rows + 2),
+        room_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), false),
+        labels_(room_.size()) {
     for (size_t room = 0; room < graph.rooms.size(); ++room) {
-      rooms_.emplace(BucketKey(layout.cells[room].x, layout.cells[room].y), true);
+      room_[Bucket(layout.cells[room].x, layout.cells[room].y)] = true;
     }
   }
 
@@ -167,10 +168,9 @@ class LabelSpace {
     int bottom = FloorDivide(box.y + box.height - kMargin, kCellHeight);
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) {
-        if (rooms_.count(BucketKey(x, y)) != 0 && RoomBox(Cell{x, y}).Overlaps(box)) return false;
-        auto placed = labels_.find(BucketKey(x, y));
-        if (placed == labels_.end()) continue;
-        for (const MapBox& other : placed->second) {
+        size_t bucket = Bucket(x, y);
+        if (room_[bucket] && RoomBox(Cell{x, y}).Overlaps(box)) return false;
+        for (const MapBox& other : labels_[bucket]) {
           if (other.Overlaps(box)) return false;
         }
       }
@@ -184,14 +184,24 @@ class LabelSpace {
     int top = FloorDivide(box.y - kMargin, kCellHeight);
     int bottom = FloorDivide(box.y + box.height - kMargin, kCellHeight);
     for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) labels_[BucketKey(x, y)].push_back(box);
+      for (int x = left; x <= right; ++x) labels_[Bucket(x, y)].push_back(box);
     }
   }
 
  private:
+  // The cell x, y (-1 to columns, -1 to rows: a box within the picture touches no other);
+  // a label set beyond the picture, as the last resort, is kept with the nearest cell.
+  size_t Bucket(int x, int y) const {
+    x = std::clamp(x + 1, 0, columns_ - 1);
+    y = std::clamp(y + 1, 0, rows_ - 1);
+    return static_cast<size_t>(y) * static_cast<size_t>(columns_) + static_cast<size_t>(x);
+  }
+
   MapPoint size_;
-  std::unordered_map<uint64_t, bool> rooms_;
-  std::unordered_map<uint64_t, std::vector<MapBox>> labels_;
+  int columns_;
+  int rows_;
+  std::vector<bool> room_;                   // per cell: a room's box is there
+  std::vector<std::vector<MapBox>> labels_;  // per cell: the labels that touch it
 };
 
 // The point `distance` pixels along a line from its first point.

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
+#include <span>
+#include <vector>
 
 namespace zyk::inspector {
 namespace {
@@ -25,28 +26,42 @@ struct Step {
 
 Cell Plus(Cell a, Cell b) { return {a.x + b.x, a.y + b.y}; }
 
-// The cells taken in one part, as bits in blocks of 16 by 16 cells.
+// The cells taken in one part, as bits in blocks of 16 by 16 cells, the blocks in a table
+// hashed by their place (open addressing, at most half full).
 class CellSet {
  public:
+  CellSet() : slots_(kFirstSlots) {}
+
   bool Has(Cell cell) const {
-    if (BlockKey(cell) != lastKey_ || last_ == nullptr) {
-      auto found = blocks_.find(BlockKey(cell));
-      if (found == blocks_.end()) return false;
-      lastKey_ = found->first;
-      last_ = &found->second;
-    }
+    const Slot& slot = slots_[Find(BlockKey(cell))];
+    if (!slot.used) return false;
     unsigned bit = BitOf(cell);
-    return ((*last_)[bit / 64] >> (bit % 64)) & 1U;
+    return (slot.bits[bit / 64] >> (bit % 64)) & 1U;
   }
   void Add(Cell cell) {
-    Block& block = blocks_[BlockKey(cell)];
+    uint64_t key = BlockKey(cell);
+    size_t at = Find(key);
+    if (!slots_[at].used) {
+      if (2 * (used_ + 1) > slots_.size()) {
+        Grow();
+        at = Find(key);
+      }
+      slots_[at].used = true;
+      slots_[at].key = key;
+      ++used_;
+    }
     unsigned bit = BitOf(cell);
-    block[bit / 64] |= uint64_t{1} << (bit % 64);
-    last_ = nullptr;
+    slots_[at].bits[bit / 64] |= uint64_t{1} << (bit % 64);
   }
 
  private:
-  using Block = std::array<uint64_t, 4>;
+  static constexpr size_t kFirstSlots = 64;  // a power of two, as every size after it
+  struct Slot {
+    uint64_t key = 0;
+    bool used = false;
+    std::array<uint64_t, 4> bits{};
+  };
+
   static uint64_t BlockKey(Cell cell) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(cell.x >> 4)) << 32) |
            static_cast<uint32_t>(cell.y >> 4);
@@ -54,9 +69,23 @@ class CellSet {
   static unsigned BitOf(Cell cell) {
     return static_cast<unsigned>((cell.x & 15) + 16 * (cell.y & 15));
   }
-  std::unordered_map<uint64_t, Block> blocks_;
-  mutable uint64_t lastKey_ = 0;
-  mutable const Block* last_ = nullptr;
+  // The slot of `key`, or the free one where it would go.
+  size_t Find(uint64_t key) const {
+    size_t mask = slots_.size() - 1;
+    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (slots_[at].used && slots_[at].key != key) at = (at + 1) & mask;
+    return at;
+  }
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.used) slots_[Find(slot.key)] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
 
 // The cells of one part while it is being laid out.
@@ -128,31 +157,51 @@ class PartGrid {
 bool IsPlain(int direction) { return direction >= 1 && direction <= kDirections; }
 
 // The ways out of each room: compass exits, then U, D, EN and EX, then P-exits, each group in
-// exit order.
-std::vector<std::vector<Step>> StepsOf(const MapGraph& graph) {
-  std::vector<std::vector<Step>> steps(graph.rooms.size());
-  std::vector<int> groupOf(graph.exits.size(), 0);
-  std::vector<int> from(graph.exits.size()), to(graph.exits.size());
-  for (size_t e = 0; e < graph.exits.size(); ++e) {
-    const MapExit& exit = graph.exits[e];
-    from[e] = graph.RoomIndex(exit.from);
-    to[e] = graph.RoomIndex(exit.to);
-    groupOf[e] = exit.pExit ? 2 : (IsCompassDirection(exit.direction) ? 0 : 1);
-  }
-  for (int group = 0; group < 3; ++group) {
+// exit order; one table, each room's steps together.
+class RoomSteps {
+ public:
+  explicit RoomSteps(const MapGraph& graph) : first_(graph.rooms.size() + 1, 0) {
+    std::vector<int> groupOf(graph.exits.size(), 0);
+    std::vector<int> from(graph.exits.size()), to(graph.exits.size());
     for (size_t e = 0; e < graph.exits.size(); ++e) {
       const MapExit& exit = graph.exits[e];
-      if (groupOf[e] != group || from[e] < 0 || to[e] < 0 || from[e] == to[e]) continue;
-      if (!IsPlain(exit.direction)) continue;
-      int index = static_cast<int>(e);
-      steps[static_cast<size_t>(from[e])].push_back({index, to[e], exit.direction});
-      steps[static_cast<size_t>(to[e])].push_back(
-          {index, from[e], OppositeDirection(exit.direction)});
+      from[e] = graph.RoomIndex(exit.from);
+      to[e] = graph.RoomIndex(exit.to);
+      groupOf[e] = exit.pExit ? 2 : (IsCompassDirection(exit.direction) ? 0 : 1);
+    }
+    auto walked = [&](size_t e) {
+      return from[e] >= 0 && to[e] >= 0 && from[e] != to[e] && IsPlain(graph.exits[e].direction);
+    };
+    // Count each room's steps, then set them in place, every group before the next.
+    for (size_t e = 0; e < graph.exits.size(); ++e) {
+      if (!walked(e)) continue;
+      ++first_[static_cast<size_t>(from[e]) + 1];
+      ++first_[static_cast<size_t>(to[e]) + 1];
+    }
+    for (size_t room = 0; room < graph.rooms.size(); ++room) first_[room + 1] += first_[room];
+    steps_.resize(first_.back());
+    std::vector<size_t> next(first_.begin(), first_.end() - 1);
+    for (int group = 0; group < 3; ++group) {
+      for (size_t e = 0; e < graph.exits.size(); ++e) {
+        if (groupOf[e] != group || !walked(e)) continue;
+        const MapExit& exit = graph.exits[e];
+        int index = static_cast<int>(e);
+        steps_[next[static_cast<size_t>(from[e])]++] = {index, to[e], exit.direction};
+        steps_[next[static_cast<size_t>(to[e])]++] = {index, from[e],
+                                                      OppositeDirection(exit.direction)};
+      }
     }
   }
-  // Every group goes in before the next, so each room's steps are in group order.
-  return steps;
-}
+
+  std::span<const Step> Of(int room) const {
+    auto at = static_cast<size_t>(room);
+    return {steps_.data() + first_[at], first_[at + 1] - first_[at]};
+  }
+
+ private:
+  std::vector<Step> steps_;
+  std::vector<size_t> first_;  // per room, and one after the last: where its steps begin
+};
 
 struct Part {
   std::vector<int> rooms;  // room indexes in the order they were placed
@@ -162,7 +211,7 @@ struct Part {
 
 class Walker {
  public:
-  Walker(const MapGraph& graph, MapLayout& layout) : layout_(layout), steps_(StepsOf(graph)) {}
+  Walker(const MapGraph& graph, MapLayout& layout) : layout_(layout), steps_(graph) {}
 
   // Places every room of the part that contains `seed`, relative to the seed at 0, 0.
   Part WalkFrom(int seed) {
@@ -174,7 +223,7 @@ class Walker {
       int room = queue.front();
       queue.pop_front();
       Cell here = layout_.cells[static_cast<size_t>(room)];
-      for (const Step& step : steps_[static_cast<size_t>(room)]) {
+      for (const Step& step : steps_.Of(room)) {
         if (layout_.part[static_cast<size_t>(step.other)] != kUnplaced) continue;
         PlaceBy(grid, part, step, here);
         queue.push_back(step.other);
@@ -233,7 +282,7 @@ class Walker {
   }
 
   MapLayout& layout_;
-  std::vector<std::vector<Step>> steps_;
+  RoomSteps steps_;
   int partNumber_ = 0;
 };
 
@@ -376,11 +425,12 @@ MapLayout LayOutMap(const MapGraph& graph) {
   return layout;
 }
 
-std::vector<int> WalkOrder(const MapGraph& graph) {
+std::vector<int> WalkOrder(const MapGraph& graph) { return WalkOrder(graph, LayOutMap(graph)); }
+
+std::vector<int> WalkOrder(const MapGraph& graph, const MapLayout& layout) {
   std::vector<int> numbers;
-  for (int room : LayOutMap(graph).order) {
-    numbers.push_back(graph.rooms[static_cast<size_t>(room)].number);
-  }
+  numbers.reserve(layout.order.size());
+  for (int room : layout.order) numbers.push_back(graph.rooms[static_cast<size_t>(room)].number);
   return numbers;
 }
 

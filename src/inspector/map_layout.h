@@ -58,5 +58,7 @@ MapLayout LayOutMap(const MapGraph& graph);
 // The room numbers in the order the layout's walk reaches them: the players' starting rooms
 // first, each part of the map in turn, neighbours before the rooms beyond them.
 std::vector<int> WalkOrder(const MapGraph& graph);
+// The same from the graph's layout.
+std::vector<int> WalkOrder(const MapGraph& graph, const MapLayout& layout);
 
 }  // namespace zyk::inspector

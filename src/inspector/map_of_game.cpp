@@ -26,10 +26,14 @@ void AddExits(const NodeRecord& node, MapGraph& graph) {
 }  // namespace
 
 std::string NodeTitle(const GameData& game, const NodeRecord& node) {
+  return std::string(NodeTitleLine(game, node));
+}
+
+std::string_view NodeTitleLine(const GameData& game, const NodeRecord& node) {
   for (int k = 0; k < 2; ++k) {
     const Message* message = game.FindMessage(node.Message(k));
     if (node.Message(k) != 0 && message != nullptr && !message->lines.empty()) {
-      return std::string(message->lines.front());
+      return message->lines.front();
     }
   }
   return "";

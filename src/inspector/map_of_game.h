@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "inspector/data_file_decoder.h"
 #include "inspector/map_graph.h"
@@ -14,5 +15,7 @@ MapGraph MapOfGame(const GameData& game);
 // The first line of the node's first message: MESSAGE(0), or MESSAGE(1) when 0 has no text;
 // "" when neither has.
 std::string NodeTitle(const GameData& game, const NodeRecord& node);
+// The same as a view of the game's text.
+std::string_view NodeTitleLine(const GameData& game, const NodeRecord& node);
 
 }  // namespace zyk::inspector

@@ -1,9 +1,6 @@
 #include "inspector/markup_text.h"
 
-#include "util/utf8_encoder.h"
-
 namespace zyk::inspector {
-namespace {
 
 const Utf8Encoder& MarkupEncoder() {
   static const Utf8Encoder encoder(
@@ -11,8 +8,6 @@ const Utf8Encoder& MarkupEncoder() {
       {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}});
   return encoder;
 }
-
-}  // namespace
 
 void AppendMarkupText(std::string& out, std::string_view latin1) {
   MarkupEncoder().Append(out, latin1);

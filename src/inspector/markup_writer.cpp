@@ -3,89 +3,72 @@
 #include <charconv>
 
 #include "inspector/markup_text.h"
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 
-MarkupWriter& MarkupWriter::Start(std::string_view name, bool empty) {
-  EndStartTag();
-  out_ += '<';
-  out_ += name;
-  open_.push_back(OpenElement{name, empty});
-  inStartTag_ = true;
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Open(std::string_view name) { return Start(name, false); }
-
-MarkupWriter& MarkupWriter::OpenEmpty(std::string_view name) { return Start(name, true); }
+MarkupWriter::MarkupWriter(std::string& out) : out_(out), encoder_(MarkupEncoder()) {}
 
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  AppendMarkupText(out_, latin1);
-  out_ += '"';
+  BeginAttribute(name);
+  PutText(latin1);
+  Put('"');
   return *this;
 }
 
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, int64_t value) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  AppendNumber(value);
-  out_ += '"';
+  BeginAttribute(name);
+  PutNumber(value);
+  Put('"');
   return *this;
 }
 
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1,
                                       int64_t value) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  AppendMarkupText(out_, latin1);
-  AppendNumber(value);
-  out_ += '"';
+  BeginAttribute(name);
+  PutText(latin1);
+  PutNumber(value);
+  Put('"');
   return *this;
 }
 
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
                                       std::string_view second, std::string_view third,
                                       int64_t value) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  AppendMarkupText(out_, first);
-  AppendMarkupText(out_, second);
-  AppendMarkupText(out_, third);
-  AppendNumber(value);
-  out_ += '"';
+  BeginAttribute(name);
+  PutText(first);
+  PutText(second);
+  PutText(third);
+  PutNumber(value);
+  Put('"');
+  return *this;
+}
+
+MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
+                                      std::string_view second) {
+  BeginAttribute(name);
+  PutText(first);
+  PutText(second);
+  Put('"');
   return *this;
 }
 
 MarkupWriter& MarkupWriter::RawAttribute(std::string_view name, std::string_view markup) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  out_ += markup;
-  out_ += '"';
+  BeginAttribute(name);
+  Put(markup);
+  Put('"');
   return *this;
 }
 
 MarkupWriter& MarkupWriter::Text(std::string_view latin1) {
   EndStartTag();
-  AppendMarkupText(out_, latin1);
+  PutText(latin1);
   return *this;
 }
 
 MarkupWriter& MarkupWriter::Number(int64_t value) {
   EndStartTag();
-  AppendNumber(value);
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Raw(std::string_view markup) {
-  EndStartTag();
-  out_ += markup;
+  PutNumber(value);
   return *this;
 }
 
@@ -94,31 +77,44 @@ MarkupWriter& MarkupWriter::Close() {
   OpenElement element = open_.back();
   open_.pop_back();
   if (element.empty) {
-    out_ += "/>";
+    Put("/>");
     inStartTag_ = false;
     return *this;
   }
   EndStartTag();
-  out_ += "</";
-  out_ += element.name;
-  out_ += '>';
+  Put("</");
+  Put(element.name);
+  Put('>');
   return *this;
 }
 
-MarkupWriter& MarkupWriter::Element(std::string_view name, std::string_view latin1) {
-  return Open(name).Text(latin1).Close();
+void MarkupWriter::Flush() {
+  out_.append(block_.data(), used_);
+  used_ = 0;
 }
 
-void MarkupWriter::EndStartTag() {
-  if (!inStartTag_) return;
-  inStartTag_ = false;
-  if (!open_.back().empty) out_ += '>';
+void MarkupWriter::PutLong(std::string_view bytes) {
+  Flush();
+  out_ += bytes;
 }
 
-void MarkupWriter::AppendNumber(int64_t value) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out_.append(digits, result.ptr);
+void MarkupWriter::PutText(std::string_view latin1) {
+  size_t most = latin1.size() * Utf8Encoder::kRoomPerCode;
+  if (most > kBlockSize - used_) {
+    Flush();
+    if (most > kBlockSize) {
+      encoder_.Append(out_, latin1);
+      return;
+    }
+  }
+  char* start = block_.data() + used_;
+  used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
+}
+
+void MarkupWriter::PutNumber(int64_t value) {
+  if (kNumberSize > kBlockSize - used_) Flush();
+  char* start = block_.data() + used_;
+  used_ += static_cast<size_t>(std::to_chars(start, start + kNumberSize, value).ptr - start);
 }
 
 }  // namespace zyk::inspector

@@ -2,22 +2,33 @@
 // attribute value escaped as markup text on the way, every element closed in order.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace zyk {
+class Utf8Encoder;
+}
+
 namespace zyk::inspector {
 
+// The markup is gathered in a block of the writer's own and appended to the string a block at
+// a time: Flush (or the writer's end) before the string is read or changed by anyone else.
 class MarkupWriter {
  public:
-  explicit MarkupWriter(std::string& out) : out_(out) {}
+  explicit MarkupWriter(std::string& out);
+  ~MarkupWriter() { Flush(); }
+  MarkupWriter(const MarkupWriter&) = delete;
+  MarkupWriter& operator=(const MarkupWriter&) = delete;
 
   // Starts the element `name`, which Close ends with its end tag. The name is kept as a
   // view until then: give a literal.
-  MarkupWriter& Open(std::string_view name);
+  MarkupWriter& Open(std::string_view name) { return Start(name, false); }
   // Starts an element without content (<br/>), which Close ends with "/>".
-  MarkupWriter& OpenEmpty(std::string_view name);
+  MarkupWriter& OpenEmpty(std::string_view name) { return Start(name, true); }
   // An attribute of the element just started: the value is a game text, escaped; or a
   // number; or a text and a number, as in id="node-12".
   MarkupWriter& Attribute(std::string_view name, std::string_view latin1);
@@ -26,34 +37,98 @@ class MarkupWriter {
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
   MarkupWriter& RawAttribute(std::string_view name, std::string_view markup);
-  // The value made of texts and a number, as in href="rooms-2.html#node-600".
+  // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,
                           std::string_view third, int64_t value);
+  MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second);
   // Content: a game text, escaped; a number.
   MarkupWriter& Text(std::string_view latin1);
   MarkupWriter& Number(int64_t value);
   // Markup that is already markup (a style sheet, a drawn picture, a line end between
   // elements), written as it stands.
-  MarkupWriter& Raw(std::string_view markup);
+  MarkupWriter& Raw(std::string_view markup) {
+    EndStartTag();
+    Put(markup);
+    return *this;
+  }
   // Ends the innermost element still open.
   MarkupWriter& Close();
   // An element holding one text: Open, Text, Close.
-  MarkupWriter& Element(std::string_view name, std::string_view latin1);
+  MarkupWriter& Element(std::string_view name, std::string_view latin1) {
+    return Open(name).Text(latin1).Close();
+  }
 
   size_t Depth() const { return open_.size(); }
+  // Appends what is gathered to the string.
+  void Flush();
 
  private:
   struct OpenElement {
     std::string_view name;
     bool empty;
   };
-  MarkupWriter& Start(std::string_view name, bool empty);
-  void EndStartTag();
-  void AppendNumber(int64_t value);
+  static constexpr size_t kBlockSize = 8192;
+  // Room for a number, with its sign.
+  static constexpr size_t kNumberSize = 24;
+
+  MarkupWriter& Start(std::string_view name, bool empty) {
+    EndStartTag();
+    Put('<');
+    Put(name);
+    open_.push_back(OpenElement{name, empty});
+    inStartTag_ = true;
+    return *this;
+  }
+  void EndStartTag() {
+    if (!inStartTag_) return;
+    inStartTag_ = false;
+    if (!open_.back().empty) Put('>');
+  }
+  // ` name="`, which the value and the closing quote follow.
+  void BeginAttribute(std::string_view name) {
+    Put(' ');
+    Put(name);
+    Put("=\"");
+  }
+  void Put(char c) {
+    if (used_ == kBlockSize) Flush();
+    block_[used_++] = c;
+  }
+  void Put(std::string_view bytes) {
+    if (bytes.size() > kBlockSize - used_) {
+      PutLong(bytes);
+      return;
+    }
+    Copy(block_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // Names and short markup are copied in two overlapping moves of a fixed size, which need
+  // no call; longer runs by memcpy.
+  static void Copy(char* to, const char* from, size_t size) {
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  }
+  void PutLong(std::string_view bytes);
+  void PutText(std::string_view latin1);
+  void PutNumber(int64_t value);
 
   std::string& out_;
+  const Utf8Encoder& encoder_;
   std::vector<OpenElement> open_;
   bool inStartTag_ = false;  // the last start tag still takes attributes
+  size_t used_ = 0;          // bytes of the block not yet appended to the string
+  std::array<char, kBlockSize> block_;
 };
 
 }  // namespace zyk::inspector

@@ -1,7 +1,6 @@
 #include "inspector/proof_listing.h"
 
 #include <algorithm>
-#include <set>
 
 #include "inspector/item_chains.h"
 #include "inspector/map_layout.h"
@@ -15,6 +14,11 @@ namespace {
 constexpr const char* kDirectionWords[] = {
     "",          "North",     "South",     "East",      "West", "Up", "Down",
     "Northeast", "Northwest", "Southeast", "Southwest", "In",   "Out"};
+constexpr const char* kPDirectionWords[] = {
+    "",       "P-North",     "P-South",     "P-East",      "P-West",      "P-Up",
+    "P-Down", "P-Northeast", "P-Northwest", "P-Southeast", "P-Southwest", "P-In",
+    "P-Out"};
+constexpr const char* kNodeMessageLabels[] = {"MESSAGE(0)", "MESSAGE(1)"};
 // What a node's exits hold when its statement names none, per direction.
 constexpr int16_t kDefaultExits[] = {0, 0, 0, 0, 0, -112, -112, -112, -112, -112, -112, -133, -134};
 // How the items of each relation (in kRelations order) stand to the item they belong to.
@@ -23,27 +27,20 @@ constexpr size_t kDeepest = 32;
 
 bool IsNodeNumber(int value) { return value >= 1 && value <= kHighestNode; }
 
-ProofText TextOf(const GameData& game, int number, const std::string& label) {
+ProofText TextOf(const GameData& game, int number, std::string_view label) {
   ProofText text{number, label, {}};
-  if (const Message* message = game.FindMessage(number)) {
-    text.lines.assign(message->lines.begin(), message->lines.end());
-  }
+  if (const Message* message = game.FindMessage(number)) text.lines = message->lines;
   return text;
 }
 
-std::string TitleOf(const GameData& game, int number) {
-  const NodeRecord* node = game.Node(number);
-  return node != nullptr && !node->isDefault ? NodeTitle(game, *node) : "";
-}
-
-void AddExit(const GameData& game, std::string direction, int16_t value, bool starred,
+void AddExit(const GameData& game, std::string_view direction, int16_t value, bool starred,
              std::vector<ProofExit>& exits) {
-  ProofExit exit{std::move(direction), starred, 0, "", "", false};
+  ProofExit exit{direction, starred, 0, "", "", false};
   if (IsNodeNumber(value)) {
     const NodeRecord* node = game.Node(value);
     exit.target = value;
     exit.missing = node == nullptr || node->isDefault;
-    exit.title = TitleOf(game, value);
+    if (!exit.missing) exit.title = NodeTitleLine(game, *node);
   } else {
     exit.value = ExitValueText(value, false);
   }
@@ -58,8 +55,7 @@ std::vector<ProofExit> ExitsOf(const GameData& game, const NodeRecord& node) {
   }
   for (int d = 1; d <= kDirections; ++d) {
     if (node.PExit(d) == 0 && !node.PExitStarred(d)) continue;
-    AddExit(game, std::string("P-") + kDirectionWords[d], node.PExit(d), node.PExitStarred(d),
-            exits);
+    AddExit(game, kPDirectionWords[d], node.PExit(d), node.PExitStarred(d), exits);
   }
   return exits;
 }
@@ -67,14 +63,15 @@ std::vector<ProofExit> ExitsOf(const GameData& game, const NodeRecord& node) {
 // Adds an item and, after it, the items related to it, each item once.
 class ItemCollector {
  public:
-  explicit ItemCollector(const GameData& game) : game_(game) {}
+  explicit ItemCollector(const GameData& game) : game_(game), shown_(game.itemSlots.size()) {}
 
-  void Add(int number, const std::string& relation, int depth, std::vector<ProofItem>& items) {
+  void Add(int number, std::string_view relation, int depth, std::vector<ProofItem>& items) {
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr || item->spare || static_cast<size_t>(depth) > kDeepest ||
-        !shown_.insert(number).second) {
+        shown_[static_cast<size_t>(number)]) {
       return;
     }
+    shown_[static_cast<size_t>(number)] = true;
     ProofItem entry{number, item->name, relation, depth, {}};
     if (int description = item->DescriptionMessage(); description > 0) {
       entry.description = TextOf(game_, description, "Description");
@@ -87,23 +84,28 @@ class ItemCollector {
     }
   }
 
-  bool Shown(int number) const { return shown_.count(number) != 0; }
+  bool Shown(int number) const {
+    return number >= 0 && static_cast<size_t>(number) < shown_.size() &&
+           shown_[static_cast<size_t>(number)];
+  }
 
  private:
   const GameData& game_;
-  std::set<int> shown_;
+  std::vector<bool> shown_;  // per item number
 };
 
 std::vector<ProofText> Unreferenced(const GameData& game) {
-  std::set<int> named;
+  std::vector<int> named;
+  named.reserve(2 * game.nodes.size() + game.items.size());
   for (const NodeRecord& node : game.nodes) {
-    named.insert(node.Message(0));
-    named.insert(node.Message(1));
+    named.push_back(node.Message(0));
+    named.push_back(node.Message(1));
   }
-  for (const ItemRecord& item : game.items) named.insert(item.DescriptionMessage());
+  for (const ItemRecord& item : game.items) named.push_back(item.DescriptionMessage());
+  std::sort(named.begin(), named.end());
   std::vector<ProofText> texts;
   for (const Message& message : game.messages) {
-    if (named.count(message.number) != 0) continue;
+    if (std::binary_search(named.begin(), named.end(), message.number)) continue;
     if (!texts.empty() && texts.back().number == message.number) continue;
     texts.push_back(TextOf(game, message.number, "Message"));
   }
@@ -114,15 +116,16 @@ std::string ExitTarget(const ProofExit& exit) {
   if (exit.target == 0) return exit.value;
   std::string text = std::to_string(exit.target);
   if (exit.missing) return text + " (no such node)";
-  return exit.title.empty() ? text : text + ", " + exit.title;
+  return exit.title.empty() ? text : text + ", " + std::string(exit.title);
 }
 
 std::string ExitDirection(const ProofExit& exit) {
-  return exit.conditional ? exit.direction + " (conditional)" : exit.direction;
+  std::string direction(exit.direction);
+  return exit.conditional ? direction + " (conditional)" : direction;
 }
 
 std::string MessageHead(const ProofText& text) {
-  return text.label + ", message " + std::to_string(text.number) + ":";
+  return std::string(text.label) + ", message " + std::to_string(text.number) + ":";
 }
 
 void WriteLines(TextSink& out, const ProofText& text, const std::string& indent) {
@@ -133,8 +136,8 @@ void WriteLines(TextSink& out, const ProofText& text, const std::string& indent)
 void WriteItems(TextSink& out, const std::vector<ProofItem>& items, const std::string& indent) {
   for (const ProofItem& item : items) {
     std::string inner = indent + std::string(2 * static_cast<size_t>(item.depth), ' ');
-    std::string head = item.relation.empty() ? "" : item.relation + ": ";
-    out.WriteLine(inner + head + "#" + std::to_string(item.number) + " " + item.name);
+    std::string head = item.relation.empty() ? "" : std::string(item.relation) + ": ";
+    out.WriteLine(inner + head + "#" + std::to_string(item.number) + " " + std::string(item.name));
     if (item.description.number != 0) WriteLines(out, item.description, inner + "  ");
   }
 }
@@ -164,13 +167,13 @@ class ProofBodyWriter {
   void Write() {
     for (const ProofNode& node : listing_.nodes) WriteNode(node);
     if (!listing_.elsewhere.empty()) {
-      w_.Open("section").Attribute("id", prefix_ + "elsewhere").Raw("\n");
+      w_.Open("section").Attribute("id", prefix_, "elsewhere").Raw("\n");
       w_.Element(Heading(0), "Items elsewhere").Raw("\n");
       WriteItemList(listing_.elsewhere);
       w_.Close().Raw("\n");
     }
     if (!listing_.unreferenced.empty()) {
-      w_.Open("section").Attribute("id", prefix_ + "unreferenced").Raw("\n");
+      w_.Open("section").Attribute("id", prefix_, "unreferenced").Raw("\n");
       w_.Element(Heading(0), "Messages no node or item refers to").Raw("\n");
       w_.Element("p", "The game's own logic may still show them.").Raw("\n");
       for (const ProofText& text : listing_.unreferenced) WriteText(text, "message-");
@@ -197,16 +200,16 @@ class ProofBodyWriter {
 
   void WriteText(const ProofText& text, std::string_view anchor) {
     w_.Open(Heading(1));
-    if (!anchor.empty()) w_.Attribute("id", prefix_ + std::string(anchor), text.number);
-    w_.Text(text.label + ", message ").Number(text.number).Close().Raw("\n");
+    if (!anchor.empty()) w_.Attribute("id", prefix_, anchor, "", text.number);
+    w_.Text(text.label).Text(", message ").Number(text.number).Close().Raw("\n");
     WriteLines(text);
     w_.Raw("\n");
   }
 
   void WriteNode(const ProofNode& node) {
-    w_.Open("section").Attribute("id", prefix_ + "node-", node.number).Raw("\n");
+    w_.Open("section").Attribute("id", prefix_, "node-", "", node.number).Raw("\n");
     w_.Open(Heading(0)).Text("Node ").Number(node.number);
-    if (!node.title.empty()) w_.Text(": " + node.title);
+    if (!node.title.empty()) w_.Text(": ").Text(node.title);
     w_.Close().Raw("\n");
     for (const ProofText& text : node.texts) WriteText(text, "");
     if (!node.exits.empty()) {
@@ -222,13 +225,15 @@ class ProofBodyWriter {
   }
 
   void WriteExit(const ProofExit& exit) {
-    w_.Open("li").Text(ExitDirection(exit) + ": ");
+    w_.Open("li").Text(exit.direction);
+    if (exit.conditional) w_.Text(" (conditional)");
+    w_.Text(": ");
     if (exit.target == 0 || exit.missing) {
       w_.Text(ExitTarget(exit));
     } else {
-      w_.Open("a").Attribute("href", "#" + prefix_ + "node-", exit.target);
+      w_.Open("a").Attribute("href", "#", prefix_, "node-", exit.target);
       w_.Number(exit.target).Close();
-      if (!exit.title.empty()) w_.Text(", " + exit.title);
+      if (!exit.title.empty()) w_.Text(", ").Text(exit.title);
     }
     w_.Close().Raw("\n");
   }
@@ -236,11 +241,11 @@ class ProofBodyWriter {
   void WriteItemList(const std::vector<ProofItem>& items) {
     w_.Open("ul").Raw("\n");
     for (const ProofItem& item : items) {
-      w_.Open("li").Attribute("id", prefix_ + "item-", item.number);
+      w_.Open("li").Attribute("id", prefix_, "item-", "", item.number);
       if (item.depth > 0)
         w_.Attribute("style", "margin-left: " + std::to_string(item.depth) + "em");
-      if (!item.relation.empty()) w_.Text(item.relation + ": ");
-      w_.Text("#").Number(item.number).Text(" " + item.name);
+      if (!item.relation.empty()) w_.Text(item.relation).Text(": ");
+      w_.Text("#").Number(item.number).Text(" ").Text(item.name);
       if (item.description.number != 0) WriteLines(item.description);
       w_.Close().Raw("\n");
     }
@@ -256,15 +261,19 @@ class ProofBodyWriter {
 }  // namespace
 
 ProofListing MakeProofListing(const GameData& game) {
+  return MakeProofListing(game, WalkOrder(MapOfGame(game)));
+}
+
+ProofListing MakeProofListing(const GameData& game, const std::vector<int>& order) {
   ProofListing listing;
   ItemCollector collector(game);
-  for (int number : WalkOrder(MapOfGame(game))) {
+  for (int number : order) {
     const NodeRecord* node = game.Node(number);
     if (node == nullptr) continue;
-    ProofNode entry{number, NodeTitle(game, *node), {}, ExitsOf(game, *node), {}};
+    ProofNode entry{number, NodeTitleLine(game, *node), {}, ExitsOf(game, *node), {}};
     for (int k = 0; k < 2; ++k) {
       if (node->Message(k) == 0) continue;
-      entry.texts.push_back(TextOf(game, node->Message(k), "MESSAGE(" + std::to_string(k) + ")"));
+      entry.texts.push_back(TextOf(game, node->Message(k), kNodeMessageLabels[k]));
     }
     for (int item : NodeItems(game, *node).items) collector.Add(item, "", 0, entry.items);
     listing.nodes.push_back(std::move(entry));
@@ -281,7 +290,7 @@ void WriteProofListing(TextSink& out, const std::string& fileName, const ProofLi
   for (const ProofNode& node : listing.nodes) {
     out.WriteLine("");
     out.WriteLine("Node " + std::to_string(node.number) +
-                  (node.title.empty() ? "" : ": " + node.title));
+                  (node.title.empty() ? "" : ": " + std::string(node.title)));
     for (const ProofText& text : node.texts) {
       out.WriteLine("  " + MessageHead(text));
       WriteLines(out, text, "    ");
@@ -317,7 +326,7 @@ std::string ProofPage(const std::string& fileName, const ProofListing& listing) 
   w.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
   w.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName).Raw("\n");
   WriteProofBody(w, listing, "", 2);
-  w.Close().Raw("\n").Close().Raw("\n");
+  w.Close().Raw("\n").Close().Raw("\n").Flush();
   return out;
 }
 

@@ -3,6 +3,7 @@
 // descriptions; then the items elsewhere; then the messages no node or item names.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,32 +14,33 @@
 
 namespace zyk::inspector {
 
+// The texts are views of the game's own (GameData outlives the listing) or of literals.
 struct ProofText {
-  int number = 0;                       // the message
-  std::string label;                    // "MESSAGE(0)", "MESSAGE(1)", "Description"
-  std::vector<std::string_view> lines;  // empty when the message has no text
+  int number = 0;                           // the message
+  std::string_view label;                   // "MESSAGE(0)", "MESSAGE(1)", "Description"
+  std::span<const std::string_view> lines;  // empty when the message has no text
 };
 
 struct ProofExit {
-  std::string direction;     // "North", "P-North", ...
-  bool conditional = false;  // star-marked
-  int target = 0;            // the node, 0 for a value that names none
-  std::string value;         // the value as the source writes it, for one that names no node
-  std::string title;         // the target's title ("" when it has no record)
-  bool missing = false;      // a node number without a record
+  std::string_view direction;  // "North", "P-North", ...
+  bool conditional = false;    // star-marked
+  int target = 0;              // the node, 0 for a value that names none
+  std::string value;           // the value as the source writes it, for one that names no node
+  std::string_view title;      // the target's title ("" when it has no record)
+  bool missing = false;        // a node number without a record
 };
 
 struct ProofItem {
   int number = 0;
-  std::string name;
-  std::string relation;  // "" at the top, "In it", "On it", ... below
+  std::string_view name;
+  std::string_view relation;  // "" at the top, "In it", "On it", ... below
   int depth = 0;
   ProofText description;  // number 0 when it has none
 };
 
 struct ProofNode {
   int number = 0;
-  std::string title;
+  std::string_view title;
   std::vector<ProofText> texts;
   std::vector<ProofExit> exits;
   std::vector<ProofItem> items;  // in chain order, related items after theirs
@@ -51,6 +53,8 @@ struct ProofListing {
 };
 
 ProofListing MakeProofListing(const GameData& game);
+// The same with the nodes in `order`, the walk order of the game's map (WalkOrder).
+ProofListing MakeProofListing(const GameData& game, const std::vector<int>& order);
 
 // The listing as plain text.
 void WriteProofListing(TextSink& out, const std::string& fileName, const ProofListing& listing);

@@ -1,7 +1,9 @@
 #include "inspector/record_names.h"
 
+#include <algorithm>
 #include <array>
 
+#include "util/data_file_layout.h"
 #include "util/keyword_tables.h"
 
 namespace zyk::inspector {
@@ -22,26 +24,42 @@ std::string BitName(std::string_view name, int bit) {
   return "bit " + std::to_string(bit);
 }
 
-// The name(s) of item word n: both names of a variant word ("DOWN/ATTACK") unless the item
-// is known to be a character.
-std::string WordName(int n, bool character) {
-  using keywords::LongAttributeNames;
-  using keywords::ShortAttributeNames;
-  std::string_view objectName = n <= ShortAttributeNames.last ? ShortAttributeNames.Name(n) : "";
-  std::string_view longName = n >= LongAttributeNames.first ? LongAttributeNames.Name(n) : "";
-  if (n >= 18 && n <= 32) {
-    if (character && !longName.empty()) return std::string(longName);
-    if (!objectName.empty() && !longName.empty()) {
-      return std::string(objectName) + "/" + std::string(longName);
-    }
+// The name of value v of byte attribute a where the source language names it: a
+// disposition or a body-part state.
+std::string ByteValueName(int a, int v) {
+  constexpr int kDisposition = -19;
+  static constexpr std::array<const char*, 3> kDispositions = {"BAD", "NEUTRAL", "GOOD"};
+  if (a == kDisposition && v >= 1 && v <= 3) return kDispositions[static_cast<size_t>(v - 1)];
+  if (a > -18 && v >= 1 && v <= keywords::BodyPartStateNames.last) {
+    return std::string(keywords::BodyPartStateNames.Name(v));
   }
-  if (!objectName.empty()) return std::string(objectName);
-  if (!longName.empty()) return std::string(longName);
-  return "word " + std::to_string(n);
+  return "";
 }
 
-// The byte attributes of a character stored in word n (LEVEL, HEAD, body parts, ...).
-void AppendByteAttributes(const ItemRecord& item, int n, std::vector<std::string>& texts) {
+// The name of value v of word attribute `name` where the source language names it: a
+// BLOCK direction or a PLACE.
+std::string WordValueName(std::string_view name, int v) {
+  constexpr int kBlock = 5;
+  constexpr int kPlace = 28;
+  constexpr int kBlockDirections = 10;
+  if (name == keywords::ShortAttributeNames.Name(kBlock) && v >= 1 && v <= kBlockDirections) {
+    return DirectionName(v);
+  }
+  if (name == keywords::LongAttributeNames.Name(kPlace) && v >= keywords::PlaceNames.first &&
+      v <= keywords::PlaceNames.last) {
+    return PlaceName(static_cast<int16_t>(v));
+  }
+  return "";
+}
+
+AttributeReading WordReading(int n, std::string_view name, int value) {
+  return AttributeReading{n, std::string(name), value, WordValueName(name, value)};
+}
+
+// The byte attributes of a character stored in word n (LEVEL, HEAD, body parts, ...) that
+// hold a value other than 0.
+std::vector<AttributeReading> ByteReadings(const ItemRecord& item, int n) {
+  std::vector<AttributeReading> readings;
   for (int a = -20; a <= -1; ++a) {
     int16_t m = keywords::ByteAttributeMap(a);
     if (m != -n && m != n) continue;
@@ -49,12 +67,25 @@ void AppendByteAttributes(const ItemRecord& item, int n, std::vector<std::string
     if (value == 0) continue;
     std::string_view name =
         a <= -18 ? keywords::ShortAttributeNames.Name(a) : keywords::BodyPartNames.Name(a);
-    std::string shown = std::to_string(value);
-    if (a > -18 && value <= keywords::BodyPartStateNames.last) {
-      shown = std::string(keywords::BodyPartStateNames.Name(value));
-    }
-    texts.push_back(std::string(name) + "=" + shown);
+    readings.push_back({n, std::string(name), value, ByteValueName(a, value)});
   }
+  return readings;
+}
+
+// The readings of item word n (not 0): by its object name, its character name, or both
+// ("DOWN/ATTACK") unless the item is known to be a character.
+std::vector<AttributeReading> WordReadings(const ItemRecord& item, int n, bool character) {
+  using keywords::LongAttributeNames;
+  using keywords::ShortAttributeNames;
+  std::string_view objectName = n <= ShortAttributeNames.last ? ShortAttributeNames.Name(n) : "";
+  std::string_view longName = n >= LongAttributeNames.first ? LongAttributeNames.Name(n) : "";
+  int value = item.Word(n);
+  std::vector<AttributeReading> readings;
+  if (character && !longName.empty()) return {WordReading(n, longName, value)};
+  if (!objectName.empty()) readings.push_back(WordReading(n, objectName, value));
+  if (!longName.empty()) readings.push_back(WordReading(n, longName, value));
+  if (readings.empty()) readings.push_back({n, "word " + std::to_string(n), value, ""});
+  return readings;
 }
 
 bool IsFlagWord(int n, bool character) {
@@ -86,10 +117,7 @@ std::string ExitValueText(int16_t value, bool starred) {
   return text + std::to_string(value);
 }
 
-int NodeAttributeWord(int a) {
-  static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-  return a >= 1 && a <= keywords::NodeAttributeNames.last ? kWordOf[a] : 0;
-}
+int NodeAttributeWord(int a) { return std::max(node_word::ForAttribute(a), 0); }
 
 std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   std::vector<std::string> names;
@@ -127,20 +155,50 @@ std::vector<std::string> ItemFlagNames(const ItemRecord& item) {
   return names;
 }
 
-std::vector<std::string> ItemAttributeTexts(const ItemRecord& item) {
+std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecord& item) {
+  constexpr int kPoints = 20;  // POINTS, or a character's DISPOSITION and ATTACK_MODE
   bool character = item.IsCharacter();
-  std::vector<std::string> texts;
+  std::vector<std::vector<AttributeReading>> attributes;
   for (int n = 0; n < 56; ++n) {
     if (IsFlagWord(n, character) || n == item_word::kNameLength || n == item_word::kNamePosition) {
       continue;
     }
     if (n == item_word::kBackLink && item.Word(n) == item.number) continue;
-    if (character && ((n >= 1 && n <= 9) || n == 20)) {
-      AppendByteAttributes(item, n, texts);
+    if (character && ((n >= 1 && n <= 9) || n == kPoints)) {
+      for (AttributeReading& reading : ByteReadings(item, n)) attributes.push_back({reading});
       continue;
     }
     if (item.Word(n) == 0) continue;
-    texts.push_back(WordName(n, character) + "=" + std::to_string(item.Word(n)));
+    std::vector<AttributeReading> readings = WordReadings(item, n, character);
+    if (n == kPoints) {
+      for (AttributeReading& reading : ByteReadings(item, n)) readings.push_back(reading);
+    }
+    attributes.push_back(readings);
+  }
+  return attributes;
+}
+
+std::string AttributeText(const std::vector<AttributeReading>& readings) {
+  std::string names;
+  bool oneValue = true;
+  for (const AttributeReading& reading : readings) {
+    names += (names.empty() ? "" : "/") + reading.name;
+    oneValue = oneValue && reading.Shown() == readings.front().Shown();
+  }
+  if (readings.empty() || oneValue) {
+    return names + "=" + (readings.empty() ? "" : readings.front().Shown());
+  }
+  std::string text;
+  for (const AttributeReading& reading : readings) {
+    text += (text.empty() ? "" : "/") + reading.name + "=" + reading.Shown();
+  }
+  return text;
+}
+
+std::vector<std::string> ItemAttributeTexts(const ItemRecord& item) {
+  std::vector<std::string> texts;
+  for (const std::vector<AttributeReading>& readings : ItemAttributeReadings(item)) {
+    texts.push_back(AttributeText(readings));
   }
   return texts;
 }
@@ -200,6 +258,15 @@ std::string PlaceName(int16_t place) {
     return std::string(keywords::PlaceNames.Name(place));
   }
   return std::to_string(place);
+}
+
+std::map<int, std::string> WordsByValue(const std::vector<WordEntry>& words) {
+  std::map<int, std::string> wordOf;
+  for (const WordEntry& entry : words) {
+    std::string& joined = wordOf[entry.value];
+    joined += (joined.empty() ? "" : "/") + entry.word;
+  }
+  return wordOf;
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {

@@ -1,6 +1,8 @@
 #include "inspector/svg_map.h"
 
+#include <array>
 #include <charconv>
+#include <span>
 #include <string_view>
 
 #include "inspector/markup_writer.h"
@@ -42,15 +44,37 @@ constexpr Marker kMarkers[] = {{"arrow", "#3b4a5a"},
                                {"arrow-missing", "#d32f2f"},
                                {"arrow-offstage", "#8a8a8a"}};
 
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+// The exit names, "N" to "PEX", by P-exit or not and direction.
+class ExitNames {
+ public:
+  ExitNames() {
+    for (int d = 0; d <= kDirections; ++d) {
+      names_[0][static_cast<size_t>(d)] = DirectionName(d);
+      names_[1][static_cast<size_t>(d)] = "P" + DirectionName(d);
+    }
+  }
+  const std::string& Of(const MapExit& exit) const {
+    return names_[exit.pExit ? 1 : 0][static_cast<size_t>(exit.direction)];
+  }
 
-std::string ExitName(const MapExit& exit) {
-  std::string name = exit.pExit ? "P" : "";
-  return name + DirectionName(exit.direction);
+ private:
+  std::array<std::array<std::string, kDirections + 1>, 2> names_;
+};
+
+// The path data of a line: "M" and the first point, " L" and each further one.
+std::string_view PathData(std::span<const MapPoint> line, std::string& buffer) {
+  constexpr size_t kPointSize = 2 + 2 * 12;  // " L", two numbers and the comma
+  buffer.resize(line.size() * kPointSize);
+  char* at = buffer.data();
+  char* end = at + buffer.size();
+  for (size_t k = 0; k < line.size(); ++k) {
+    if (k > 0) *at++ = ' ';
+    *at++ = k == 0 ? 'M' : 'L';
+    at = std::to_chars(at, end, line[k].x).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, end, line[k].y).ptr;
+  }
+  return {buffer.data(), static_cast<size_t>(at - buffer.data())};
 }
 
 const char* TargetName(Target target) {
@@ -60,6 +84,15 @@ const char* TargetName(Target target) {
     case Target::kOffstage: return "offstage";
   }
   return "room";
+}
+
+const char* LabelClass(Target target) {
+  switch (target) {
+    case Target::kRoom: return "label";
+    case Target::kMissing: return "label missing";
+    case Target::kOffstage: return "label offstage";
+  }
+  return "label";
 }
 
 const char* ShapeName(ExitShape shape) {
@@ -119,6 +152,7 @@ class SvgWriter {
       HandOver(kBlockSize);
     }
     w_.Close().Raw("\n");
+    w_.Flush();
     HandOver(0);
     return std::move(out_);
   }
@@ -126,7 +160,9 @@ class SvgWriter {
  private:
   // Between elements: gives what is written to the sink once it holds `least` bytes.
   void HandOver(size_t least) {
-    if (sink_ == nullptr || out_.size() < least || out_.empty()) return;
+    if (sink_ == nullptr) return;
+    w_.Flush();
+    if (out_.size() < least || out_.empty()) return;
     sink_->Write(out_);
     out_.clear();
   }
@@ -165,13 +201,12 @@ class SvgWriter {
         .Attribute("id", "room-", room.number)
         .Attribute("data-col", cell.x)
         .Attribute("data-row", cell.y);
-    std::string flags = JoinedFlags(room);
+    const std::string& flags = JoinedFlags(room);
     WriteRoomTooltip(room, flags);
-    std::string boxClass = "box";
-    if (room.light) boxClass += " light";
-    if (IsStart(room.number)) boxClass += " start";
+    static constexpr std::string_view kBoxClasses[] = {"box", "box light", "box start",
+                                                       "box light start"};
     w_.OpenEmpty("rect")
-        .RawAttribute("class", boxClass)
+        .RawAttribute("class", kBoxClasses[(room.light ? 1 : 0) + (IsStart(room.number) ? 2 : 0)])
         .Attribute("x", box.x)
         .Attribute("y", box.y)
         .Attribute("width", box.width)
@@ -231,13 +266,13 @@ class SvgWriter {
     w_.Close();
   }
 
-  static std::string JoinedFlags(const MapRoom& room) {
-    std::string text;
+  const std::string& JoinedFlags(const MapRoom& room) {
+    flags_.clear();
     for (const std::string& flag : room.flags) {
-      if (!text.empty()) text += ' ';
-      text += flag;
+      if (!flags_.empty()) flags_ += ' ';
+      flags_ += flag;
     }
-    return text;
+    return flags_;
   }
 
   bool IsStart(int number) const {
@@ -258,21 +293,14 @@ class SvgWriter {
         .RawAttribute("class", "exit")
         .Attribute("data-from", exit.from)
         .Attribute("data-to", exit.to)
-        .RawAttribute("data-dir", ExitName(exit));
+        .RawAttribute("data-dir", exitNames_.Of(exit));
     if (plan.partner >= 0) {
-      w_.RawAttribute("data-back", ExitName(graph_.exits[static_cast<size_t>(plan.partner)]));
+      w_.RawAttribute("data-back", exitNames_.Of(graph_.exits[static_cast<size_t>(plan.partner)]));
     }
     w_.RawAttribute("data-shape", ShapeName(plan.shape));
     if (target != Target::kRoom) w_.RawAttribute("data-target", TargetName(target));
     if (exit.starred) w_.Attribute("data-star", 1);
-    points_.clear();
-    for (size_t k = 0; k < line.size(); ++k) {
-      points_ += k == 0 ? "M" : " L";
-      AppendNumber(points_, line[k].x);
-      points_ += ',';
-      AppendNumber(points_, line[k].y);
-    }
-    w_.RawAttribute("d", points_);
+    w_.RawAttribute("d", PathData(line, points_));
     if (const char* marker = MarkerOf(plan, target)) {
       w_.RawAttribute("marker-end", marker);
     }
@@ -300,10 +328,8 @@ class SvgWriter {
         .Attribute("width", label.box.width)
         .Attribute("height", label.box.height)
         .Close();
-    std::string textClass = "label";
-    if (label.target != Target::kRoom) textClass += std::string(" ") + TargetName(label.target);
     w_.Open("text")
-        .RawAttribute("class", textClass)
+        .RawAttribute("class", LabelClass(label.target))
         .Attribute("x", label.box.x + kLabelText.x)
         .Attribute("y", label.box.y + kLabelText.y)
         .Text(label.text)
@@ -319,7 +345,9 @@ class SvgWriter {
   TextSink* sink_;  // null: the whole picture is returned
   std::string out_;
   MarkupWriter w_;
-  std::string points_;
+  ExitNames exitNames_;
+  std::string points_;  // PathData's
+  std::string flags_;   // JoinedFlags'
 };
 
 }  // namespace

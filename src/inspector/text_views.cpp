@@ -135,8 +135,7 @@ namespace {
 void WriteNodeAttributes(TextSink& out, const NodeRecord& node) {
   std::string attributes;
   for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
-    static constexpr int kWordOf[] = {0, 0, 4, 5, 14, 7, 8, 9, 10, 11, 16, 17, 1, 15};
-    int16_t value = node.Word(kWordOf[a]);
+    int16_t value = node.Word(NodeAttributeWord(a));
     std::string shown = a == 2 ? PlaceName(value) : std::to_string(value);
     attributes += " " + std::string(keywords::NodeAttributeNames.Name(a)) + "=" + shown;
   }
@@ -342,12 +341,7 @@ void WriteMenu(TextSink& out, const GameData& game) {
   // The value names of a menu entry, in the MENU statement's order.
   static constexpr const char* kValueNames[] = {"VALUE1", "VALUE2", "VALUE3",  "VALUE4", "VALUE5",
                                                 "VALUE6", "VALUE7", "ROUTINE", "VALUE8", "VALUE9"};
-  // The words of each lexical value, in record order.
-  std::map<int, std::string> wordOf;
-  for (const WordEntry& entry : game.words) {
-    std::string& words = wordOf[entry.value];
-    words += (words.empty() ? "" : "/") + entry.word;
-  }
+  std::map<int, std::string> wordOf = WordsByValue(game.words);
   for (size_t k = 0; k < game.menu.size(); ++k) {
     const MenuEntry& entry = game.menu[k];
     std::string line = "Entry " + std::to_string(k + 1) + ":";

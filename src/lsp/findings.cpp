@@ -96,25 +96,36 @@ const Mention* PlaceOfCheck(const SourceIndex& index, std::string_view text) {
   return use != nullptr ? use : statement;
 }
 
-// The first UTF-8 sequence of two to four bytes in `text`, or empty.
-std::string_view FirstUtf8Sequence(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (length == 0 || i + length > text.size()) continue;
-    bool continued = true;
-    for (size_t k = 1; k < length; ++k) {
-      continued = continued && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (continued) return text.substr(i, length);
-  }
-  return {};
+// Places a check finding about a line of a message ("message 7 line 2: ...") at that line of
+// the message text; false for any other finding, or a message without a definition.
+bool PlaceOfMessageLine(const GameAnalysis& analysis, std::string_view text, Finding& finding) {
+  if (!text.starts_with("message ")) return false;
+  std::optional<long> number = ReadNumber(text.substr(8));
+  std::optional<long> line = NumberAfter(text, " line ");
+  if (!number || !line) return false;
+  const Mention* first = FirstDefinition(*analysis.index, SourceSymbol::Message, *number);
+  if (first == nullptr) return false;
+  const std::vector<std::string>* lines = analysis.index->Lines(first->place.file);
+  long at = lines == nullptr ? -1 : MessageLine(*lines, first->place.line, static_cast<int>(*line));
+  if (at < 0) return false;
+  finding.file = analysis.index->fileNames()[static_cast<size_t>(first->place.file)];
+  finding.range = LineRange(lines, at);
+  return true;
 }
 
 }  // namespace
+
+long MessageLine(const std::vector<std::string>& text, long first, int line) {
+  long at = first;
+  for (int k = 1; k < line; ++k) {
+    do {
+      ++at;
+    } while (static_cast<size_t>(at) < text.size() &&
+             (text[static_cast<size_t>(at)].empty() || text[static_cast<size_t>(at)][0] == '.'));
+    if (static_cast<size_t>(at) >= text.size()) return -1;
+  }
+  return at;
+}
 
 Range LineRange(const std::vector<std::string>* lines, long line, std::string_view token) {
   Range range{line < 0 ? 0 : line, 0, 0};
@@ -146,7 +157,9 @@ void AddDataFileFindings(const GameAnalysis& analysis, std::vector<Finding>& fin
   const SourceIndex& index = *analysis.index;
   for (const std::string& text : inspector::CheckDataFile(analysis.game)) {
     Finding finding{analysis.mainFile, {}, Severity::Warning, "zykinfo", text, {}};
-    if (const Mention* mention = PlaceOfCheck(index, text)) {
+    const Mention* mention =
+        PlaceOfMessageLine(analysis, text, finding) ? nullptr : PlaceOfCheck(index, text);
+    if (mention != nullptr) {
       finding.file = index.fileNames()[static_cast<size_t>(mention->place.file)];
       finding.range = RangeOf(*mention);
     }
@@ -154,31 +167,9 @@ void AddDataFileFindings(const GameAnalysis& analysis, std::vector<Finding>& fin
   }
 }
 
-void AddTextFindings(const GameAnalysis& analysis, std::vector<Finding>& findings) {
-  const SourceIndex& index = *analysis.index;
-  for (const inspector::Message& message : analysis.game.messages) {
-    std::string_view sequence;
-    for (std::string_view line : message.lines) {
-      sequence = FirstUtf8Sequence(line);
-      if (!sequence.empty()) break;
-    }
-    if (sequence.empty()) continue;
-    const Mention* mention = FirstDefinition(index, SourceSymbol::Message, message.number);
-    if (mention == nullptr) continue;
-    findings.push_back({index.fileNames()[static_cast<size_t>(mention->place.file)],
-                        RangeOf(*mention),
-                        Severity::Warning,
-                        "zyk-lsp",
-                        "message " + std::to_string(message.number) + " holds UTF-8 text (\"" +
-                            std::string(sequence) +
-                            "\"): the game shows each of its bytes as a character of its own",
-                        {}});
-  }
-}
-
 const std::vector<FindingSource>& FindingSources() {
   static const std::vector<FindingSource> sources = {AddCompileFindings, AddDataFileFindings,
-                                                     AddTextFindings, AddSpellingFindings};
+                                                     AddSpellingFindings};
   return sources;
 }
 

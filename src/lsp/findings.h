@@ -17,13 +17,17 @@ const std::vector<FindingSource>& FindingSources();
 
 // The compile's diagnostics, read back from its gnu-form lines on the error stream.
 void AddCompileFindings(const GameAnalysis& analysis, std::vector<Finding>& findings);
-// zykinfo's checks of the data file, each placed at what it is about.
+// zykinfo's checks of the data file, each placed at what it is about (a message line that
+// holds UTF-8, which the game shows byte by byte, at that line).
 void AddDataFileFindings(const GameAnalysis& analysis, std::vector<Finding>& findings);
-// Message text that holds UTF-8, which the game shows byte by byte.
-void AddTextFindings(const GameAnalysis& analysis, std::vector<Finding>& findings);
 
 // The range of the whole of a line's text but its leading and trailing blanks, or of the
 // token `token` where the line holds it.
 Range LineRange(const std::vector<std::string>* lines, long line, std::string_view token = {});
+
+// The line of the message text that holds line `line` (from 1) of a message whose first line
+// is at `first`: the stored lines of a message follow one another, blank and directive lines
+// aside. -1 past the end of the text.
+long MessageLine(const std::vector<std::string>& text, long first, int line);
 
 }  // namespace zyk::lsp

@@ -1,6 +1,7 @@
 #include "lsp/spelling_findings.h"
 
 #include "inspector/spell_check.h"
+#include "lsp/findings.h"
 #include "util/utf8_encoder.h"
 
 namespace zyk::lsp {
@@ -8,21 +9,6 @@ namespace {
 
 // The game's 8-bit text as the protocol's UTF-8.
 std::string Utf8(std::string_view latin1) { return Utf8Encoder::Plain().Encode(latin1); }
-
-// The line of the message text that holds line `line` (from 1) of a message whose first line
-// is at `first`: the stored lines of a message follow one another, blank and directive lines
-// aside.
-long MessageLine(const std::vector<std::string>& text, long first, int line) {
-  long at = first;
-  for (int k = 1; k < line; ++k) {
-    do {
-      ++at;
-    } while (static_cast<size_t>(at) < text.size() &&
-             (text[static_cast<size_t>(at)].empty() || text[static_cast<size_t>(at)][0] == '.'));
-    if (static_cast<size_t>(at) >= text.size()) return -1;
-  }
-  return at;
-}
 
 // Where the word of a finding stands: the message's line in the message text, the word at
 // its column of the text after the line's comma.

@@ -1,5 +1,7 @@
 #include "util/utf8_encoder.h"
 
+#include <cstring>
+
 namespace zyk {
 namespace {
 
@@ -57,6 +59,32 @@ void Utf8Encoder::Append(std::string& out, std::string_view latin1) const {
     run = ++k;
   }
   out.append(latin1.data() + run, size - run);
+}
+
+char* Utf8Encoder::Write(char* out, std::string_view latin1) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(latin1.data());
+  const unsigned char* end = bytes + latin1.size();
+  // Eight plain codes are copied at once; any other code is written as its table entry, all
+  // eight bytes of which are copied for the room there is.
+  static_assert(sizeof(Code) == kRoomPerCode);
+  while (end - bytes >= 8) {
+    if ((copied_[bytes[0]] & copied_[bytes[1]] & copied_[bytes[2]] & copied_[bytes[3]] &
+         copied_[bytes[4]] & copied_[bytes[5]] & copied_[bytes[6]] & copied_[bytes[7]]) != 0) {
+      std::memcpy(out, bytes, 8);
+      out += 8;
+      bytes += 8;
+      continue;
+    }
+    const Code& code = codes_[*bytes++];
+    std::memcpy(out, &code, sizeof code);
+    out += code.size;
+  }
+  while (bytes < end) {
+    const Code& code = codes_[*bytes++];
+    std::memcpy(out, &code, sizeof code);
+    out += code.size;
+  }
+  return out;
 }
 
 std::string Utf8Encoder::Encode(std::string_view latin1) const {

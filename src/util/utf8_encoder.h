@@ -25,13 +25,20 @@ class Utf8Encoder {
   // Appends `latin1` to `out` encoded; runs of plain ASCII are copied as they stand.
   void Append(std::string& out, std::string_view latin1) const;
   std::string Encode(std::string_view latin1) const;
+  // Writes `latin1` encoded at `out`, which has room for kRoomPerCode bytes a code, and
+  // returns the end of what it wrote.
+  char* Write(char* out, std::string_view latin1) const;
+
+  // The most bytes a code is written as, and the room Write needs for one.
+  static constexpr size_t kLongestCode = 7;
+  static constexpr size_t kRoomPerCode = 8;
 
   // The plain encoder: control codes kept, nothing escaped.
   static const Utf8Encoder& Plain();
 
  private:
   struct Code {
-    std::array<char, 7> bytes{};
+    std::array<char, kLongestCode> bytes{};
     uint8_t size = 0;
   };
   void Set(unsigned char code, std::string_view text);

@@ -119,6 +119,37 @@ TEST_F(TerminalConsoleTest, HistoryFileLimitAndUnwritableHome) {
   EXPECT_EQ(homeless.Count(kListed), 2) << homeless.output();
 }
 
+// Ctrl-D at a prompt is the end of input there, which the terminal does not echo as a line
+// end: the line is ended all the same, so that what follows starts a line of its own (with
+// line editing or without). At a file prompt it takes the default, at "FGR> " it ends the
+// command, and at "ZYK> " the program.
+TEST(TerminalEndOfInputTest, CtrlDEndsThePromptsLine) {
+  TempDir dir;
+  TerminalZyk session(dir, {});
+  ASSERT_TRUE(session.WaitFor(kPromptLine));
+  session.Type("G\r");
+  ASSERT_TRUE(session.WaitFor("filename: "));
+  session.Type("\x04");
+  ASSERT_TRUE(session.WaitFor("ZYK> ", 2)) << session.output();
+  session.Type("G PIC\r10\r512\r0\r0\r");
+  ASSERT_TRUE(session.WaitFor("FGR> ")) << session.output();
+  session.Type("\x04");
+  ASSERT_TRUE(session.WaitFor("ZYK> ", 3)) << session.output();
+  session.Type("C\r");
+  ASSERT_TRUE(session.WaitFor("> : ")) << session.output();
+  session.Type("\x04");
+  ASSERT_TRUE(session.WaitFor("ZYK> ", 4)) << session.output();
+  session.Type("\x04");
+  EXPECT_EQ(session.Wait(), 0);
+  const std::string& shown = session.output();
+  for (const char* ended : {"Grahics image filename: \r\nZYK> ", "FGR> \r\nZYK> ",
+                            "Source file <FENLO.FNS> : \r\nFile does not exist"}) {
+    EXPECT_NE(shown.find(ended), std::string::npos) << ended << "\n" << shown;
+  }
+  EXPECT_TRUE(shown.ends_with("ZYK> \r\n")) << shown;
+  EXPECT_TRUE(dir.Exists("PIC.IMG"));
+}
+
 // Piped input is read as it comes: no echo, no editing, no history file, and the output is
 // exactly what the prompts and commands write.
 TEST(PipedConsoleTest, OutputIsExactlyTheProgramsOwn) {

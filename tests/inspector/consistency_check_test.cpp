@@ -123,6 +123,16 @@ const CheckCase kCases[] = {
        g.items += "COIN 3 CONTAINED = 8 ;\n";
      },
      nullptr, "item #3 (COIN): on no chain"},
+    // Text saved as UTF-8: each line that holds a multi-byte sequence, and no other.
+    {"Utf8TextInAMessageLine",
+     [](Game& g) { g.text = "1,Here.\r\n1,Caf\xC3\xA9 5 \xE2\x82\xAC\r\n2,There.\r\n"; }, nullptr,
+     "message 1 line 2: UTF-8 text, the game shows its bytes"},
+    {"Latin1TextIsNoUtf8",
+     [](Game& g) {
+       // A lone 8-bit letter, a lead byte without its continuation, an overlong form.
+       g.text = "1,Caf\xE9.\r\n2,\xC3 and \xE2\x82.\r\n2,\xC0\xA9\r\n.ITEMS\r\n1,A lamp.\r\n";
+     },
+     nullptr, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CheckTest, ::testing::ValuesIn(kCases),

@@ -79,7 +79,8 @@ TEST(DataFileDecoderTest, ExampleGameGivesBackWhatTheSourceSays) {
   EXPECT_EQ(game.Item(7)->name, "ROPE");  // no name words: the noun
   EXPECT_TRUE(game.Item(1)->IsPlayer());
   EXPECT_TRUE(game.Item(10)->spare);
-  EXPECT_EQ(game.Item(12), nullptr);  // the last spare number is written as zeros
+  ASSERT_NE(game.Item(12), nullptr);  // the end of the spare chain, written as zeros
+  EXPECT_TRUE(game.Item(12)->spare);
 
   EXPECT_EQ(game.parameters.Prompt(), "What now? ");
   EXPECT_EQ(game.parameters.scoring[1], 25);

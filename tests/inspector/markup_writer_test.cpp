@@ -18,6 +18,7 @@ TEST(MarkupWriterTest, NestsEscapesAndCloses) {
   EXPECT_EQ(w.Depth(), 1u);
   w.Close();
   EXPECT_EQ(w.Depth(), 0u);
+  w.Flush();
   EXPECT_EQ(out,
             "<p class=\"a &quot;b&quot; &amp; &lt;c&gt;\" id=\"node-12\">Caf\xC3\xA9 "
             "&lt;&#39;&amp;&#39;&gt;<br/>-7<td></td><b>x</b><i>raw</i></p>");

@@ -67,5 +67,39 @@ TEST(RecordNamesTest, ItemFlagsAndAttributesFollowWhatTheRecordShows) {
   EXPECT_EQ(JoinNames(ItemAttributeTexts(player)), "LEVEL=1 HEAD=OK ATTACK=4");
 }
 
+// A word the record alone cannot tell shows each reading, its value named where the source
+// names it; one value shown once.
+TEST(RecordNamesTest, SharedWordsShowEveryReading) {
+  struct Case {
+    int word;
+    int16_t value;
+    bool character;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {20, 256, false, "POINTS=256/DISPOSITION=BAD"},
+      {20, 20, false, "POINTS/ATTACK_MODE=20"},
+      {20, 0x0305, false, "POINTS=773/DISPOSITION=GOOD/ATTACK_MODE=5"},
+      {20, 0x0205, true, "DISPOSITION=NEUTRAL ATTACK_MODE=5"},
+      {20, 0x0900, true, "DISPOSITION=9"},
+      {28, 9, false, "TAKE=9/PLACE=ANY"},
+      {28, 12, false, "TAKE/PLACE=12"},
+      {28, 2, true, "PLACE=UNDERGROUND"},
+      {5, 1, false, "BLOCK=N"},
+      {5, 11, false, "BLOCK=11"},
+      {9, 0x0604, true, "BACK=OK FOOT=BROKEN"},
+  };
+  for (const Case& c : cases) {
+    ItemRecord item;
+    item.number = 3;
+    item.words[item_word::kBackLink] = 3;
+    if (c.character) item.words[30] = 1;  // RESILIENCE_BASE: a character
+    item.words[static_cast<size_t>(c.word)] = c.value;
+    std::string shown = JoinNames(ItemAttributeTexts(item));
+    if (c.character) shown = shown.substr(0, shown.rfind(" RESILIENCE_BASE=1"));
+    EXPECT_EQ(shown, c.shown) << c.word << " " << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace zyk::inspector

@@ -124,6 +124,56 @@ TEST_F(ZykInfoTest, JsonTextsAreLatin1AndDescrambled) {
   EXPECT_EQ(document["items"][0]["name"], "CAF\u00c9");
 }
 
+// Every view shows what the record holds: each reading of a word that a character and an
+// object read differently, the names of named values, both words of a menu value, and the
+// whole spare chain, its all-zero last record too.
+TEST_F(ZykInfoTest, EveryViewShowsWhatTheRecordsHold) {
+  dir.Write("HOLDS.DAT",
+            testing::CompileDataFile(
+                "DEFINE PARAMETERS\nITEMS = 6 ;\nDEFINE WORDS ;\nSOUTH 2 VERB STAND-ALONE ;\n"
+                "LOOK 7 VERB ;\nDEFINE MAP\n1 MESSAGE(0) = 1 ;\nDEFINE ITEMS ;\n"
+                "ME YOURSELF 1 PLAYER LOCATION = 1 DISPOSITION = GOOD ATTACK_MODE = 2 "
+                "PLACE = ANY ;\nBOOK 2 LOCATION = 1 ;\nOGRE 3 LOCATION = 1 DISPOSITION = BAD ;\n"
+                "DOOR 4 LOCATION = 1 BLOCK = N POINTS = 7 ;\n"
+                "DEFINE MENU\nLOOK BOOK 0 0 0 0 0 10 0 0 NO_PARSE ;\n",
+                "1,A room.\r\n"));
+  const std::vector<std::string> items = {
+      "  #1 YOURSELF  [PLAYER]  DISPOSITION=GOOD ATTACK_MODE=2 PLACE=ANY LOCATION=1 POINTER=2\n",
+      "  #3 OGRE  POINTS=256/DISPOSITION=BAD LOCATION=1 POINTER=4\n",
+      "  #4 DOOR  BLOCK=N POINTS/ATTACK_MODE=7 LOCATION=1\n",
+      "\nSpare item records: 2\n",
+  };
+  testing::ZykRun run = RunZykInfo(dir, {"--items", "holds"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const std::string& line : items) EXPECT_NE(run.output.find(line), std::string::npos) << line;
+  EXPECT_NE(RunZykInfo(dir, {"holds"}).output.find("Items:           4 (records 1 to 6, 2 spare)"),
+            std::string::npos);
+  EXPECT_NE(RunZykInfo(dir, {"--menu", "holds"}).output.find(" VALUE2=2(SOUTH/BOOK) "),
+            std::string::npos);
+
+  run = RunZykInfo(dir, {"--json", "holds"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  nlohmann::json document = nlohmann::json::parse(run.output);
+  std::vector<int> spare;
+  for (const auto& item : document["items"]) {
+    if (item["spare"]) spare.push_back(item["number"]);
+  }
+  EXPECT_EQ(spare, (std::vector<int>{5, 6}));
+  const nlohmann::json& ogre = document["items"][2];
+  EXPECT_EQ(ogre["attributes"][0], "POINTS=256/DISPOSITION=BAD");
+  EXPECT_EQ(ogre["readings"][0], nlohmann::json::parse(R"([
+      {"word": 20, "name": "POINTS", "value": 256},
+      {"word": 20, "name": "DISPOSITION", "value": 1, "value_name": "BAD"}])"));
+  EXPECT_EQ(ogre["readings"].size(), ogre["attributes"].size());
+
+  ASSERT_EQ(RunZykInfo(dir, {"--html", "HOLDS.HTML", "holds"}).status, 0);
+  std::string page = dir.Read("HOLDS.HTML");
+  for (const char* shown : {"POINTS=256/DISPOSITION=BAD", "DISPOSITION=GOOD", "BLOCK=N",
+                            ">SOUTH/BOOK<", "Spare item records: 2<"}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  }
+}
+
 TEST_F(ZykInfoTest, HelpAndVersion) {
   testing::ZykRun help = RunZykInfo(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
@@ -183,6 +233,23 @@ TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
   testing::ZykRun check = RunZykInfo(dir, {"--check", "CUT"});
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.output.find("pass the end of the file"), std::string::npos);
+}
+
+// A message text saved as UTF-8 compiles as it is; --check names each line that holds it,
+// as it names the other author mistakes, and the Latin-1 line passes.
+TEST(ZykInfoTextTest, CheckNamesEachLineOfUtf8Text) {
+  TempDir dir;
+  dir.Write("GAME.FNS",
+            "DEFINE MAP\n1 MESSAGE(0) = 1 ;\nDEFINE ITEMS ;\n"
+            "ME YOURSELF 1 PLAYER LOCATION = 1 ;\n");
+  dir.Write("GAME.TXT", "1,Un caf\xC3\xA9,\r\n1,caf\xE9 en Latin-1,\r\n1,5 \xE2\x82\xAC.\r\n");
+  ASSERT_EQ(testing::RunZyk(dir, {"C", "GAME", "/N"}).status, 0);
+  testing::ZykRun run = RunZykInfo(dir, {"--check", "GAME"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "message 1 line 1: UTF-8 text, the game shows its bytes\n"
+            "message 1 line 3: UTF-8 text, the game shows its bytes\n");
+  EXPECT_EQ(run.errors, "");
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ TEST(LspCheckModeTest, ABrokenIncludeFileStopsMakeAtItsOwnLine) {
   EXPECT_TRUE(dir.Exists("GAME.DAT"));
 }
 
+// zykinfo's finding of a UTF-8 message line stands at that line of the message text.
+TEST(LspCheckModeTest, Utf8TextIsNamedAtItsOwnLine) {
+  TempDir dir;
+  WriteGame(dir, "1 MESSAGE(0) = 1 N = 2 ;\n2 MESSAGE(0) = 2 S = 1 ;\n");
+  dir.Write("GAME.TXT", "1,The first room.\n2,The second room,\n2,its caf\xC3\xA9.\n");
+  ZykRun run = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "GAME"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "GAME.TXT:3:1: warning: message 2 line 2: UTF-8 text, the game shows its bytes\n");
+}
+
 TEST(LspCheckModeTest, StatusTwoWithoutAGameSource) {
   TempDir dir;
   ZykRun run = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "NONE"});

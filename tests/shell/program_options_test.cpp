@@ -63,19 +63,46 @@ std::vector<std::filesystem::path> ManualPages() {
   return pages;
 }
 
+// What groff makes of `page` with `options`, its warnings included; `status` its exit status.
+std::string Groff(const std::string& options, const std::filesystem::path& page, int& status) {
+  std::string command = "groff -man " + options + " '" + page.string() + "' 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    status = -1;
+    return output;
+  }
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  status = ::pclose(pipe);
+  return output;
+}
+
 // groff in its strictest mode, with every warning on, reports nothing.
 TEST(ManualPageTest, PagesLintClean) {
   if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff missing";
   ASSERT_FALSE(ManualPages().empty());
   for (const auto& page : ManualPages()) {
-    std::string command = "groff -man -ww -z '" + page.string() + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) report.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << page;
-    EXPECT_EQ(report, "") << page;
+    int status = 0;
+    EXPECT_EQ(Groff("-ww -z", page, status), "") << page;
+    EXPECT_EQ(status, 0) << page;
+  }
+}
+
+// A quoted prompt or message is the program's text alone: the punctuation of the sentence
+// stays outside the closing quote ("ZYK> ", not "ZYK> ,").
+TEST(ManualPageTest, QuotedTextsEndAtTheirQuote) {
+  if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff missing";
+  for (const auto& page : ManualPages()) {
+    int status = 0;
+    std::istringstream shown(Groff("-Tutf8 -P-cbu", page, status));
+    ASSERT_EQ(status, 0) << page;
+    std::string line;
+    while (std::getline(shown, line)) {
+      for (const char* stray : {",\u201D", ".\u201D", ";\u201D", ":\u201D"}) {
+        EXPECT_EQ(line.find(stray), std::string::npos) << page << ": " << line;
+      }
+    }
   }
 }
 
