@@ -201,14 +201,16 @@ void MessageTextCompiler::MentionMessage(int number, std::string_view line) {
 
 void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
-  // The record is built where it lies and written as it is.
-  std::array<char, kTextBytes> record{};
+  // The record is built where it lies and written as it is; the text field has the room
+  // the scrambling's 8-byte steps take.
+  std::array<char, kTextAt + kScrambleFieldRoom> record{};
+  static_assert(kTextAt + kScrambleFieldRoom >= kTextBytes);
   PutWord(record.data(), static_cast<uint16_t>(number));
   record[kTextLengthAt] = static_cast<char>(length);
   std::copy(text.begin(), text.end(), record.begin() + kTextAt);
-  if (decrypt_) ScrambleText(record.data() + kTextAt, length, number);
+  if (decrypt_) ScrambleTextField(record.data() + kTextAt, length, number);
   dataFile_.Write((firstTextRecord_ + recordCount_) * kTextBytes,
-                  std::string_view(record.data(), record.size()));
+                  std::string_view(record.data(), kTextBytes));
   ++recordCount_;
   lastNumber_ = number;
   uint16_t& entry = index_[static_cast<size_t>(number / kMessagesPerIndexEntry)];

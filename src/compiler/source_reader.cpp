@@ -19,20 +19,13 @@ constexpr size_t kMaxJoinedLiteral = 128;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-// True when some byte counts as a quote for the line edit, which looks at its low 7 bits.
-bool HasQuote(std::string_view text) {
-  for (char quote : {'"', '\'', '\xA2', '\xA7'}) {
-    if (text.find(quote) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 // What the tokenizer needs to know of a byte.
 constexpr uint8_t kEndsWord = 1;         // ' ', ';', '=' and the comment mark
 constexpr uint8_t kEndsLiteralWord = 2;  // a quote, while quoted literals are on
 constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' ' once edited
 constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
 constexpr uint8_t kBlank = 16;           // ' ' or one of the other blanks
+constexpr uint8_t kQuote = 32;           // a quote to the line edit, by its low 7 bits
 
 constexpr std::array<uint8_t, 256> ByteKinds() {
   std::array<uint8_t, 256> kinds{};
@@ -41,13 +34,19 @@ constexpr std::array<uint8_t, 256> ByteKinds() {
   for (int c : {0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] = kOtherBlank;
   for (int c : {0x20, 0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] |= kBlank;
   for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<uint8_t>(c)] = kLowerCase;
+  for (int c : {0x22, 0x27, 0xA2, 0xA7}) kinds[static_cast<uint8_t>(c)] |= kQuote;
   return kinds;
 }
 constexpr std::array<uint8_t, 256> kByteKind = ByteKinds();
 
 constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other word ends
 
-bool IsPlainBlank(char c) { return (kByteKind[static_cast<uint8_t>(c)] & kBlank) != 0; }
+uint8_t KindOf(char c) { return kByteKind[static_cast<uint8_t>(c)]; }
+bool IsPlainBlank(char c) { return (KindOf(c) & kBlank) != 0; }
+
+bool HasQuote(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (KindOf(c) & kQuote) != 0; });
+}
 
 // The column in `raw` of every byte of `edited`, its line edit. The edit drops blanks only
 // and changes no other byte but for its case, so each byte of the edit is the next byte of
@@ -100,9 +99,8 @@ bool SourceLines::ReadLine(std::string_view& line) {
   CloseFinishedInclude();
   if (position_.includeActive) {
     include_->ReadLineView(line);
-  } else {
-    if (main_ == nullptr || main_->AtEnd()) return false;
-    main_->ReadLineView(line);
+  } else if (main_ == nullptr || !main_->ReadLineView(line)) {
+    return false;
   }
   position_.CountLine();
   return true;
@@ -125,12 +123,8 @@ bool SourceReader::ReadRawLine(std::string_view& line) {
 bool SourceReader::NextLine() {
   if (!ReadRawLine(rawLine_)) return false;
   at_ = 0;
-  // The line edit changes no quote, so the line as read has one when its edit has.
-  plain_ = !HasQuote(rawLine_);
-  if (!plain_) {
-    EditStringInto(editedLine_, rawLine_, edit::kSourceLine);
-    MapEditedColumns(rawLine_, editedLine_, editedColumns_);
-  }
+  // Every line starts plain; the tokens that meet a quote edit the rest of it.
+  plain_ = true;
   return true;
 }
 
@@ -149,6 +143,14 @@ void SourceReader::EditRestOfLine() {
   for (uint32_t& column : editedColumns_) column += static_cast<uint32_t>(at_);
   plain_ = false;
   at_ = 0;
+}
+
+void SourceReader::EditWholeLine(size_t rawAt) {
+  EditStringInto(editedLine_, rawLine_, edit::kSourceLine);
+  MapEditedColumns(rawLine_, editedLine_, editedColumns_);
+  plain_ = false;
+  auto edited = std::lower_bound(editedColumns_.begin(), editedColumns_.end(), rawAt);
+  at_ = static_cast<size_t>(edited - editedColumns_.begin());
 }
 
 void SourceReader::NoteColumns(size_t first, size_t end) {
@@ -224,6 +226,11 @@ bool SourceReader::SkipComment() {
     std::string_view text = plain_ ? rawLine_ : std::string_view(editedLine_);
     size_t mark = text.find(kCommentMark, at_);
     if (mark != std::string::npos) {
+      // A quote the comment hides still counts for the line edit of the rest of the line.
+      if (plain_ && HasQuote(text.substr(at_, mark - at_))) {
+        EditWholeLine(mark);
+        mark = at_;
+      }
       at_ = mark + 1;
       return true;
     }
@@ -243,17 +250,28 @@ std::string_view SourceReader::TakePlainWord() {
   const size_t size = rawLine_.size();
   const size_t first = at_;
   size_t end = first;
-  uint8_t seen = 0;
-  uint8_t kind = 0;
-  while (end < size && ((kind = kByteKind[static_cast<uint8_t>(line[end])]) & kPlainBlank) == 0) {
-    seen |= kind;
-    ++end;
+  // Most words have no lower case and no quote: their end is all there is to find.
+  constexpr uint8_t kUnusual = kLowerCase | kQuote;
+  while (end < size && (KindOf(line[end]) & (kPlainBlank | kUnusual)) == 0) ++end;
+  if (end < size && (KindOf(line[end]) & kUnusual) != 0) return TakeUnusualPlainWord(first, end);
+  columns_ = {first, end};
+  at_ = end;
+  return {line + first, end - first};
+}
+
+std::string_view SourceReader::TakeUnusualPlainWord(size_t first, size_t end) {
+  const char* line = rawLine_.data();
+  const size_t size = rawLine_.size();
+  while (end < size && (KindOf(line[end]) & (kPlainBlank | kQuote)) == 0) ++end;
+  if (end < size && (KindOf(line[end]) & kQuote) != 0) {
+    // Quotes protect what they enclose from the line edit: the rest of the line is edited.
+    at_ = first;
+    EditRestOfLine();
+    return {};
   }
   columns_ = {first, end};
   at_ = end;
-  std::string_view word(line + first, end - first);
-  if ((seen & kLowerCase) == 0) return word;
-  token_.assign(word);
+  token_.assign(line + first, end - first);
   for (char& c : token_) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
@@ -295,6 +313,12 @@ std::string_view SourceReader::ReadToken() {
   for (;;) {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
+    if (plain_ && (KindOf(first) & kPlainBlank) == 0) {
+      // A word of a plain line; none when it met a quote, and the line is edited now.
+      std::string_view word = TakePlainWord();
+      if (!word.empty()) return word;
+      continue;
+    }
     if (first == kCommentMark) {
       if (!SkipComment()) break;
       continue;
@@ -303,15 +327,16 @@ std::string_view SourceReader::ReadToken() {
       token_ = ReadLiteral(first);
       return token_;
     }
-    if (first == ';' || first == '=') {
-      NoteColumns(at_, at_ + 1);
-      ++at_;
-      return first == ';' ? ";" : "=";
-    }
-    if (plain_) return TakePlainWord();
+    if (first == ';' || first == '=') return TakeMark(first);
     if (TakeEditedWord(token_)) return token_;
   }
   return {};
+}
+
+std::string_view SourceReader::TakeMark(char mark) {
+  NoteColumns(at_, at_ + 1);
+  ++at_;
+  return mark == ';' ? ";" : "=";
 }
 
 // A comment still open at the end of the source has swallowed everything after its mark.

@@ -100,6 +100,8 @@ class SourceReader {
   bool NextLine();
   // Makes the rest of a plain line an edited one, as if the whole line had been edited.
   void EditRestOfLine();
+  // Makes a plain line an edited one, reading on at the byte that column `rawAt` became.
+  void EditWholeLine(size_t rawAt);
   std::string ReadLiteral(char quote);
   // Removes the part of the edited line already turned into tokens.
   void DropReadPart();
@@ -111,8 +113,13 @@ class SourceReader {
   bool FindTokenStart();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
-  // Reads the word at `at_` of a plain line.
+  // Reads the ";" or "=" at `at_`.
+  std::string_view TakeMark(char mark);
+  // Reads the word at `at_` of a plain line; none when the word has a quote, which makes the
+  // rest of the line an edited one.
   std::string_view TakePlainWord();
+  // The same for a word that has lower case or a quote at `end`.
+  std::string_view TakeUnusualPlainWord(size_t first, size_t end);
   // Takes the word at the read position of an edited line and its blank delimiter into
   // `word`; false when editing leaves nothing of it.
   bool TakeEditedWord(std::string& word);
@@ -123,10 +130,11 @@ class SourceReader {
   Diagnostics& diagnostics_;
   SourceLines lines_;
   bool quotedLiterals_ = false;
-  // The line tokens are read from position `at_` on. A line without quotes is read as it
-  // came (`rawLine_`, plain); the line edit would only reduce its blanks and raise its case,
-  // which the tokenizer does for the bytes of each token. Any other line is edited first
-  // (`editedLine_`), and each of its words again where quotes may have protected it.
+  // The line tokens are read from position `at_` on. A line is read as it came (`rawLine_`,
+  // plain) up to its first quote; the line edit would only reduce its blanks and raise its
+  // case, which the tokenizer does for the bytes of each token. From the token with the first
+  // quote on, the rest of the line is edited (`editedLine_`), and each of its words again
+  // where quotes may have protected it.
   std::string_view rawLine_;
   std::string editedLine_;
   bool plain_ = true;

@@ -217,6 +217,21 @@ inline void ScrambleText(char* text, size_t length, int number) {
     bytes[i] = static_cast<uint8_t>(bytes[i] + base + static_cast<uint8_t>(i));
   }
 }
+// The room ScrambleTextField needs for a text field: kTextCapacity rounded up to 16 bytes.
+constexpr size_t kScrambleFieldRoom = (kTextCapacity + 15) / 16 * 16;
+
+// ScrambleText over a whole field of kScrambleFieldRoom bytes, where the bytes from `length`
+// on are zero and stay so. A loop of fixed length over 8-bit counters, which the compiler
+// turns into a few vector steps.
+inline void ScrambleTextField(char* field, size_t length, int number) {
+  const auto base = static_cast<uint8_t>(length + 1 + static_cast<size_t>(number));
+  const auto end = static_cast<uint8_t>(length);
+  auto* bytes = reinterpret_cast<uint8_t*>(field);
+  for (uint8_t i = 0; i < kScrambleFieldRoom; ++i) {
+    const uint8_t kept = i < end ? 0xFF : 0;
+    bytes[i] = static_cast<uint8_t>(bytes[i] + (static_cast<uint8_t>(base + i) & kept));
+  }
+}
 inline void DescrambleText(char* text, size_t length, int number) {
   const auto base = static_cast<uint8_t>(length + 1 + static_cast<size_t>(number));
   auto* bytes = reinterpret_cast<uint8_t*>(text);

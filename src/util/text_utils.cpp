@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace zyk {
 
@@ -36,9 +37,11 @@ void AppendRightAligned(std::string& text, long value, size_t width) {
 }
 
 size_t WriteRightAligned(char* out, long value, size_t width) {
-  // The digits from the last one back: a line number every line, so no general formatting.
-  char digits[kRightAlignedRoom];
-  char* end = digits + sizeof digits;
+  // The digits from the last one back, after room for the blanks: a line number every line,
+  // so no general formatting, and copies of a fixed size, which need no library call.
+  char text[3 * kRightAlignedRoom];
+  std::memset(text, ' ', sizeof text);
+  char* end = text + 2 * kRightAlignedRoom;
   char* first = end;
   unsigned long magnitude =
       value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
@@ -47,11 +50,9 @@ size_t WriteRightAligned(char* out, long value, size_t width) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--first = '-';
-  size_t length = static_cast<size_t>(end - first);
-  size_t blanks = length < width ? std::min(width, kRightAlignedRoom) - length : 0;
-  std::fill(out, out + blanks, ' ');
-  std::copy(first, end, out + blanks);
-  return blanks + length;
+  size_t length = std::max(static_cast<size_t>(end - first), std::min(width, kRightAlignedRoom));
+  std::memcpy(out, end - length, kRightAlignedRoom);
+  return length;
 }
 
 std::string RealToString(double value) {

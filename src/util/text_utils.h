@@ -26,7 +26,7 @@ std::optional<int16_t> ParseNumber(std::string_view text);
 // progress displays' line numbers).
 void AppendRightAligned(std::string& text, long value, size_t width);
 // The same written at `out`, which holds at least kRightAlignedRoom characters; the number
-// of characters written.
+// of characters of the text (blanks may follow them, within kRightAlignedRoom).
 constexpr size_t kRightAlignedRoom = 24;
 size_t WriteRightAligned(char* out, long value, size_t width);
 
