@@ -182,7 +182,9 @@ void CompileSource(CompileState& state) {
     StatementEnd end = CompileStatement(state);
     if (end == StatementEnd::Skip) end = SkipStatement(state);
     if (end == StatementEnd::UnexpectedEnd) {
-      state.diagnostics.Report(messages::kUnexpectedEnd, kAtReader);
+      // The editor is shown the line where a literal left open began.
+      const FileLine* literal = state.reader.unclosedLiteral();
+      state.diagnostics.Report(messages::kUnexpectedEnd, literal ? BegunAt(*literal) : kAtReader);
       return;
     }
   }
@@ -214,6 +216,7 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   auto source = host.files().OpenText(names.source, error);
   if (source == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening source file");
+    WriteFailureLine(host, names.source, IoErrorText(error));
     return CommandResult::Errors;
   }
   names.base = BaseName(names.source);
@@ -221,6 +224,7 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   auto textSource = host.files().OpenText(names.textSource, error);
   if (textSource == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
+    WriteFailureLine(host, names.textSource, IoErrorText(error));
     return CommandResult::Errors;
   }
   names.dataFile = ObjectName(console, names.base) + ".DAT";
@@ -232,12 +236,17 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   state->observer = observer;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
-    console.WriteLine("?" + std::string(messages::kDataFileIsSource.text) + " - " + names.dataFile);
+    // Not counted: the compile has not begun.
+    const Message& refused = messages::kDataFileIsSource;
+    console.WriteLine(std::string(SeverityMark(refused.severity)) + std::string(refused.text) +
+                      " - " + names.dataFile);
+    WriteFailureLine(host, names.dataFile, refused.text);
     return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
+    WriteFailureLine(host, names.dataFile, IoErrorText(error));
     return CommandResult::Errors;
   }
   state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));

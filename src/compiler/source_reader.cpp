@@ -171,6 +171,8 @@ void SourceReader::DropReadPart() {
 
 std::string SourceReader::ReadLiteral(char quote) {
   DropReadPart();
+  const SourcePosition& position = lines_.position();
+  literalBegun_ = {position.CurrentFile(), position.CurrentFileLine()};
   for (;;) {
     size_t close = editedLine_.find(quote, 1);
     if (close != std::string::npos) {
@@ -182,6 +184,7 @@ std::string SourceReader::ReadLiteral(char quote) {
     std::string_view next;
     do {
       if (!ReadRawLine(next)) {
+        literalUnclosed_ = true;
         editedLine_.clear();
         editedColumns_.clear();
         return std::string();

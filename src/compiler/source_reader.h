@@ -88,6 +88,8 @@ class SourceReader {
   const SourcePosition& position() const { return lines_.position(); }
   // The columns of the last token read, in the line position() counts.
   TokenColumns lastTokenColumns() const { return columns_; }
+  // Where the quoted literal began that the end of input left open, or null.
+  const FileLine* unclosedLiteral() const { return literalUnclosed_ ? &literalBegun_ : nullptr; }
 
  private:
   // Reads one physical line and shows its number. False at the end of input.
@@ -142,7 +144,9 @@ class SourceReader {
   // For an edited line: the column of each of its bytes in the line as read.
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
-  std::string token_;  // a token that is not given where it lies: edited or joined
+  std::string token_;      // a token that is not given where it lies: edited or joined
+  FileLine literalBegun_;  // the file and line of the last quoted literal begun
+  bool literalUnclosed_ = false;
 };
 
 }  // namespace zyk

@@ -29,6 +29,10 @@ void RaiseIoFault(int code, int systemError, std::source_location where) {
   throw IoFault{code, PlaceNumber(where), systemError};
 }
 
+void RaiseIoFault(int code, int systemError, const std::string& file, std::source_location where) {
+  throw IoFault{code, PlaceNumber(where), systemError, file};
+}
+
 void RaiseInternalFault(const std::string& description, std::source_location where) {
   throw InternalFault{description, PlaceNumber(where)};
 }

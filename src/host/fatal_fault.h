@@ -17,7 +17,8 @@ std::string PlaceText(uint32_t place);
 struct IoFault {
   int code;
   uint32_t place;
-  int systemError = 0;  // the system's own error number, 0 where it gave none
+  int systemError = 0;    // the system's own error number, 0 where it gave none
+  std::string file = {};  // the file it befell, as named on the disk; empty where not known
 };
 
 // Any other internal fault, with a one-line description.
@@ -33,6 +34,9 @@ struct ProgramExit {};
                                std::source_location where = std::source_location::current());
 // The same with the system's own error number (errno) that tells why.
 [[noreturn]] void RaiseIoFault(int code, int systemError,
+                               std::source_location where = std::source_location::current());
+// The same for a failure of the file `file`.
+[[noreturn]] void RaiseIoFault(int code, int systemError, const std::string& file,
                                std::source_location where = std::source_location::current());
 [[noreturn]] void RaiseInternalFault(const std::string& description,
                                      std::source_location where = std::source_location::current());

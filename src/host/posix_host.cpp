@@ -118,11 +118,11 @@ bool WriteAll(int fd, const char* data, size_t size, int64_t offset = -1) {
 }
 
 // Closes a file that was written; a failure is a fatal fault.
-void CloseWritten(int& fd, std::source_location where) {
+void CloseWritten(int& fd, const std::string& file, std::source_location where) {
   if (fd < 0) return;
   int closing = fd;
   fd = -1;
-  if (::close(closing) != 0) RaiseIoFault(io::kWriteError, errno, where);
+  if (::close(closing) != 0) RaiseIoFault(io::kWriteError, errno, file, where);
 }
 
 void OnConsoleBreak(int) {
@@ -337,7 +337,7 @@ class Replacement {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       int failure = errno;
       Discard();
-      RaiseIoFault(io::kWriteError, failure, where);
+      RaiseIoFault(io::kWriteError, failure, target_, where);
     }
     done_ = true;
     ForgetPendingTemporary(slot_);
@@ -359,7 +359,7 @@ class Replacement {
 
 class PosixTextInput : public TextInput {
  public:
-  explicit PosixTextInput(int fd) : fd_(fd) {}
+  PosixTextInput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixTextInput() override { ::close(fd_); }
 
   bool AtEnd() override {
@@ -461,7 +461,7 @@ class PosixTextInput : public TextInput {
     do {
       n = ::read(fd_, buf_, sizeof buf_);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno);
+    if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno, path_);
     if (n == 0) return false;
     pos_ = 0;
     len_ = static_cast<size_t>(n);
@@ -491,6 +491,7 @@ class PosixTextInput : public TextInput {
   }
 
   int fd_;
+  std::string path_;  // the name on the disk, for a fault
   bool ended_ = false;
   bool atStart_ = true;
   char buf_[1 << 16];
@@ -503,8 +504,8 @@ class PosixTextInput : public TextInput {
 
 class PosixTextOutput : public TextOutput {
  public:
-  PosixTextOutput(int fd, std::unique_ptr<Replacement> replacement)
-      : fd_(fd), replacement_(std::move(replacement)) {}
+  PosixTextOutput(int fd, std::string path, std::unique_ptr<Replacement> replacement)
+      : fd_(fd), path_(std::move(path)), replacement_(std::move(replacement)) {}
   ~PosixTextOutput() override {
     // Not closed: the file is given up and its target stays as it was.
     if (fd_ >= 0) ::close(fd_);
@@ -518,7 +519,7 @@ class PosixTextOutput : public TextOutput {
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
     Drain(where);
-    CloseWritten(fd_, where);
+    CloseWritten(fd_, path_, where);
     if (replacement_ != nullptr) replacement_->Commit(where);
   }
 
@@ -527,10 +528,11 @@ class PosixTextOutput : public TextOutput {
     bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
     int failure = errno;
     buffer_.clear();
-    if (!written) RaiseIoFault(io::kWriteError, failure, where);
+    if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
   }
 
   int fd_;
+  std::string path_;  // the name on the disk, for a fault
   std::unique_ptr<Replacement> replacement_;
   std::string buffer_;
 };
@@ -541,8 +543,9 @@ class PosixTextOutput : public TextOutput {
 class PosixBinaryFile : public BinaryFile {
  public:
   // A file opened in place has no replacement; a created one has.
-  PosixBinaryFile(int fd, bool writable, std::unique_ptr<Replacement> replacement = nullptr)
-      : fd_(fd), writable_(writable), replacement_(std::move(replacement)) {
+  PosixBinaryFile(int fd, bool writable, std::string path,
+                  std::unique_ptr<Replacement> replacement = nullptr)
+      : fd_(fd), writable_(writable), path_(std::move(path)), replacement_(std::move(replacement)) {
     struct stat st;
     if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
     // A pipe or a terminal takes the bytes in the order they come, at no offset.
@@ -571,7 +574,7 @@ class PosixBinaryFile : public BinaryFile {
       ssize_t n =
           ::pread(fd_, out.data() + done, count - done, offset + static_cast<int64_t>(done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno, where);
+      if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno, path_, where);
       if (n == 0) break;
       done += static_cast<size_t>(n);
     }
@@ -593,7 +596,7 @@ class PosixBinaryFile : public BinaryFile {
   }
 
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
-    if (!writable_) RaiseIoFault(io::kWriteError, EBADF, where);
+    if (!writable_) RaiseIoFault(io::kWriteError, EBADF, path_, where);
     int64_t pendingEnd = PendingEnd();
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
@@ -613,7 +616,7 @@ class PosixBinaryFile : public BinaryFile {
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
     Drain(where);
-    CloseWritten(fd_, where);
+    CloseWritten(fd_, path_, where);
     if (replacement_ != nullptr) replacement_->Commit(where);
   }
 
@@ -641,11 +644,12 @@ class PosixBinaryFile : public BinaryFile {
     int failure = errno;
     if (written) writtenSize_ = std::max(writtenSize_, PendingEnd());
     pending_.clear();
-    if (!written) RaiseIoFault(io::kWriteError, failure, where);
+    if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
   }
 
   int fd_;
   bool writable_;
+  std::string path_;  // the name on the disk, for a fault
   bool sequential_ = false;
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
@@ -690,30 +694,34 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& componen
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<TextInput> OpenText(const std::string& name, int& error) override {
-    int fd = OpenExisting(name, O_RDONLY, error);
+    std::string path;
+    int fd = OpenExisting(name, O_RDONLY, error, path);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixTextInput>(fd);
+    return std::make_unique<PosixTextInput>(fd, std::move(path));
   }
 
   std::unique_ptr<TextOutput> CreateText(const std::string& name, int& error) override {
     std::unique_ptr<Replacement> replacement;
-    int fd = Create(name, error, replacement);
+    std::string path;
+    int fd = Create(name, error, replacement, path);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixTextOutput>(fd, std::move(replacement));
+    return std::make_unique<PosixTextOutput>(fd, std::move(path), std::move(replacement));
   }
 
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& name, bool writable,
                                          int& error) override {
-    int fd = OpenExisting(name, writable ? O_RDWR : O_RDONLY, error);
+    std::string path;
+    int fd = OpenExisting(name, writable ? O_RDWR : O_RDONLY, error, path);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixBinaryFile>(fd, writable);
+    return std::make_unique<PosixBinaryFile>(fd, writable, std::move(path));
   }
 
   std::unique_ptr<BinaryFile> CreateBinary(const std::string& name, int& error) override {
     std::unique_ptr<Replacement> replacement;
-    int fd = Create(name, error, replacement);
+    std::string path;
+    int fd = Create(name, error, replacement, path);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixBinaryFile>(fd, true, std::move(replacement));
+    return std::make_unique<PosixBinaryFile>(fd, true, std::move(path), std::move(replacement));
   }
 
   bool SameFile(const std::string& a, const std::string& b) override {
@@ -750,9 +758,10 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
-  int OpenExisting(const std::string& name, int flags, int& error) {
+  // Opens an existing file; `path` is its name on the disk.
+  int OpenExisting(const std::string& name, int flags, int& error, std::string& path) {
     error = io::kOk;
-    std::string path = ResolveHostPath(name);
+    path = ResolveHostPath(name);
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
       error = io::kFileNotFound;
@@ -773,9 +782,12 @@ class PosixFileSystem : public FileSystem {
   // Makes the temporary file that is to replace `name`: beside the file a link leads to,
   // with that file's permissions. A target that is a directory or cannot be written is
   // refused, as creating it in place would be; `replacement` stays empty for a device.
-  int Create(const std::string& name, int& error, std::unique_ptr<Replacement>& replacement) {
+  // `path` is the name on the disk of the file it replaces.
+  int Create(const std::string& name, int& error, std::unique_ptr<Replacement>& replacement,
+             std::string& path) {
     error = io::kOk;
-    std::string target = FollowLink(ResolveHostPath(name));
+    path = ResolveHostPath(name);
+    std::string target = FollowLink(path);
     struct stat st;
     bool exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
     if (target.empty()) {

@@ -129,10 +129,14 @@ bool ExitStatusRequested(Host& host, const std::vector<std::string>& parameters)
   return !parameters.empty() && EnvironmentValue(host, "ZYK_EXIT_STATUS") == "errors";
 }
 
-// The fault goes on a line of its own, also after a progress display.
-void PrintFault(Console& console, const std::string& text, uint32_t place) {
+// The fault goes on a line of its own, also after a progress display; the editor is told
+// which file it befell.
+void PrintFault(Host& host, const RunEnding& ending) {
+  Console& console = host.console();
+  std::string text = ending.fault + " at address " + PlaceText(ending.place);
   if (!console.AtLineStart()) console.WriteLine("");
-  console.WriteLine(text + " at address " + PlaceText(place));
+  console.WriteLine(text);
+  WriteFailureLine(host, ending.file, text);
 }
 
 }  // namespace
@@ -161,7 +165,7 @@ int RunShell(Host& host, const std::vector<std::string>& parameters) {
     if (RunSession(host, parameters) == CommandResult::Errors) status = kExitFindings;
   });
   if (ending.kind == RunEnding::Kind::kFault) {
-    PrintFault(console, ending.fault, ending.place);
+    PrintFault(host, ending);
     status = kExitFailure;
   } else if (ending.kind == RunEnding::Kind::kProgramExit) {
     // The message that ends the program ("?Not enough memory", counted) was written where

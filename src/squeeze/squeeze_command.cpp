@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kDefaultInput = "FENLO.TXT";
 constexpr const char* kConsoleName = "CON:";
 constexpr int kBreakStep = 10;  // each "~" or "$" before the break keeps the line shorter
+constexpr std::string_view kOutputIsInput = "Output file is the file to squeeze, not replaced";
 constexpr Message kNotAscending{Severity::Error, "Messages not in ascending numerical order",
                                 " at test line ", " ({} to {})"};
 
@@ -218,6 +219,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
   std::unique_ptr<TextInput> input = host.files().OpenText(inputName, error);
   if (input == nullptr) {
     console.WriteLine(IoErrorText(error) + " - while opening text source");
+    WriteFailureLine(host, inputName, IoErrorText(error));
     return CommandResult::Errors;
   }
 
@@ -228,7 +230,8 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
   bool toConsole = outputName == kConsoleName;
   if (!toConsole) outputName = WithDefaultExtension(outputName, ".NEW");
   if (!toConsole && NamesInput(host, inputName, outputName)) {
-    console.WriteLine("?Output file is the file to squeeze, not replaced - " + outputName);
+    console.WriteLine("?" + std::string(kOutputIsInput) + " - " + outputName);
+    WriteFailureLine(host, outputName, kOutputIsInput);
     return CommandResult::Errors;
   }
 
@@ -239,6 +242,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
     std::unique_ptr<TextOutput> file = host.files().CreateText(outputName, error);
     if (file == nullptr) {
       console.WriteLine(IoErrorText(error) + " - while opening text output file");
+      WriteFailureLine(host, outputName, IoErrorText(error));
       return CommandResult::Errors;
     }
     output = std::make_unique<SqueezeOutput>(std::move(file));

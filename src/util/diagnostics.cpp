@@ -119,4 +119,15 @@ bool MachineDiagnosticsRequested(Host& host) {
   return EnvironmentValue(host, "ZYK_DIAGNOSTICS") == "gnu";
 }
 
+void WriteFailureLine(Host& host, std::string_view file, std::string_view text) {
+  if (!MachineDiagnosticsRequested(host)) return;
+  std::string out = "zyk: error: ";
+  if (!file.empty()) {
+    out += file;
+    out += ": ";
+  }
+  out += text;
+  host.console().WriteErrorLine(out);
+}
+
 }  // namespace zyk

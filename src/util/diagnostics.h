@@ -127,4 +127,10 @@ class Diagnostics {
 // True when the environment asks for machine-readable diagnostics (ZYK_DIAGNOSTICS=gnu).
 bool MachineDiagnosticsRequested(Host& host);
 
+// The machine-readable line of a failure that stops a command outside its counted
+// diagnostics (a file that cannot be opened or created, a fatal fault), when the environment
+// asks for them: "zyk: error: FILE: TEXT", or "zyk: error: TEXT" where no file is known. The
+// console line is the caller's.
+void WriteFailureLine(Host& host, std::string_view file, std::string_view text);
+
 }  // namespace zyk

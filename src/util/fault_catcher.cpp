@@ -14,7 +14,7 @@ RunEnding RunCatchingFaults(const std::function<void()>& run, std::source_locati
     run();
     return {};
   } catch (const IoFault& fault) {
-    return {Kind::kFault, IoErrorText(fault.code), fault.place};
+    return {Kind::kFault, IoErrorText(fault.code), fault.place, fault.file};
   } catch (const InternalFault& fault) {
     return {Kind::kFault, fault.description, fault.place};
   } catch (const ProgramExit&) {

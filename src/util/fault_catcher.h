@@ -21,6 +21,7 @@ struct RunEnding {
   Kind kind = Kind::kCompleted;
   std::string fault;  // "Disk write error"
   uint32_t place = 0;
+  std::string file = {};  // the file an I/O fault befell, where it is known
 };
 
 // Runs `run`, catching what ends it early. A fault without a place of its own (memory, an

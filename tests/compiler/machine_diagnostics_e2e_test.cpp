@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -108,6 +109,113 @@ TEST(MachineDiagnosticsEndToEndTest, OtherValuesChangeNothing) {
     EXPECT_EQ(run.output, plain.output) << value;
     EXPECT_EQ(run.errors, "") << value;
     EXPECT_EQ(run.status, 0) << value;
+  }
+}
+
+// A quoted literal never closed swallows the rest of the source: the console reports the end
+// of the source where it is, the editor is shown the line where the literal began.
+TEST(MachineDiagnosticsEndToEndTest, UnclosedLiteralPointsWhereItBegan) {
+  const std::string opened = "PROMPT = \"Ready\r\nmore\r\nand more\r\n";
+  const struct {
+    const char* name;
+    std::string source;
+    std::string include;
+    const char* console;
+    const char* machine;
+  } cases[] = {
+      {"in the source", "DEFINE PARAMETERS\r\n" + opened, "",
+       "?Unxpected end of source file at line 4\n",
+       "game.fns:2: error: Unxpected end of source file\n"},
+      {"in an include file", "DEFINE PARAMETERS\r\nINCLUDE prompt\r\n", "\r\n" + opened,
+       "?Unxpected end of source file at line 6\n",
+       "prompt.fns:2: error: Unxpected end of source file\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("game.fns", c.source);
+    if (!c.include.empty()) dir.Write("prompt.fns", c.include);
+    dir.Write("game.txt", "1,Hello.\r\n");
+    auto plain = RunZykApart(dir, {"C", "GAME"}, "\n\n");
+    auto machine = RunZykApart(dir, {"C", "GAME"}, "\n\n", kBothVariables);
+    EXPECT_NE(plain.output.find(c.console), std::string::npos) << c.name << plain.output;
+    EXPECT_EQ(machine.output, plain.output) << c.name;
+    EXPECT_EQ(machine.errors, c.machine) << c.name;
+    EXPECT_EQ(machine.status, 1) << c.name;
+  }
+}
+
+// A compile or squeeze that cannot begin, or ends for a file it cannot use, tells the editor
+// which file, while the console says what it always said.
+TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* input;
+    const char* console;
+    const char* machine;
+  } cases[] = {
+      {"missing source",
+       {"C", "MY"},
+       "",
+       "File does not exist - while opening source file",
+       "zyk: error: MY.FNS: File does not exist\n"},
+      {"missing text",
+       {"C", "GAME"},
+       "NONE\n",
+       "Text source file <GAME.TXT> : File does not exist - while opening text source",
+       "zyk: error: NONE.TXT: File does not exist\n"},
+      {"data file named like the text",
+       {"C", "GAME"},
+       "game.dat\n\n",
+       "?Data file is a source file, not replaced - GAME.DAT",
+       "zyk: error: GAME.DAT: Data file is a source file, not replaced\n"},
+      {"data file named like an include file",
+       {"C", "LINKED"},
+       "\nGAME\n",
+       "\n?Data file is a source file, not replaced - GAME.DAT\n",
+       "zyk: error: Data file is a source file, not replaced - GAME.DAT\n"},
+      {"directory named like the data file",
+       {"C", "GAME"},
+       "\nTAKEN\n",
+       "Object file <GAME.DAT> : Directory is full while opening data file",
+       "zyk: error: TAKEN.DAT: Directory is full\n"},
+      {"data file in a missing directory",
+       {"C", "GAME"},
+       "\nNOWHERE/GAME\n",
+       "Object file <GAME.DAT> : Directory is full while opening data file",
+       "zyk: error: NOWHERE/GAME.DAT: Directory is full\n"},
+      {"missing text to squeeze",
+       {"S", "NONE"},
+       "",
+       "File does not exist - while opening text source",
+       "zyk: error: NONE.TXT: File does not exist\n"},
+      {"squeezed text over its input",
+       {"S", "GAME"},
+       "GAME.TXT\n",
+       "Output file <GAME.NEW> : ?Output file is the file to squeeze, not replaced - GAME.TXT",
+       "zyk: error: GAME.TXT: Output file is the file to squeeze, not replaced\n"},
+      {"directory named like the squeezed text",
+       {"S", "GAME"},
+       "TAKEN\n",
+       "Output file <GAME.NEW> : Directory is full - while opening text output file",
+       "zyk: error: TAKEN.NEW: Directory is full\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("game.fns", "DEFINE MAP\r\n1 N = 1;\r\n");
+    dir.Write("game.txt", "1,Hello.\r\n");
+    dir.Write("game.dat", "DEFINE MAP\r\n1 N = 1;\r\n");
+    dir.Write("linked.fns", "INCLUDE GAME.DAT\r\n");
+    dir.Write("linked.txt", "1,Hello.\r\n");
+    std::filesystem::create_directory(dir.path() / "TAKEN.DAT");
+    std::filesystem::create_directory(dir.path() / "TAKEN.NEW");
+    auto plain = RunZykApart(dir, c.args, c.input);
+    auto machine = RunZykApart(dir, c.args, c.input, kBothVariables);
+    EXPECT_EQ(machine.output, plain.output) << c.name;
+    EXPECT_NE(plain.output.find(c.console), std::string::npos) << c.name << "\n" << plain.output;
+    EXPECT_EQ(plain.errors, "") << c.name;
+    EXPECT_EQ(machine.errors, c.machine) << c.name;
+    EXPECT_EQ(machine.status, 1) << c.name;
   }
 }
 

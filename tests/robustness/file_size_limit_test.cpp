@@ -21,22 +21,28 @@ namespace {
 using testing::ReadExample;
 using testing::TempDir;
 
-// Runs zyk with `args` in `dir` with every file limited to `limit` bytes; returns the output
-// and sets the exit status (128 + the signal when a signal ended it).
+// Runs zyk with `args` and `env` in `dir` with every file limited to `limit` bytes; returns
+// the output and sets the exit status (128 + the signal when a signal ended it). With
+// `errors` the error stream is kept apart, in it.
 std::string RunUnderLimit(const TempDir& dir, const std::vector<std::string>& args, rlim_t limit,
-                          int& status) {
+                          int& status, const std::vector<std::string>& env = {},
+                          std::string* errors = nullptr) {
   const std::string outPath = (dir.path() / ".out").string();
+  const std::string errPath = (dir.path() / ".err").string();
   testing::ChildSetup setup;
   setup.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (errors != nullptr) setup.errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   setup.beforeExec = [limit] {
     struct rlimit size;
     ::getrlimit(RLIMIT_FSIZE, &size);
     size.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &size);
   };
-  pid_t pid = testing::StartZyk(dir, args, {}, setup);
+  pid_t pid = testing::StartZyk(dir, args, env, setup);
   ::close(setup.output);
+  if (errors != nullptr) ::close(setup.errors);
   status = testing::WaitForZyk(pid);
+  if (errors != nullptr) *errors = dir.Read(".err");
   return dir.Read(".out");
 }
 
@@ -72,6 +78,13 @@ TEST_P(FileSizeLimitTest, WritePastTheLimitIsTheDiskWriteFaultAndKeepsThePreviou
   EXPECT_FALSE(dir.HasTemporaryOf(c.output));
   EXPECT_EQ(dir.Read("CAVE.FNS"), ReadExample("CAVE.FNS"));
   EXPECT_EQ(dir.Read("CAVE.TXT"), text);
+
+  // The editor is told the fault and the file it befell; the console is as it was.
+  std::string errors;
+  EXPECT_EQ(RunUnderLimit(dir, c.args, 8192, status, {"ZYK_DIAGNOSTICS=gnu"}, &errors), output);
+  std::string fault = output.substr(output.rfind("Disk write error"));
+  fault.erase(fault.find_last_not_of("\r\n") + 1);
+  EXPECT_EQ(errors, "zyk: error: " + std::string(c.output) + ": " + fault + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CompileAndSqueeze, FileSizeLimitTest,

@@ -18,7 +18,7 @@ using zyk::testing::TempDir;
 const char* const kEveryPackage =
     "cmake ninja-build g++ libreadline-dev libhunspell-dev hunspell-en-us libgtest-dev "
     "nlohmann-json3-dev libexpat1-dev python3 groff-base chromium nodejs npm neovim dpkg-dev "
-    "lintian bash-completion";
+    "lintian bash-completion jq";
 
 // A directory for PATH holding only what the script may use: the shell and a few tools, and
 // stand-ins that report user `uid`, no package installed, and record each apt-get call.
