@@ -229,7 +229,7 @@ int LineLength(std::span<const MapPoint> line) {
 class Drawer {
  public:
   Drawer(const MapGraph& graph, const MapLayout& layout)
-      : graph_(graph), layout_(layout), space_(graph, layout) {}
+      : graph_(graph), layout_(layout), indexes_(graph), space_(graph, layout) {}
 
   MapDrawing Draw() {
     drawing_.lineStart.reserve(graph_.exits.size() + 1);
@@ -245,7 +245,7 @@ class Drawer {
 
  private:
   Cell CellOf(int number) const {
-    return layout_.cells[static_cast<size_t>(graph_.RoomIndex(number))];
+    return layout_.cells[static_cast<size_t>(indexes_.Of(number))];
   }
 
   void DrawLine(size_t e) {
@@ -363,6 +363,7 @@ class Drawer {
 
   const MapGraph& graph_;
   const MapLayout& layout_;
+  RoomIndexes indexes_;
   LabelSpace space_;
   MapDrawing drawing_;
 };
