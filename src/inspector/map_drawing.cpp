@@ -233,7 +233,8 @@ class Drawer {
 
   MapDrawing Draw() {
     drawing_.lineStart.reserve(graph_.exits.size() + 1);
-    drawing_.points.reserve(graph_.exits.size() * 4);
+    // At most seven points a line (a routed one); only what is used is ever touched.
+    drawing_.points.reserve(graph_.exits.size() * 7);
     for (size_t e = 0; e < graph_.exits.size(); ++e) {
       drawing_.lineStart.push_back(drawing_.points.size());
       DrawLine(e);
