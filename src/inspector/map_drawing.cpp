@@ -245,9 +245,7 @@ class Drawer {
   }
 
  private:
-  Cell CellOf(int number) const {
-    return layout_.cells[static_cast<size_t>(indexes_.Of(number))];
-  }
+  Cell CellOf(int number) const { return layout_.cells[static_cast<size_t>(indexes_.Of(number))]; }
 
   void DrawLine(size_t e) {
     const MapExit& exit = graph_.exits[e];
