@@ -2,6 +2,7 @@
 // error stream as FILE:LINE with the line's own number in its own file, also inside include
 // files of the source and of the message text, while the console stays as it was.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
