@@ -14,11 +14,8 @@
 namespace zyk {
 namespace {
 
+using testing::kNoBrowser;
 using testing::ReadFile;
-
-constexpr const char* kNoBrowser =
-    "no headless browser: Debian's chromium is not installed "
-    "(apt-get install -y chromium; .ci/run installs it)";
 
 // Loads `page` at 1280 by 2400 pixels, screenshot to `screenshot`; the page rendered with no
 // complaint on the browser's console, and a screenshot that is not blank.

@@ -96,10 +96,7 @@ TEST(ProofListingTest, ThePageIsWellFormedLinkedAndRendersInABrowser) {
             "In it: #5 GOLD COIN"
             "A gold coin, stamped with the face of a forgotten king.");
 
-  if (testing::FindChromium().empty()) {
-    GTEST_SKIP() << "no headless browser: Debian's chromium is not installed "
-                    "(apt-get install -y chromium; .ci/run installs it)";
-  }
+  if (testing::FindChromium().empty()) GTEST_SKIP() << testing::kNoBrowser;
   std::filesystem::path output = std::filesystem::path(ZYK_TEST_OUTPUT_DIR) / "proof_page";
   std::filesystem::create_directories(output);
   std::filesystem::copy_file(dir.path() / "cave-proof.html", output / "cave-proof.html",

@@ -15,8 +15,12 @@ struct BrowserRun {
   std::string log;  // what the browser wrote on standard error
 };
 
-// The Chromium executable on this machine, or "" when there is none.
+// The Chromium executable on this machine, or "" when there is none. The tests that need it
+// skip without it:  if (FindChromium().empty()) GTEST_SKIP() << kNoBrowser;
 std::filesystem::path FindChromium();
+inline constexpr const char* kNoBrowser =
+    "no headless browser: Debian's chromium is not installed "
+    "(apt-get install -y chromium; .ci/run installs it)";
 
 // Loads `page` (a local file) with the given window width and height, writes a screenshot
 // to `screenshot` and dumps the DOM; gives up after `timeoutSeconds`.
