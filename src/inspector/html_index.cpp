@@ -134,8 +134,7 @@ class IndexWriter {
     WriteMapOverview();
     WriteContents();
     if (!write("", End())) return false;
-    if (!write(names_.folder + "/" + std::string(kMapFile), SvgMap(graph_, layout_, SvgOptions{})))
-      return false;
+    if (!write(names_.folder + "/" + std::string(kMapFile), FullSizeMap())) return false;
     for (size_t b = 0; b < roomBlocks_; ++b) {
       if (!Page(write, Place{kRooms, b}, [&] { WriteRooms(b); })) return false;
       if (!Page(write, Place{kThings, b}, [&] { WriteThings(b); })) return false;
@@ -292,6 +291,14 @@ class IndexWriter {
       w_.Open("a").Attribute("href", href).Text(kSections[section][1]).Close();
     }
     w_.Close().Close().Raw("\n").Open("main").Raw("\n");
+  }
+
+  // The full-size map.svg of a split index, in the pages' buffer: the biggest file of the
+  // index, whose room the pages after it reuse. Valid until the next page begins.
+  const std::string& FullSizeMap() {
+    out_.clear();
+    AppendSvgMap(out_, graph_, layout_, SvgOptions{});
+    return out_;
   }
 
   // The page, valid until the next one begins.

@@ -49,7 +49,11 @@ bool MayWriteOutput(Host& host, const std::string& name, const OutputKind& kind,
 }
 
 bool WriteOutput(Host& host, const std::string& name, std::string_view text) {
-  return WriteOutputBy(host, name, [text](TextSink& out) { out.Write(text); });
+  // A block at a time, which the file gathers in place of a copy of the whole text.
+  constexpr size_t kBlockSize = 256 * 1024;
+  return WriteOutputBy(host, name, [text](TextSink& out) {
+    for (size_t at = 0; at < text.size(); at += kBlockSize) out.Write(text.substr(at, kBlockSize));
+  });
 }
 
 bool WriteOutputBy(Host& host, const std::string& name,

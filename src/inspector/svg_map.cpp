@@ -106,18 +106,20 @@ const char* ShapeName(ExitShape shape) {
 
 class SvgWriter {
  public:
+  // Writes to `out`, or with a sink to a block of its own handed over as it fills.
   SvgWriter(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
-            TextSink* sink)
+            TextSink* sink, std::string& out)
       : graph_(graph),
         layout_(layout),
         options_(options),
         drawing_(DrawMap(graph, layout)),
         sink_(sink),
+        out_(sink == nullptr ? out : block_),
         w_(out_) {}
 
-  std::string Write() {
+  void Write() {
     if (sink_ == nullptr) {
-      out_.reserve(500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
+      out_.reserve(out_.size() + 500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
     } else {
       out_.reserve(kBlockSize + 4096);
     }
@@ -154,7 +156,6 @@ class SvgWriter {
     w_.Close().Raw("\n");
     w_.Flush();
     HandOver(0);
-    return std::move(out_);
   }
 
  private:
@@ -342,8 +343,9 @@ class SvgWriter {
   const MapLayout& layout_;
   const SvgOptions& options_;
   MapDrawing drawing_;
-  TextSink* sink_;  // null: the whole picture is returned
-  std::string out_;
+  TextSink* sink_;     // null: the whole picture is appended to out_
+  std::string block_;  // with a sink: what is not yet handed over
+  std::string& out_;
   MarkupWriter w_;
   ExitNames exitNames_;
   std::string points_;  // PathData's
@@ -353,12 +355,20 @@ class SvgWriter {
 }  // namespace
 
 std::string SvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options) {
-  return SvgWriter(graph, layout, options, nullptr).Write();
+  std::string out;
+  AppendSvgMap(out, graph, layout, options);
+  return out;
+}
+
+void AppendSvgMap(std::string& out, const MapGraph& graph, const MapLayout& layout,
+                  const SvgOptions& options) {
+  SvgWriter(graph, layout, options, nullptr, out).Write();
 }
 
 void WriteSvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
                  TextSink& out) {
-  SvgWriter(graph, layout, options, &out).Write();
+  std::string unused;
+  SvgWriter(graph, layout, options, &out, unused).Write();
 }
 
 }  // namespace zyk::inspector

@@ -18,6 +18,9 @@ struct SvgOptions {
 };
 
 std::string SvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options);
+// The same picture appended to `out`, which is given room for all of it at once.
+void AppendSvgMap(std::string& out, const MapGraph& graph, const MapLayout& layout,
+                  const SvgOptions& options);
 // The same picture written to `out` a block at a time, so that a big map is never held whole.
 void WriteSvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
                  TextSink& out);
