@@ -9,11 +9,6 @@ CompileState::CompileState(Host& compileHost)
       vocabulary(compileHost, diagnostics),
       menuTable(compileHost, diagnostics) {}
 
-std::string_view CompileState::NextToken() {
-  currentToken = reader.ReadToken();
-  return currentToken;
-}
-
 void CompileState::EnterSection(DefinitionState section) {
   definitionState_ = section;
   reader.SetQuotedLiterals(section == DefinitionState::Parameters);

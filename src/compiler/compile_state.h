@@ -50,7 +50,10 @@ class CompileState {
 
   // Reads the next token into `currentToken` and returns it: valid until the next token is
   // read.
-  std::string_view NextToken();
+  std::string_view NextToken() {
+    currentToken = reader.ReadToken();
+    return currentToken;
+  }
   // Enters a section; the tokenizer reads quoted literals only in PARAMETERS.
   void EnterSection(DefinitionState section);
   DefinitionState definitionState() const { return definitionState_; }

@@ -115,12 +115,12 @@ void MessageTextCompiler::HandleLine(std::string_view line) {
     ShowProgress();
     return;
   }
-  if (line.compare(0, kIncludeMark.size(), kIncludeMark) == 0) {
-    HandleInclude(line);
-  } else if (IsDirectiveLine(line)) {
-    HandleDirective(line);
-  } else {
+  if (!IsDirectiveLine(line)) {
     HandleMessage(line);
+  } else if (line.starts_with(kIncludeMark)) {  // an include line starts like a directive
+    HandleInclude(line);
+  } else {
+    HandleDirective(line);
   }
 }
 

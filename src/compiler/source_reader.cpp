@@ -310,6 +310,20 @@ bool SourceReader::FindTokenStart() {
 std::string SourceReader::NextToken() { return std::string(ReadToken()); }
 
 std::string_view SourceReader::ReadToken() {
+  // Most tokens are a word or a mark of a plain line after a blank: read here, in few steps.
+  if (plain_ && SkipPlainBlanks()) {
+    char first = rawLine_[at_];
+    if ((KindOf(first) & kPlainBlank) == 0) {
+      std::string_view word = TakePlainWord();
+      if (!word.empty()) return word;
+    } else if (first == ';' || first == '=') {
+      return TakeMark(first);
+    }
+  }
+  return ReadOtherToken();
+}
+
+std::string_view SourceReader::ReadOtherToken() {
   for (;;) {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];

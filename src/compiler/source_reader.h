@@ -113,6 +113,8 @@ class SourceReader {
   bool FindTokenStart();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
+  // ReadToken past its common case: the next line, comments, quotes, edited lines.
+  std::string_view ReadOtherToken();
   // Reads the ";" or "=" at `at_`.
   std::string_view TakeMark(char mark);
   // Reads the word at `at_` of a plain line; none when the word has a quote, which makes the

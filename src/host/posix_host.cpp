@@ -380,6 +380,31 @@ class PosixTextInput : public TextInput {
   // A line that lies inside the block read is given where it lies; one that runs over the
   // end of the block is gathered in `joined_`.
   bool ReadLineView(std::string_view& line) override {
+    if (!ended_ && pos_ < len_ && TakeLineInBlock(line)) return true;
+    return ReadLineOverBlocks(line);
+  }
+
+ private:
+  // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
+  // a byte after it, which is most lines; false, and nothing read, for any other.
+  bool TakeLineInBlock(std::string_view& line) {
+    if (crAt_ < pos_) crAt_ = FindInBlock('\r', pos_);
+    if (ctrlZAt_ < pos_) ctrlZAt_ = FindInBlock(26, pos_);
+    const size_t stop = std::min(crAt_, ctrlZAt_);
+    const char* start = buf_ + pos_;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', stop - pos_));
+    if (newline != nullptr) {
+      line = std::string_view(start, static_cast<size_t>(newline - start));
+      pos_ = static_cast<size_t>(newline - buf_) + 1;
+      return true;
+    }
+    if (stop != crAt_ || crAt_ + 1 >= len_) return false;
+    line = std::string_view(start, crAt_ - pos_);
+    pos_ = crAt_ + (buf_[crAt_ + 1] == '\n' ? 2 : 1);
+    return true;
+  }
+
+  bool ReadLineOverBlocks(std::string_view& line) {
     line = {};
     if (AtEnd()) return false;
     joined_.clear();
@@ -422,7 +447,6 @@ class PosixTextInput : public TextInput {
     return true;
   }
 
- private:
   // The LF of a CR LF may be the first byte of the next block read.
   void SkipLineFeedAfterCarriageReturn() {
     if (pos_ == len_ && !Fill()) {

@@ -100,18 +100,7 @@ std::optional<uint32_t> DecimalValue(std::string_view digits, uint32_t limit) {
 
 }  // namespace
 
-std::optional<int16_t> ParseNumber(std::string_view text) {
-  // Most numbers of a source are a few decimal digits: read those in one short loop.
-  if (!text.empty() && text.size() <= 5 && text[0] >= '0' && text[0] <= '9') {
-    int value = 0;
-    for (char c : text) {
-      auto digit = static_cast<unsigned>(c - '0');
-      if (digit > 9) return std::nullopt;
-      value = value * 10 + static_cast<int>(digit);
-    }
-    if (value > 32767) return std::nullopt;
-    return static_cast<int16_t>(value);
-  }
+std::optional<int16_t> ParseOtherNumber(std::string_view text) {
   bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;

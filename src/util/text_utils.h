@@ -21,6 +21,23 @@ std::string RealToString(double value);
 // hexadecimal digits (at most FFFF, 8000..FFFF being negative). The whole text must be
 // the number; otherwise there is no value.
 std::optional<int16_t> ParseNumber(std::string_view text);
+// ParseNumber of a text that is not one to five decimal digits.
+std::optional<int16_t> ParseOtherNumber(std::string_view text);
+
+// Most numbers of a source are a few decimal digits: those are read in one short loop, where
+// the number is asked for.
+inline std::optional<int16_t> ParseNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return ParseOtherNumber(text);
+  int value = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto digit = static_cast<unsigned>(text[i] - '0');
+    // A number that starts with a digit is digits alone; "-" and "$" start the others.
+    if (digit > 9) return i == 0 ? ParseOtherNumber(text) : std::nullopt;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  if (value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
 
 // Appends the decimal digits of `value` right-aligned in `width` characters (the
 // progress displays' line numbers).
