@@ -180,12 +180,12 @@ TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
        {"C", "GAME"},
        "\nTAKEN\n",
        "Object file <GAME.DAT> : Directory is full while opening data file",
-       "zyk: error: TAKEN.DAT: Directory is full\n"},
+       "zyk: error: TAKEN.DAT: Is a directory\n"},
       {"data file in a missing directory",
        {"C", "GAME"},
        "\nNOWHERE/GAME\n",
        "Object file <GAME.DAT> : Directory is full while opening data file",
-       "zyk: error: NOWHERE/GAME.DAT: Directory is full\n"},
+       "zyk: error: NOWHERE/GAME.DAT: No such file or directory\n"},
       {"missing text to squeeze",
        {"S", "NONE"},
        "",
@@ -200,7 +200,7 @@ TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
        {"S", "GAME"},
        "TAKEN\n",
        "Output file <GAME.NEW> : Directory is full - while opening text output file",
-       "zyk: error: TAKEN.NEW: Directory is full\n"},
+       "zyk: error: TAKEN.NEW: Is a directory\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -235,7 +235,7 @@ TEST(MachineDiagnosticsEndToEndTest, ReadOnlyFolderNamesTheDataFile) {
   std::filesystem::permissions(dir.path() / "KEPT", std::filesystem::perms::owner_all);
   EXPECT_NE(run.output.find("Directory is full while opening data file"), std::string::npos)
       << run.output;
-  EXPECT_EQ(run.errors, "zyk: error: KEPT/GAME.DAT: Directory is full\n");
+  EXPECT_EQ(run.errors, "zyk: error: KEPT/GAME.DAT: Permission denied\n");
   EXPECT_EQ(run.status, 1);
 }
 
