@@ -246,7 +246,8 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   state->dataFile = host.files().CreateBinary(names.dataFile, error);
   if (state->dataFile == nullptr) {
     console.WriteLine(IoErrorText(error) + " while opening data file");
-    WriteFailureLine(host, names.dataFile, IoErrorText(error));
+    // The console keeps its one text for every failure to create; the editor gets the reason.
+    WriteFailureLine(host, names.dataFile, SystemErrorText(host.files().LastFailure(), error));
     return CommandResult::Errors;
   }
   state->dataFile->Write(0, std::string(kHeaderBytes, '\0'));

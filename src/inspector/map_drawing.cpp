@@ -229,11 +229,12 @@ int LineLength(std::span<const MapPoint> line) {
 class Drawer {
  public:
   Drawer(const MapGraph& graph, const MapLayout& layout)
-      : graph_(graph), layout_(layout), space_(graph, layout) {}
+      : graph_(graph), layout_(layout), indexes_(graph), space_(graph, layout) {}
 
   MapDrawing Draw() {
     drawing_.lineStart.reserve(graph_.exits.size() + 1);
-    drawing_.points.reserve(graph_.exits.size() * 4);
+    // At most seven points a line (a routed one); only what is used is ever touched.
+    drawing_.points.reserve(graph_.exits.size() * 7);
     for (size_t e = 0; e < graph_.exits.size(); ++e) {
       drawing_.lineStart.push_back(drawing_.points.size());
       DrawLine(e);
@@ -244,9 +245,7 @@ class Drawer {
   }
 
  private:
-  Cell CellOf(int number) const {
-    return layout_.cells[static_cast<size_t>(graph_.RoomIndex(number))];
-  }
+  Cell CellOf(int number) const { return layout_.cells[static_cast<size_t>(indexes_.Of(number))]; }
 
   void DrawLine(size_t e) {
     const MapExit& exit = graph_.exits[e];
@@ -363,6 +362,7 @@ class Drawer {
 
   const MapGraph& graph_;
   const MapLayout& layout_;
+  RoomIndexes indexes_;
   LabelSpace space_;
   MapDrawing drawing_;
 };

@@ -96,6 +96,15 @@ int MapGraph::RoomIndex(int number) const {
   return static_cast<int>(at - rooms.begin());
 }
 
+RoomIndexes::RoomIndexes(const MapGraph& graph) {
+  int highest = graph.rooms.empty() ? 0 : graph.rooms.back().number;
+  index_.assign(static_cast<size_t>(std::max(highest, 0)) + 1, -1);
+  for (size_t room = 0; room < graph.rooms.size(); ++room) {
+    int number = graph.rooms[room].number;
+    if (number >= 0) index_[static_cast<size_t>(number)] = static_cast<int>(room);
+  }
+}
+
 Target MapGraph::TargetOf(int number) const {
   if (RoomIndex(number) >= 0) return Target::kRoom;
   if (Contains(offstage, number)) return Target::kOffstage;

@@ -55,6 +55,20 @@ struct MapGraph {
   Target TargetOf(int number) const;
 };
 
+// The room indexes of a graph by number, built once for the many lookups of a layout or a
+// drawing: the same as MapGraph::RoomIndex.
+class RoomIndexes {
+ public:
+  explicit RoomIndexes(const MapGraph& graph);
+  int Of(int number) const {
+    if (number < 0 || static_cast<size_t>(number) >= index_.size()) return -1;
+    return index_[static_cast<size_t>(number)];
+  }
+
+ private:
+  std::vector<int> index_;  // per number up to the highest room's
+};
+
 // The rooms within `depth` exits of room `centre` (exits followed either way, P-exits
 // included), the exits among them, and the exits that leave them, whose rooms become
 // offstage. An empty graph when `centre` is no room.

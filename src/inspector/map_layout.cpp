@@ -160,13 +160,13 @@ bool IsPlain(int direction) { return direction >= 1 && direction <= kDirections;
 // exit order; one table, each room's steps together.
 class RoomSteps {
  public:
-  explicit RoomSteps(const MapGraph& graph) : first_(graph.rooms.size() + 1, 0) {
+  RoomSteps(const MapGraph& graph, const RoomIndexes& indexes) : first_(graph.rooms.size() + 1, 0) {
     std::vector<int> groupOf(graph.exits.size(), 0);
     std::vector<int> from(graph.exits.size()), to(graph.exits.size());
     for (size_t e = 0; e < graph.exits.size(); ++e) {
       const MapExit& exit = graph.exits[e];
-      from[e] = graph.RoomIndex(exit.from);
-      to[e] = graph.RoomIndex(exit.to);
+      from[e] = indexes.Of(exit.from);
+      to[e] = indexes.Of(exit.to);
       groupOf[e] = exit.pExit ? 2 : (IsCompassDirection(exit.direction) ? 0 : 1);
     }
     auto walked = [&](size_t e) {
@@ -211,7 +211,8 @@ struct Part {
 
 class Walker {
  public:
-  Walker(const MapGraph& graph, MapLayout& layout) : layout_(layout), steps_(graph) {}
+  Walker(const MapGraph& graph, const RoomIndexes& indexes, MapLayout& layout)
+      : layout_(layout), steps_(graph, indexes) {}
 
   // Places every room of the part that contains `seed`, relative to the seed at 0, 0.
   Part WalkFrom(int seed) {
@@ -330,13 +331,13 @@ void PackParts(const std::vector<Part>& parts, MapLayout& layout) {
 // Per room index and direction: the exit of the main table (pExit false) or the P table.
 using ExitTable = std::vector<std::array<int, kDirections + 1>>;
 
-ExitTable ExitTableOf(const MapGraph& graph, bool pExits) {
+ExitTable ExitTableOf(const MapGraph& graph, const RoomIndexes& indexes, bool pExits) {
   std::array<int, kDirections + 1> none;
   none.fill(-1);
   ExitTable table(graph.rooms.size(), none);
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
-    int from = graph.RoomIndex(exit.from);
+    int from = indexes.Of(exit.from);
     if (exit.pExit != pExits || from < 0 || !IsPlain(exit.direction)) continue;
     table[static_cast<size_t>(from)][static_cast<size_t>(exit.direction)] = static_cast<int>(e);
   }
@@ -356,14 +357,15 @@ ExitShape LineShape(const MapLayout& layout, const MapExit& exit, int from, int 
   return ExitShape::kBent;
 }
 
-void PlanExits(const MapGraph& graph, MapLayout& layout) {
-  const ExitTable tables[2] = {ExitTableOf(graph, false), ExitTableOf(graph, true)};
+void PlanExits(const MapGraph& graph, const RoomIndexes& indexes, MapLayout& layout) {
+  const ExitTable tables[2] = {ExitTableOf(graph, indexes, false),
+                               ExitTableOf(graph, indexes, true)};
   layout.exits.assign(graph.exits.size(), ExitPlan{});
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
     ExitPlan& plan = layout.exits[e];
-    int from = graph.RoomIndex(exit.from);
-    int to = graph.RoomIndex(exit.to);
+    int from = indexes.Of(exit.from);
+    int to = indexes.Of(exit.to);
     if (to < 0) {
       plan.shape = ExitShape::kStub;
       continue;
@@ -413,7 +415,8 @@ MapLayout LayOutMap(const MapGraph& graph) {
   layout.placedBy.assign(count, -1);
   layout.atAskedCell.assign(count, false);
   layout.order.reserve(count);
-  Walker walker(graph, layout);
+  RoomIndexes indexes(graph);
+  Walker walker(graph, indexes, layout);
   std::vector<Part> parts;
   for (int seed : SeedsOf(graph)) {
     if (layout.part[static_cast<size_t>(seed)] != kUnplaced) continue;
@@ -421,7 +424,7 @@ MapLayout LayOutMap(const MapGraph& graph) {
     parts.push_back(walker.WalkFrom(seed));
   }
   PackParts(parts, layout);
-  PlanExits(graph, layout);
+  PlanExits(graph, indexes, layout);
   return layout;
 }
 

@@ -9,20 +9,6 @@ namespace zyk::inspector {
 
 MarkupWriter::MarkupWriter(std::string& out) : out_(out), encoder_(MarkupEncoder()) {}
 
-MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1) {
-  BeginAttribute(name);
-  PutText(latin1);
-  Put('"');
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Attribute(std::string_view name, int64_t value) {
-  BeginAttribute(name);
-  PutNumber(value);
-  Put('"');
-  return *this;
-}
-
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1,
                                       int64_t value) {
   BeginAttribute(name);
@@ -50,41 +36,6 @@ MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view fi
   PutText(first);
   PutText(second);
   Put('"');
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::RawAttribute(std::string_view name, std::string_view markup) {
-  BeginAttribute(name);
-  Put(markup);
-  Put('"');
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Text(std::string_view latin1) {
-  EndStartTag();
-  PutText(latin1);
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Number(int64_t value) {
-  EndStartTag();
-  PutNumber(value);
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Close() {
-  if (open_.empty()) return *this;
-  OpenElement element = open_.back();
-  open_.pop_back();
-  if (element.empty) {
-    Put("/>");
-    inStartTag_ = false;
-    return *this;
-  }
-  EndStartTag();
-  Put("</");
-  Put(element.name);
-  Put('>');
   return *this;
 }
 

@@ -31,19 +31,42 @@ class MarkupWriter {
   MarkupWriter& OpenEmpty(std::string_view name) { return Start(name, true); }
   // An attribute of the element just started: the value is a game text, escaped; or a
   // number; or a text and a number, as in id="node-12".
-  MarkupWriter& Attribute(std::string_view name, std::string_view latin1);
-  MarkupWriter& Attribute(std::string_view name, int64_t value);
+  MarkupWriter& Attribute(std::string_view name, std::string_view latin1) {
+    BeginAttribute(name);
+    PutText(latin1);
+    Put('"');
+    return *this;
+  }
+  MarkupWriter& Attribute(std::string_view name, int64_t value) {
+    BeginAttribute(name);
+    PutNumber(value);
+    Put('"');
+    return *this;
+  }
   MarkupWriter& Attribute(std::string_view name, std::string_view latin1, int64_t value);
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
-  MarkupWriter& RawAttribute(std::string_view name, std::string_view markup);
+  MarkupWriter& RawAttribute(std::string_view name, std::string_view markup) {
+    BeginAttribute(name);
+    Put(markup);
+    Put('"');
+    return *this;
+  }
   // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,
                           std::string_view third, int64_t value);
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second);
   // Content: a game text, escaped; a number.
-  MarkupWriter& Text(std::string_view latin1);
-  MarkupWriter& Number(int64_t value);
+  MarkupWriter& Text(std::string_view latin1) {
+    EndStartTag();
+    PutText(latin1);
+    return *this;
+  }
+  MarkupWriter& Number(int64_t value) {
+    EndStartTag();
+    PutNumber(value);
+    return *this;
+  }
   // Markup that is already markup (a style sheet, a drawn picture, a line end between
   // elements), written as it stands.
   MarkupWriter& Raw(std::string_view markup) {
@@ -52,7 +75,21 @@ class MarkupWriter {
     return *this;
   }
   // Ends the innermost element still open.
-  MarkupWriter& Close();
+  MarkupWriter& Close() {
+    if (open_.empty()) return *this;
+    OpenElement element = open_.back();
+    open_.pop_back();
+    if (element.empty) {
+      Put("/>");
+      inStartTag_ = false;
+      return *this;
+    }
+    EndStartTag();
+    Put("</");
+    Put(element.name);
+    Put('>');
+    return *this;
+  }
   // An element holding one text: Open, Text, Close.
   MarkupWriter& Element(std::string_view name, std::string_view latin1) {
     return Open(name).Text(latin1).Close();

@@ -21,20 +21,6 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A compile that could not start (its text source missing, say) says why on the console
-// only: that line, as a finding at the top of the game source.
-void AddConsoleFailure(GameAnalysis& analysis) {
-  const std::string& output = analysis.host->console().output();
-  size_t at = output.find(" - while opening ");
-  if (at == std::string::npos) return;
-  size_t start = output.rfind('\n', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  size_t end = output.find('\n', at);
-  std::string line = output.substr(start, end == std::string::npos ? end : end - start);
-  if (!line.empty() && line[0] == '?') line.erase(0, 1);
-  analysis.findings.push_back({analysis.mainFile, {0, 0, 0}, Severity::Error, "zyk", line, {}});
-}
-
 }  // namespace
 
 std::vector<std::string> GameAnalysis::FilesRead() const {
@@ -79,9 +65,9 @@ std::unique_ptr<GameAnalysis> AnalyzeGame(FileSystem& disk, const std::string& m
   }
   std::string edited = EditString(source, edit::kFileName);
   analysis->dataBytes = files.Created(BaseName(edited) + ".DAT");
-  if (analysis->dataBytes.empty()) {
-    AddConsoleFailure(*analysis);
-  } else {
+  // A compile that could not start (its text source missing, say) has said why on its error
+  // stream, which the compile findings read.
+  if (!analysis->dataBytes.empty()) {
     // The texts stay in the data file's bytes, which the analysis keeps.
     analysis->game = inspector::DecodeDataFile(analysis->dataBytes,
                                                {.keepTextRecords = false, .linesViewBytes = true});

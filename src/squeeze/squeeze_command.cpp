@@ -242,7 +242,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
     std::unique_ptr<TextOutput> file = host.files().CreateText(outputName, error);
     if (file == nullptr) {
       console.WriteLine(IoErrorText(error) + " - while opening text output file");
-      WriteFailureLine(host, outputName, IoErrorText(error));
+      WriteFailureLine(host, outputName, SystemErrorText(host.files().LastFailure(), error));
       return CommandResult::Errors;
     }
     output = std::make_unique<SqueezeOutput>(std::move(file));

@@ -64,8 +64,8 @@ void Utf8Encoder::Append(std::string& out, std::string_view latin1) const {
 char* Utf8Encoder::Write(char* out, std::string_view latin1) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(latin1.data());
   const unsigned char* end = bytes + latin1.size();
-  // Eight plain codes are copied at once; any other code is written as its table entry, all
-  // eight bytes of which are copied for the room there is.
+  // Eight plain codes are copied at once, four of the last ones; any other code is written
+  // as its table entry, all eight bytes of which are copied for the room there is.
   static_assert(sizeof(Code) == kRoomPerCode);
   while (end - bytes >= 8) {
     if ((copied_[bytes[0]] & copied_[bytes[1]] & copied_[bytes[2]] & copied_[bytes[3]] &
@@ -78,6 +78,12 @@ char* Utf8Encoder::Write(char* out, std::string_view latin1) const {
     const Code& code = codes_[*bytes++];
     std::memcpy(out, &code, sizeof code);
     out += code.size;
+  }
+  if (end - bytes >= 4 &&
+      (copied_[bytes[0]] & copied_[bytes[1]] & copied_[bytes[2]] & copied_[bytes[3]]) != 0) {
+    std::memcpy(out, bytes, 4);
+    out += 4;
+    bytes += 4;
   }
   while (bytes < end) {
     const Code& code = codes_[*bytes++];

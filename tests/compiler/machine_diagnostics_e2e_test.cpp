@@ -3,6 +3,8 @@
 // files of the source and of the message text, while the console stays as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -178,12 +180,12 @@ TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
        {"C", "GAME"},
        "\nTAKEN\n",
        "Object file <GAME.DAT> : Directory is full while opening data file",
-       "zyk: error: TAKEN.DAT: Directory is full\n"},
+       "zyk: error: TAKEN.DAT: Is a directory\n"},
       {"data file in a missing directory",
        {"C", "GAME"},
        "\nNOWHERE/GAME\n",
        "Object file <GAME.DAT> : Directory is full while opening data file",
-       "zyk: error: NOWHERE/GAME.DAT: Directory is full\n"},
+       "zyk: error: NOWHERE/GAME.DAT: No such file or directory\n"},
       {"missing text to squeeze",
        {"S", "NONE"},
        "",
@@ -198,7 +200,7 @@ TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
        {"S", "GAME"},
        "TAKEN\n",
        "Output file <GAME.NEW> : Directory is full - while opening text output file",
-       "zyk: error: TAKEN.NEW: Directory is full\n"},
+       "zyk: error: TAKEN.NEW: Is a directory\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -217,6 +219,24 @@ TEST(MachineDiagnosticsEndToEndTest, EveryFailureNamesItsFile) {
     EXPECT_EQ(machine.errors, c.machine) << c.name;
     EXPECT_EQ(machine.status, 1) << c.name;
   }
+}
+
+// A data file in a folder that may not be written: the same line. The system lets its
+// administrator write anywhere, so the case is left out for them.
+TEST(MachineDiagnosticsEndToEndTest, ReadOnlyFolderNamesTheDataFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the administrator may write into a read-only folder";
+  TempDir dir;
+  dir.Write("game.fns", "DEFINE MAP\r\n1 N = 1;\r\n");
+  dir.Write("game.txt", "1,Hello.\r\n");
+  std::filesystem::create_directory(dir.path() / "KEPT");
+  std::filesystem::permissions(
+      dir.path() / "KEPT", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  auto run = RunZykApart(dir, {"C", "GAME"}, "\nKEPT/GAME\n", kBothVariables);
+  std::filesystem::permissions(dir.path() / "KEPT", std::filesystem::perms::owner_all);
+  EXPECT_NE(run.output.find("Directory is full while opening data file"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.errors, "zyk: error: KEPT/GAME.DAT: Permission denied\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 TEST(MachineDiagnosticsEndToEndTest, SqueezeNamesItsInput) {

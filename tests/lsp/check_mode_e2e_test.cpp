@@ -60,6 +60,16 @@ TEST(LspCheckModeTest, Utf8TextIsNamedAtItsOwnLine) {
             "GAME.TXT:3:1: warning: message 2 line 2: UTF-8 text, the game shows its bytes\n");
 }
 
+// A compile that cannot begin is one error at the top of the game source, naming the file.
+TEST(LspCheckModeTest, AMissingMessageTextIsOneError) {
+  TempDir dir;
+  WriteGame(dir, "1 MESSAGE(0) = 1 ;\n");
+  std::filesystem::remove(dir.path() / "GAME.TXT");
+  ZykRun run = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "GAME"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "GAME.FNS:1:1: error: GAME.TXT: File does not exist\n");
+}
+
 TEST(LspCheckModeTest, StatusTwoWithoutAGameSource) {
   TempDir dir;
   ZykRun run = RunProgram(ZYK_LSP_BINARY, dir, {"--check", "NONE"});
