@@ -225,7 +225,7 @@ class SvgWriter {
       WriteText("title", box.x + 8, box.y + 31 + 13 * k, title.lines[k],
                 title.cut && k == title.count - 1);
     }
-    WriteText("flags", box.x + 8, box.y + 62, FirstWords(flags, kFlagLetters));
+    WriteText("flags", box.x + 8, box.y + 62, FirstWordsOf(flags, kFlagLetters));
     if (room.itemCount > 0) WriteItemBadge(box, room.itemCount);
     w_.Close();
     CloseLink();
@@ -260,7 +260,7 @@ class SvgWriter {
         .Close();
   }
 
-  void WriteText(const char* kind, int x, int y, const std::string& text, bool cut = false) {
+  void WriteText(const char* kind, int x, int y, std::string_view text, bool cut = false) {
     if (text.empty()) return;
     w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);
