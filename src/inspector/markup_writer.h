@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zyk {
-class Utf8Encoder;
-}
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 
@@ -157,7 +155,17 @@ class MarkupWriter {
     }
   }
   void PutLong(std::string_view bytes);
-  void PutText(std::string_view latin1);
+  void PutText(std::string_view latin1) {
+    if (latin1.size() * kRoomPerCode > kBlockSize - used_) {
+      PutLongText(latin1);
+      return;
+    }
+    char* start = block_.data() + used_;
+    used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
+  }
+  // A text that may not fit in what is left of the block.
+  void PutLongText(std::string_view latin1);
+  static constexpr size_t kRoomPerCode = Utf8Encoder::kRoomPerCode;
   void PutNumber(int64_t value);
 
   std::string& out_;
