@@ -58,10 +58,8 @@ void MarkupWriter::PutLongText(std::string_view latin1) {
   used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
 }
 
-void MarkupWriter::PutNumber(int64_t value) {
-  if (kNumberSize > kBlockSize - used_) Flush();
-  char* start = block_.data() + used_;
-  used_ += static_cast<size_t>(std::to_chars(start, start + kNumberSize, value).ptr - start);
+char* WriteLongDecimal(char* out, int64_t value) {
+  return std::to_chars(out, out + kDecimalRoom, value).ptr;
 }
 
 }  // namespace zyk::inspector

@@ -13,6 +13,40 @@
 
 namespace zyk::inspector {
 
+// Writes the decimal digits of `value` (with "-" when negative) at `out`, which has room for
+// kDecimalRoom characters, and returns their end. The numbers of pages and pictures are
+// mostly small: up to five digits are written two at a time from a table.
+constexpr size_t kDecimalRoom = 24;
+char* WriteLongDecimal(char* out, int64_t value);
+inline char* WriteDecimal(char* out, int64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (value < 0 || value >= 100000) return WriteLongDecimal(out, value);
+  auto n = static_cast<unsigned>(value);
+  auto pair = [&](unsigned two) {
+    std::memcpy(out, kPairs + 2 * two, 2);
+    out += 2;
+  };
+  if (n < 10) {
+    *out++ = static_cast<char>('0' + n);
+  } else if (n < 100) {
+    pair(n);
+  } else if (n < 1000) {
+    *out++ = static_cast<char>('0' + n / 100);
+    pair(n % 100);
+  } else if (n < 10000) {
+    pair(n / 100);
+    pair(n % 100);
+  } else {
+    *out++ = static_cast<char>('0' + n / 10000);
+    pair(n / 100 % 100);
+    pair(n % 100);
+  }
+  return out;
+}
+
 // The markup is gathered in a block of the writer's own and appended to the string a block at
 // a time: Flush (or the writer's end) before the string is read or changed by anyone else.
 class MarkupWriter {
@@ -103,8 +137,6 @@ class MarkupWriter {
     bool empty;
   };
   static constexpr size_t kBlockSize = 8192;
-  // Room for a number, with its sign.
-  static constexpr size_t kNumberSize = 24;
 
   MarkupWriter& Start(std::string_view name, bool empty) {
     EndStartTag();
@@ -166,7 +198,11 @@ class MarkupWriter {
   // A text that may not fit in what is left of the block.
   void PutLongText(std::string_view latin1);
   static constexpr size_t kRoomPerCode = Utf8Encoder::kRoomPerCode;
-  void PutNumber(int64_t value);
+  void PutNumber(int64_t value) {
+    if (kDecimalRoom > kBlockSize - used_) Flush();
+    char* start = block_.data() + used_;
+    used_ += static_cast<size_t>(WriteDecimal(start, value) - start);
+  }
 
   std::string& out_;
   const Utf8Encoder& encoder_;

@@ -1,7 +1,6 @@
 #include "inspector/svg_map.h"
 
 #include <array>
-#include <charconv>
 #include <span>
 #include <string_view>
 
@@ -63,16 +62,15 @@ class ExitNames {
 
 // The path data of a line: "M" and the first point, " L" and each further one.
 std::string_view PathData(std::span<const MapPoint> line, std::string& buffer) {
-  constexpr size_t kPointSize = 2 + 2 * 12;  // " L", two numbers and the comma
+  constexpr size_t kPointSize = 3 + 2 * kDecimalRoom;  // " L", two numbers and the comma
   buffer.resize(line.size() * kPointSize);
   char* at = buffer.data();
-  char* end = at + buffer.size();
   for (size_t k = 0; k < line.size(); ++k) {
     if (k > 0) *at++ = ' ';
     *at++ = k == 0 ? 'M' : 'L';
-    at = std::to_chars(at, end, line[k].x).ptr;
+    at = WriteDecimal(at, line[k].x);
     *at++ = ',';
-    at = std::to_chars(at, end, line[k].y).ptr;
+    at = WriteDecimal(at, line[k].y);
   }
   return {buffer.data(), static_cast<size_t>(at - buffer.data())};
 }
