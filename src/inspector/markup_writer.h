@@ -117,9 +117,7 @@ class MarkupWriter {
       return *this;
     }
     EndStartTag();
-    Put("</");
-    Put(element.name);
-    Put('>');
+    PutFramed("</", element.name, ">");
     return *this;
   }
   // An element holding one text: Open, Text, Close.
@@ -152,10 +150,25 @@ class MarkupWriter {
     if (!open_.back().empty) Put('>');
   }
   // ` name="`, which the value and the closing quote follow.
-  void BeginAttribute(std::string_view name) {
-    Put(' ');
-    Put(name);
-    Put("=\"");
+  void BeginAttribute(std::string_view name) { PutFramed(" ", name, "=\""); }
+  // `before`, the name and `after` (one or two characters each), with one check of the room.
+  void PutFramed(std::string_view before, std::string_view name, std::string_view after) {
+    size_t size = before.size() + name.size() + after.size();
+    if (size > kBlockSize - used_) {
+      Put(before);
+      Put(name);
+      Put(after);
+      return;
+    }
+    char* at = block_.data() + used_;
+    at[0] = before[0];
+    at[before.size() - 1] = before.back();
+    at += before.size();
+    Copy(at, name.data(), name.size());
+    at += name.size();
+    at[0] = after[0];
+    at[after.size() - 1] = after.back();
+    used_ += size;
   }
   void Put(char c) {
     if (used_ == kBlockSize) Flush();
