@@ -4,6 +4,8 @@
 
 namespace zyk {
 
+static_assert(ItemNameArea::kCapacity <= UINT16_MAX, "a state's text length is 16 bits");
+
 int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   if (state == 0) return startMoves_[byte];
   const State& from = states_[static_cast<size_t>(state)];
@@ -38,9 +40,10 @@ void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
 int NameSuffixAutomaton::CloneState(int state, int length) {
   int clone = static_cast<int>(states_.size());
   State copy = states_[static_cast<size_t>(state)];
-  copy.length = length;
+  copy.length = static_cast<uint16_t>(length);
   copy.moreMoves = -1;
   states_.push_back(copy);
+  firstEnds_.push_back(firstEnds_[static_cast<size_t>(state)]);
   for (int m = states_[static_cast<size_t>(state)].moreMoves; m != -1;
        m = moves_[static_cast<size_t>(m)].nextMove) {
     Move move = moves_[static_cast<size_t>(m)];
@@ -55,9 +58,9 @@ void NameSuffixAutomaton::Append(uint8_t byte) {
   auto at = [this](int state) -> State& { return states_[static_cast<size_t>(state)]; };
   int added = static_cast<int>(states_.size());
   State state;
-  state.length = at(last_).length + 1;
-  state.firstEnd = state.length - 1;
-  states_.push_back(std::move(state));
+  state.length = static_cast<uint16_t>(at(last_).length + 1);
+  states_.push_back(state);
+  firstEnds_.push_back(state.length - 1);
   // Along the suffix links from the last state: each suffix without a move on `byte` gets one
   // to the new state.
   int suffix = last_;
@@ -91,8 +94,10 @@ void NameSuffixAutomaton::CatchUp(const ItemNameArea& area) {
     // Room for the largest area at once: growing by copies would touch every page twice.
     // Pages never written cost nothing.
     states_.reserve(2 * static_cast<size_t>(ItemNameArea::kCapacity) + 2);
+    firstEnds_.reserve(states_.capacity());
     moves_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
     states_.emplace_back();
+    firstEnds_.push_back(-1);
     startMoves_.fill(-1);
   }
   for (; indexed_ < area.length; ++indexed_) Append(area.At(indexed_));
@@ -106,11 +111,12 @@ std::optional<long> NameSuffixAutomaton::Find(const ItemNameArea& area, std::str
     state = Next(state, static_cast<uint8_t>(c));
     if (state == -1) return std::nullopt;
   }
-  return states_[static_cast<size_t>(state)].firstEnd - static_cast<long>(name.size()) + 1;
+  return firstEnds_[static_cast<size_t>(state)] - static_cast<long>(name.size()) + 1;
 }
 
 void NameSuffixAutomaton::Reset() {
   states_.clear();
+  firstEnds_.clear();
   moves_.clear();
   last_ = 0;
   indexed_ = 0;

@@ -29,14 +29,16 @@ class NameSuffixAutomaton {
   void Reset();
 
  private:
+  // What the construction's walks along the suffix links look at, in 16 bytes: four states
+  // to a cache line. A text is at most as long as the area (ItemNameArea::kCapacity).
   struct State {
-    int length = 0;        // longest text of the state
     int link = -1;         // suffix link
-    int firstEnd = -1;     // position of the last byte of the text's first occurrence
     int move = -1;         // the target of the state's first move; -1: it has none
     int moreMoves = -1;    // its further moves in `moves_`; -1: none
+    uint16_t length = 0;   // longest text of the state
     uint8_t moveByte = 0;  // the byte of the first move
   };
+  static_assert(sizeof(State) == 16);
   struct Move {
     int target;
     int nextMove;  // the same state's next move; -1: none
@@ -51,6 +53,9 @@ class NameSuffixAutomaton {
   void CatchUp(const ItemNameArea& area);
 
   std::vector<State> states_;
+  // For each state, the position of the last byte of its text's first occurrence: kept
+  // apart, as only a search and a clone ask for it.
+  std::vector<int> firstEnds_;
   std::vector<Move> moves_;
   std::array<int, 256> startMoves_{};  // the start state's move on each byte; -1: none
   int last_ = 0;

@@ -26,6 +26,7 @@ constexpr uint8_t kOtherBlank = 4;       // a tab or a blank with bit 7 set: ' '
 constexpr uint8_t kLowerCase = 8;        // raised to upper case outside quotes
 constexpr uint8_t kBlank = 16;           // ' ' or one of the other blanks
 constexpr uint8_t kQuote = 32;           // a quote to the line edit, by its low 7 bits
+constexpr uint8_t kAfterLine = 64;       // may be the byte after a line as read (a 0 in it)
 
 constexpr std::array<uint8_t, 256> ByteKinds() {
   std::array<uint8_t, 256> kinds{};
@@ -35,6 +36,7 @@ constexpr std::array<uint8_t, 256> ByteKinds() {
   for (int c : {0x20, 0x09, 0xA0, 0x89}) kinds[static_cast<uint8_t>(c)] |= kBlank;
   for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<uint8_t>(c)] = kLowerCase;
   for (int c : {0x22, 0x27, 0xA2, 0xA7}) kinds[static_cast<uint8_t>(c)] |= kQuote;
+  for (int c : {0x00, 0x0A, 0x0D, 0x1A}) kinds[static_cast<uint8_t>(c)] |= kAfterLine;
   return kinds;
 }
 constexpr std::array<uint8_t, 256> kByteKind = ByteKinds();
@@ -43,6 +45,17 @@ constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other
 
 uint8_t KindOf(char c) { return kByteKind[static_cast<uint8_t>(c)]; }
 bool IsPlainBlank(char c) { return (KindOf(c) & kBlank) != 0; }
+
+// The first byte from `at` on of a line as read, `size` bytes long, whose kind has one of
+// `stops`, or the line's end. The scan stops on the byte after the line, which the input
+// lets it read (TextInput::ReadLineView), instead of counting.
+size_t ScanLineAsRead(const char* line, size_t at, size_t size, uint8_t stops) {
+  for (;; ++at) {
+    while ((KindOf(line[at]) & (stops | kAfterLine)) == 0) ++at;
+    if (at >= size || (KindOf(line[at]) & stops) != 0) return at;
+    // A byte inside the line that may also follow it (a 0) goes on.
+  }
+}
 
 bool HasQuote(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (KindOf(c) & kQuote) != 0; });
@@ -239,20 +252,23 @@ bool SourceReader::SkipComment() {
 }
 
 bool SourceReader::SkipPlainBlanks() {
-  const char* line = rawLine_.data();
   const size_t size = rawLine_.size();
-  while (at_ < size && IsPlainBlank(line[at_])) ++at_;
-  return at_ < size;
+  if (at_ >= size) return false;
+  // No blank may follow the line as read: the scan ends at the latest on the byte after it.
+  const char* line = rawLine_.data();
+  size_t at = at_;
+  while (IsPlainBlank(line[at])) ++at;
+  at_ = at;
+  return at < size;
 }
 
 std::string_view SourceReader::TakePlainWord() {
   const char* line = rawLine_.data();
   const size_t size = rawLine_.size();
   const size_t first = at_;
-  size_t end = first;
   // Most words have no lower case and no quote: their end is all there is to find.
   constexpr uint8_t kUnusual = kLowerCase | kQuote;
-  while (end < size && (KindOf(line[end]) & (kPlainBlank | kUnusual)) == 0) ++end;
+  size_t end = ScanLineAsRead(line, first, size, kPlainBlank | kUnusual);
   if (end < size && (KindOf(line[end]) & kUnusual) != 0) return TakeUnusualPlainWord(first, end);
   columns_ = {first, end};
   at_ = end;

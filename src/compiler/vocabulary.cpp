@@ -1,5 +1,7 @@
 #include "compiler/vocabulary.h"
 
+#include <algorithm>
+
 #include "compiler/compile_messages.h"
 #include "util/file_helpers.h"
 
@@ -60,9 +62,9 @@ int16_t Vocabulary::LookupWord(std::string_view word, uint16_t* bits) const {
   if (HasMarkBytes(word)) {
     found = SearchRecords(word, entry);
   } else {
-    auto it = index_.find(word);
-    found = it != index_.end();
-    if (found) entry = it->second;
+    const IndexSlot* slot = FindIndexed(word);
+    found = slot != nullptr;
+    if (found) entry = slot->entry;
   }
   if (!found) return kNotFound;
   if (bits != nullptr) *bits = entry.bits;
@@ -102,9 +104,50 @@ int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bi
     older_.push_back(pool_);
     StartRecord(pool_);
   }
+  IndexSlot slot{HashOf(word), static_cast<uint32_t>(older_.size()),
+                 static_cast<uint8_t>(1 + pool_[0]), static_cast<uint8_t>(word.size()),
+                 Entry{value, bits}};
   AppendEntry(word, value, bits);
-  index_.emplace(std::string(word), Entry{value, bits});
+  AddToIndex(slot);
   return 0;
+}
+
+uint32_t Vocabulary::HashOf(std::string_view word) {
+  uint32_t hash = 2166136261u;  // FNV-1a: words are short, and a few bytes mix well enough
+  for (char c : word) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash;
+}
+
+std::string_view Vocabulary::TextOf(const IndexSlot& slot) const {
+  const WordPoolRecord& record = slot.record < older_.size() ? older_[slot.record] : pool_;
+  return {reinterpret_cast<const char*>(record.data()) + slot.at, slot.size};
+}
+
+const Vocabulary::IndexSlot* Vocabulary::FindIndexed(std::string_view word) const {
+  if (index_.empty() || word.empty()) return nullptr;
+  const uint32_t hash = HashOf(word);
+  const size_t mask = index_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const IndexSlot& slot = index_[i];
+    if (slot.size == 0) return nullptr;
+    if (slot.hash == hash && slot.size == word.size() && TextOf(slot) == word) return &slot;
+  }
+}
+
+void Vocabulary::AddToIndex(const IndexSlot& slot) {
+  if (2 * (indexed_ + 1) > index_.size()) {
+    std::vector<IndexSlot> old(std::max<size_t>(1024, 2 * index_.size()));
+    old.swap(index_);
+    indexed_ = 0;
+    for (const IndexSlot& kept : old) {
+      if (kept.size != 0) AddToIndex(kept);
+    }
+  }
+  const size_t mask = index_.size() - 1;
+  size_t i = slot.hash & mask;
+  while (index_[i].size != 0) i = (i + 1) & mask;
+  index_[i] = slot;
+  ++indexed_;
 }
 
 }  // namespace zyk

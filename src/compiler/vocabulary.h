@@ -4,10 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/host.h"
@@ -78,15 +76,23 @@ class Vocabulary {
   WordPoolRecord pool_{};
   std::vector<WordPoolRecord> older_;
   long wordCount_ = 0;
-  // Hashes a word as a view, so that a lookup builds no string (the standard library looks
-  // for the marker by this name).
-  struct WordHash {
-    using is_transparent = void;  // NOLINT(readability-identifier-naming)
-    size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+  // The index of every stored word: open addressing in a table of a power of two slots, at
+  // most half of them used, each naming where the word's text lies in the records. No stored
+  // word holds the bytes 254 or 255, so only a word looked up with them can find a key across
+  // entries; such lookups search the records.
+  struct IndexSlot {
+    uint32_t hash = 0;
+    uint32_t record = 0;  // in older_, or older_.size() for the current record
+    uint8_t at = 0;       // the text's first byte in the record
+    uint8_t size = 0;     // the text's length; 0: an empty slot
+    Entry entry{};
   };
-  // Every stored word by its text. No stored word holds the bytes 254 or 255, so only a
-  // word looked up with them can find a key across entries; such lookups search the records.
-  std::unordered_map<std::string, Entry, WordHash, std::equal_to<>> index_;
+  static uint32_t HashOf(std::string_view word);
+  std::string_view TextOf(const IndexSlot& slot) const;
+  const IndexSlot* FindIndexed(std::string_view word) const;
+  void AddToIndex(const IndexSlot& slot);
+  std::vector<IndexSlot> index_;
+  size_t indexed_ = 0;
 };
 
 }  // namespace zyk

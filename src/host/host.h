@@ -83,7 +83,9 @@ class TextInput {
     return ReadLine(line);
   }
   // Reads the next line like ReadLine and gives a view of it, valid until the next read or
-  // the end of this object: a host may give the bytes where it read them, uncopied.
+  // the end of this object: a host may give the bytes where it read them, uncopied. The byte
+  // after the view may be read too: the line end, a Ctrl-Z, or the 0 after a string's text
+  // (a scan of the line can stop on it instead of counting).
   virtual bool ReadLineView(std::string_view& line) {
     bool read = ReadLine(viewedLine_);
     line = viewedLine_;

@@ -18,10 +18,15 @@ std::vector<std::string> ReadAllLines(TextInput& in) {
   return lines;
 }
 
+// Also holds each view to its promise of a byte after it that may be read, a line end.
 std::vector<std::string> ReadAllLineViews(TextInput& in) {
   std::vector<std::string> lines;
   std::string_view line;
-  while (in.ReadLineView(line)) lines.emplace_back(line);
+  while (in.ReadLineView(line)) {
+    lines.emplace_back(line);
+    EXPECT_NE(std::string_view("\r\n\x1A", 4).find(line.data()[line.size()]),
+              std::string_view::npos);
+  }
   return lines;
 }
 
