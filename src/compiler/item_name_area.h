@@ -19,7 +19,7 @@ class ItemNameArea {
   bool HasPage(long page) const { return pages_[static_cast<size_t>(page)] != nullptr; }
   // Makes page `page` exist (all zero); the caller has obtained its memory.
   void AddPage(long page);
-  // Byte at position p; 0 where no page exists. Inline: the name search reads every byte.
+  // Byte at position p; 0 where no page exists.
   uint8_t At(long p) const {
     const auto& page = pages_[static_cast<size_t>(p / kPageSize)];
     return page == nullptr ? 0 : (*page)[static_cast<size_t>(p % kPageSize)];

@@ -52,7 +52,10 @@ class DotWriter {
     const MapRoom& room = graph_.rooms[index];
     std::string label = Num(room.number);
     TitleLines title = SplitTitle(room.title, kTitleLetters);
-    for (int k = 0; k < title.count; ++k) label += "\n" + title.lines[k];
+    for (int k = 0; k < title.count; ++k) {
+      label += '\n';
+      label += title.lines[k];
+    }
     if (title.cut) label += "...";
     if (room.itemCount > 0) {
       label += "\n(" + Num(room.itemCount) + (room.itemCount == 1 ? " item)" : " items)");

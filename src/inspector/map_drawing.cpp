@@ -390,15 +390,15 @@ TitleLines SplitTitle(std::string_view text, size_t letters) {
     size_t begin = rest.find_first_not_of(' ');
     if (begin == std::string_view::npos) break;
     rest.remove_prefix(begin);
-    std::string line = FirstWords(rest, letters);
+    std::string_view line = FirstWordsOf(rest, letters);
     rest.remove_prefix(std::min(rest.size(), line.size()));
     title.lines[title.count++] = line;
   }
   if (rest.find_first_not_of(' ') == std::string_view::npos) return title;
   // The second line gives up its last word or letter to the ellipsis.
   title.cut = true;
-  std::string& last = title.lines[title.count - 1];
-  if (last.size() + 1 > letters) last = FirstWords(last, letters - 1);
+  std::string_view& last = title.lines[title.count - 1];
+  if (last.size() + 1 > letters) last = FirstWordsOf(last, letters - 1);
   return title;
 }
 

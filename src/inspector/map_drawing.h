@@ -42,9 +42,10 @@ MapPoint PictureSize(const MapLayout& layout);
 constexpr size_t kTitleLetters = 24;
 
 // A title in at most two lines of at most `letters` characters, broken at blanks (a word
-// longer than a line is cut); `cut` when even two lines could not hold it all.
+// longer than a line is cut); `cut` when even two lines could not hold it all. The lines view
+// the text.
 struct TitleLines {
-  std::string lines[2];
+  std::string_view lines[2];
   int count = 0;
   bool cut = false;
 };

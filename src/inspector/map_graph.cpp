@@ -72,16 +72,20 @@ int StepX(int direction) { return InfoOf(direction).dx; }
 int StepY(int direction) { return InfoOf(direction).dy; }
 
 std::string FirstWords(std::string_view text, size_t limit) {
+  return std::string(FirstWordsOf(text, limit));
+}
+
+std::string_view FirstWordsOf(std::string_view text, size_t limit) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return "";
   text.remove_prefix(begin);
   size_t end = text.find_last_not_of(' ');
   text = text.substr(0, end + 1);
-  if (text.size() <= limit) return std::string(text);
+  if (text.size() <= limit) return text;
   size_t cut = text.rfind(' ', limit);
-  if (cut == std::string_view::npos || cut == 0) return std::string(text.substr(0, limit));
+  if (cut == std::string_view::npos || cut == 0) return text.substr(0, limit);
   std::string_view words = text.substr(0, cut);
-  return std::string(words.substr(0, words.find_last_not_of(' ') + 1));
+  return words.substr(0, words.find_last_not_of(' ') + 1);
 }
 
 int MapGraph::RoomIndex(int number) const {

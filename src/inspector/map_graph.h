@@ -40,6 +40,8 @@ struct MapExit {
 // The first words of `text` that fit in `limit` characters (a first word longer than that is
 // cut); blanks at either end are dropped.
 std::string FirstWords(std::string_view text, size_t limit);
+// The same as a view of `text`.
+std::string_view FirstWordsOf(std::string_view text, size_t limit);
 
 // What kind of place an exit's number names when it is not a room of the graph.
 enum class Target { kRoom, kMissing, kOffstage };

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "inspector/markup_text.h"
-#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
 
@@ -49,23 +48,18 @@ void MarkupWriter::PutLong(std::string_view bytes) {
   out_ += bytes;
 }
 
-void MarkupWriter::PutText(std::string_view latin1) {
-  size_t most = latin1.size() * Utf8Encoder::kRoomPerCode;
-  if (most > kBlockSize - used_) {
-    Flush();
-    if (most > kBlockSize) {
-      encoder_.Append(out_, latin1);
-      return;
-    }
+void MarkupWriter::PutLongText(std::string_view latin1) {
+  Flush();
+  if (latin1.size() * kRoomPerCode > kBlockSize) {
+    encoder_.Append(out_, latin1);
+    return;
   }
   char* start = block_.data() + used_;
   used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
 }
 
-void MarkupWriter::PutNumber(int64_t value) {
-  if (kNumberSize > kBlockSize - used_) Flush();
-  char* start = block_.data() + used_;
-  used_ += static_cast<size_t>(std::to_chars(start, start + kNumberSize, value).ptr - start);
+char* WriteLongDecimal(char* out, int64_t value) {
+  return std::to_chars(out, out + kDecimalRoom, value).ptr;
 }
 
 }  // namespace zyk::inspector

@@ -9,11 +9,43 @@
 #include <string_view>
 #include <vector>
 
-namespace zyk {
-class Utf8Encoder;
-}
+#include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
+
+// Writes the decimal digits of `value` (with "-" when negative) at `out`, which has room for
+// kDecimalRoom characters, and returns their end. The numbers of pages and pictures are
+// mostly small: up to five digits are written two at a time from a table.
+constexpr size_t kDecimalRoom = 24;
+char* WriteLongDecimal(char* out, int64_t value);
+inline char* WriteDecimal(char* out, int64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (value < 0 || value >= 100000) return WriteLongDecimal(out, value);
+  auto n = static_cast<unsigned>(value);
+  auto pair = [&](unsigned two) {
+    std::memcpy(out, kPairs + 2 * two, 2);
+    out += 2;
+  };
+  if (n < 10) {
+    *out++ = static_cast<char>('0' + n);
+  } else if (n < 100) {
+    pair(n);
+  } else if (n < 1000) {
+    *out++ = static_cast<char>('0' + n / 100);
+    pair(n % 100);
+  } else if (n < 10000) {
+    pair(n / 100);
+    pair(n % 100);
+  } else {
+    *out++ = static_cast<char>('0' + n / 10000);
+    pair(n / 100 % 100);
+    pair(n % 100);
+  }
+  return out;
+}
 
 // The markup is gathered in a block of the writer's own and appended to the string a block at
 // a time: Flush (or the writer's end) before the string is read or changed by anyone else.
@@ -85,9 +117,7 @@ class MarkupWriter {
       return *this;
     }
     EndStartTag();
-    Put("</");
-    Put(element.name);
-    Put('>');
+    PutFramed("</", element.name, ">");
     return *this;
   }
   // An element holding one text: Open, Text, Close.
@@ -105,8 +135,6 @@ class MarkupWriter {
     bool empty;
   };
   static constexpr size_t kBlockSize = 8192;
-  // Room for a number, with its sign.
-  static constexpr size_t kNumberSize = 24;
 
   MarkupWriter& Start(std::string_view name, bool empty) {
     EndStartTag();
@@ -122,10 +150,25 @@ class MarkupWriter {
     if (!open_.back().empty) Put('>');
   }
   // ` name="`, which the value and the closing quote follow.
-  void BeginAttribute(std::string_view name) {
-    Put(' ');
-    Put(name);
-    Put("=\"");
+  void BeginAttribute(std::string_view name) { PutFramed(" ", name, "=\""); }
+  // `before`, the name and `after` (one or two characters each), with one check of the room.
+  void PutFramed(std::string_view before, std::string_view name, std::string_view after) {
+    size_t size = before.size() + name.size() + after.size();
+    if (size > kBlockSize - used_) {
+      Put(before);
+      Put(name);
+      Put(after);
+      return;
+    }
+    char* at = block_.data() + used_;
+    at[0] = before[0];
+    at[before.size() - 1] = before.back();
+    at += before.size();
+    Copy(at, name.data(), name.size());
+    at += name.size();
+    at[0] = after[0];
+    at[after.size() - 1] = after.back();
+    used_ += size;
   }
   void Put(char c) {
     if (used_ == kBlockSize) Flush();
@@ -157,8 +200,22 @@ class MarkupWriter {
     }
   }
   void PutLong(std::string_view bytes);
-  void PutText(std::string_view latin1);
-  void PutNumber(int64_t value);
+  void PutText(std::string_view latin1) {
+    if (latin1.size() * kRoomPerCode > kBlockSize - used_) {
+      PutLongText(latin1);
+      return;
+    }
+    char* start = block_.data() + used_;
+    used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
+  }
+  // A text that may not fit in what is left of the block.
+  void PutLongText(std::string_view latin1);
+  static constexpr size_t kRoomPerCode = Utf8Encoder::kRoomPerCode;
+  void PutNumber(int64_t value) {
+    if (kDecimalRoom > kBlockSize - used_) Flush();
+    char* start = block_.data() + used_;
+    used_ += static_cast<size_t>(WriteDecimal(start, value) - start);
+  }
 
   std::string& out_;
   const Utf8Encoder& encoder_;

@@ -1,7 +1,6 @@
 #include "inspector/svg_map.h"
 
 #include <array>
-#include <charconv>
 #include <span>
 #include <string_view>
 
@@ -63,16 +62,15 @@ class ExitNames {
 
 // The path data of a line: "M" and the first point, " L" and each further one.
 std::string_view PathData(std::span<const MapPoint> line, std::string& buffer) {
-  constexpr size_t kPointSize = 2 + 2 * 12;  // " L", two numbers and the comma
+  constexpr size_t kPointSize = 3 + 2 * kDecimalRoom;  // " L", two numbers and the comma
   buffer.resize(line.size() * kPointSize);
   char* at = buffer.data();
-  char* end = at + buffer.size();
   for (size_t k = 0; k < line.size(); ++k) {
     if (k > 0) *at++ = ' ';
     *at++ = k == 0 ? 'M' : 'L';
-    at = std::to_chars(at, end, line[k].x).ptr;
+    at = WriteDecimal(at, line[k].x);
     *at++ = ',';
-    at = std::to_chars(at, end, line[k].y).ptr;
+    at = WriteDecimal(at, line[k].y);
   }
   return {buffer.data(), static_cast<size_t>(at - buffer.data())};
 }
@@ -225,7 +223,7 @@ class SvgWriter {
       WriteText("title", box.x + 8, box.y + 31 + 13 * k, title.lines[k],
                 title.cut && k == title.count - 1);
     }
-    WriteText("flags", box.x + 8, box.y + 62, FirstWords(flags, kFlagLetters));
+    WriteText("flags", box.x + 8, box.y + 62, FirstWordsOf(flags, kFlagLetters));
     if (room.itemCount > 0) WriteItemBadge(box, room.itemCount);
     w_.Close();
     CloseLink();
@@ -260,7 +258,7 @@ class SvgWriter {
         .Close();
   }
 
-  void WriteText(const char* kind, int x, int y, const std::string& text, bool cut = false) {
+  void WriteText(const char* kind, int x, int y, std::string_view text, bool cut = false) {
     if (text.empty()) return;
     w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "support/xml_tree.h"
 
 namespace zyk::inspector {
@@ -30,6 +33,17 @@ TEST(MarkupWriterTest, ControlCodesBecomeReplacementCharacters) {
   MarkupWriter(out).Open("a").Attribute("title", std::string("\x01", 1)).Text("\x7F\t").Close();
   EXPECT_EQ(out, "<a title=\"\xEF\xBF\xBD\">\xEF\xBF\xBD\t</a>");
   EXPECT_EQ(testing::ParseXml(out).error, "");
+}
+
+TEST(MarkupWriterTest, NumbersAreWrittenInDecimalAtEveryLength) {
+  const int64_t values[] = {0,      7,      10,   42,     99,         100,       305,
+                            999,    1000,   4096, 9999,   10000,      54321,     99999,
+                            100000, 123456, -1,   -32768, 2147483648, INT64_MIN, INT64_MAX};
+  for (int64_t value : values) {
+    std::string out;
+    MarkupWriter(out).Number(value);
+    EXPECT_EQ(out, std::to_string(value));
+  }
 }
 
 }  // namespace
