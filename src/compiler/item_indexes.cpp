@@ -13,8 +13,9 @@ int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   if (state == 0) return startMoves_[byte];
   const State& from = states_[static_cast<size_t>(state)];
   if (from.move < 0 || from.moveByte == byte) return from.move;
-  for (int i = 0; i < from.moreCount; ++i) {
-    const Move& move = moves_[static_cast<size_t>(from.moreMoves + i)];
+  const auto block = static_cast<size_t>(from.moreMoves);
+  for (size_t i = 0; i < from.moreCount; ++i) {
+    const Move& move = moves_[block + i];
     if (move.byte == byte) return move.target;
   }
   return -1;
@@ -31,8 +32,9 @@ void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
     from.moveByte = byte;
     return;
   }
-  for (int i = 0; i < from.moreCount; ++i) {
-    Move& move = moves_[static_cast<size_t>(from.moreMoves + i)];
+  const auto block = static_cast<size_t>(from.moreMoves);
+  for (size_t i = 0; i < from.moreCount; ++i) {
+    Move& move = moves_[block + i];
     if (move.byte == byte) {
       move.target = target;
       return;
