@@ -45,12 +45,16 @@ class NameSuffixAutomaton {
     int target;
     uint8_t byte;
   };
-  // Adds a further move to `from`, whose block holds none on `byte`.
-  void AddMove(State& from, uint8_t byte, int target);
+  // Adds a further move to `from`, which has no move on `byte`.
+  void AddFurtherMove(State& from, uint8_t byte, int target);
   // A block at the store's end with room for `count` moves (a power of two); its first move.
   int NewBlock(size_t count);
   int Next(int state, uint8_t byte) const;
-  void SetNext(int state, uint8_t byte, int target);
+  // Where the target of the state's move on `byte` is kept; nullptr when it has none. Valid
+  // until the next state or move is added.
+  int* MoveSlot(int state, uint8_t byte);
+  // Gives a state that has no move on `byte` one.
+  void AddMove(int state, uint8_t byte, int target);
   // A new state with the link, first end and moves of `state` and the given length.
   int CloneState(int state, int length);
   // The classic on-line construction step for one more byte.
