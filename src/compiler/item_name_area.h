@@ -20,9 +20,14 @@ class ItemNameArea {
   // Makes page `page` exist (all zero); the caller has obtained its memory.
   void AddPage(long page);
   // Byte at position p; 0 where no page exists.
-  uint8_t At(long p) const;
+  uint8_t At(long p) const {
+    const auto& page = pages_[static_cast<size_t>(p / kPageSize)];
+    return page == nullptr ? 0 : (*page)[static_cast<size_t>(p % kPageSize)];
+  }
   // Writes the byte at position p; its page must exist.
-  void Set(long p, uint8_t byte);
+  void Set(long p, uint8_t byte) {
+    (*pages_[static_cast<size_t>(p / kPageSize)])[static_cast<size_t>(p % kPageSize)] = byte;
+  }
   void Reset();
 
   // Bytes in use.

@@ -68,6 +68,7 @@ class MessageTextCompiler {
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
   std::vector<std::string> includes_;
+  RightAlignedCounter lineCounter_{6};  // the progress display's line number
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -104,7 +105,7 @@ std::string MessageTextCompiler::ProgressText() const {
 
 void MessageTextCompiler::ShowProgress() {
   char progress[3 + kRightAlignedRoom] = {'\r', lines_.progressPrefix(), 'T'};
-  size_t length = 3 + WriteRightAligned(progress + 3, position_.lineNumber, 6);
+  size_t length = 3 + lineCounter_.Write(progress + 3, position_.lineNumber);
   console_.Write(std::string_view(progress, length));
 }
 

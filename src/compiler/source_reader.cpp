@@ -128,7 +128,7 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
 bool SourceReader::ReadRawLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
   char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
-  size_t length = 2 + WriteRightAligned(progress + 2, lines_.position().lineNumber, 6);
+  size_t length = 2 + lineCounter_.Write(progress + 2, lines_.position().lineNumber);
   console_.Write(std::string_view(progress, length));
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "host/host.h"
 #include "util/diagnostics.h"
+#include "util/text_utils.h"
 
 namespace zyk {
 
@@ -144,8 +145,9 @@ class SourceReader {
   // For an edited line: the column of each of its bytes in the line as read.
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
-  std::string token_;      // a token that is not given where it lies: edited or joined
-  FileLine literalBegun_;  // the file and line of the last quoted literal begun
+  std::string token_;                   // a token that is not given where it lies: edited or joined
+  RightAlignedCounter lineCounter_{6};  // the progress display's line number
+  FileLine literalBegun_;               // the file and line of the last quoted literal begun
   bool literalUnclosed_ = false;
 };
 

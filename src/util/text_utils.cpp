@@ -55,6 +55,29 @@ size_t WriteRightAligned(char* out, long value, size_t width) {
   return length;
 }
 
+size_t RightAlignedCounter::Write(char* out, long value) {
+  long step = value - value_;
+  if (value_ < 0 || step < 1 || step > 9 || !CarryOn(static_cast<int>(step))) {
+    length_ = WriteRightAligned(text_, value, width_);
+  }
+  value_ = value;
+  std::memcpy(out, text_, kRightAlignedRoom);
+  return length_;
+}
+
+bool RightAlignedCounter::CarryOn(int added) {
+  for (size_t i = length_; i-- > 0 && added != 0;) {
+    if (text_[i] == ' ') {
+      text_[i] = static_cast<char>('0' + added);
+      return true;
+    }
+    int sum = text_[i] - '0' + added;
+    text_[i] = static_cast<char>('0' + sum % 10);
+    added = sum / 10;
+  }
+  return added == 0;
+}
+
 std::string RealToString(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.10f", value);

@@ -47,6 +47,24 @@ void AppendRightAligned(std::string& text, long value, size_t width);
 constexpr size_t kRightAlignedRoom = 24;
 size_t WriteRightAligned(char* out, long value, size_t width);
 
+// WriteRightAligned for a number shown again and again as it grows by a little (a progress
+// display's line number): the digits are carried on from the last ones instead of written
+// anew.
+class RightAlignedCounter {
+ public:
+  explicit RightAlignedCounter(size_t width) : width_(width) {}
+  size_t Write(char* out, long value);
+
+ private:
+  // Adds 1..9 to the digits shown; false when they would need one more character.
+  bool CarryOn(int added);
+
+  size_t width_;
+  long value_ = -1;  // the value `text_` shows, or -1
+  size_t length_ = 0;
+  char text_[kRightAlignedRoom] = {};
+};
+
 // BitMask[i] = 2 to the power i, the flag bits set by OR-ing.
 constexpr uint16_t BitMask(int i) { return static_cast<uint16_t>(1u << i); }
 

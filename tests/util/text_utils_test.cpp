@@ -73,6 +73,22 @@ TEST(TextUtilsTest, BitMask) {
 namespace zyk {
 namespace {
 
+// Carried on by steps of one to nine, or written anew after any other change.
+TEST(TextUtilsTest, RightAlignedCounterShowsWhatTheWriterWould) {
+  RightAlignedCounter counter(6);
+  long value = 0;
+  for (int step = 0; step < 300000; ++step) {
+    value += step % 97 == 0 ? 1000 - step % 3 * 1500 : 1 + step % 9;
+    if (step == 200000) value = 999990;
+    char shown[kRightAlignedRoom];
+    char written[kRightAlignedRoom];
+    size_t length = counter.Write(shown, value);
+    ASSERT_EQ(std::string(shown, length),
+              std::string(written, WriteRightAligned(written, value, 6)))
+        << value;
+  }
+}
+
 TEST(TextUtilsTest, RightAlignedNumbers) {
   const std::pair<long, const char*> cases[] = {
       {0, "     0"},
