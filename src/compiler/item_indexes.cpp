@@ -16,22 +16,31 @@ int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   return -1;
 }
 
-void NameSuffixAutomaton::SetNext(int state, uint8_t byte, int target) {
+int* NameSuffixAutomaton::MoveSlot(int state, uint8_t byte) {
+  if (state == 0) {
+    int& target = startMoves_[byte];
+    return target == -1 ? nullptr : &target;
+  }
+  State& from = states_[static_cast<size_t>(state)];
+  if (from.move < 0) return nullptr;
+  if (from.moveByte == byte) return &from.move;
+  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
+    Move& move = moves_[static_cast<size_t>(m)];
+    if (move.byte == byte) return &move.target;
+  }
+  return nullptr;
+}
+
+void NameSuffixAutomaton::AddMove(int state, uint8_t byte, int target) {
   if (state == 0) {
     startMoves_[byte] = target;
     return;
   }
   State& from = states_[static_cast<size_t>(state)];
-  if (from.move < 0 || from.moveByte == byte) {
+  if (from.move < 0) {
     from.move = target;
     from.moveByte = byte;
     return;
-  }
-  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
-    if (moves_[static_cast<size_t>(m)].byte == byte) {
-      moves_[static_cast<size_t>(m)].target = target;
-      return;
-    }
   }
   moves_.push_back(Move{target, from.moreMoves, byte});
   from.moreMoves = static_cast<int>(moves_.size()) - 1;
@@ -62,23 +71,27 @@ void NameSuffixAutomaton::Append(uint8_t byte) {
   states_.push_back(state);
   firstEnds_.push_back(state.length - 1);
   // Along the suffix links from the last state: each suffix without a move on `byte` gets one
-  // to the new state.
+  // to the new state. The move found is looked up once, then read or redirected in place.
   int suffix = last_;
-  while (suffix != -1 && Next(suffix, byte) == -1) {
-    SetNext(suffix, byte, added);
+  int* slot = nullptr;
+  while (suffix != -1 && (slot = MoveSlot(suffix, byte)) == nullptr) {
+    AddMove(suffix, byte, added);
     suffix = at(suffix).link;
   }
   if (suffix == -1) {
     at(added).link = 0;
   } else {
-    int target = Next(suffix, byte);
+    int target = *slot;
     if (at(suffix).length + 1 == at(target).length) {
       at(added).link = target;
     } else {
-      // The target also stands for longer texts: a clone takes over the shorter ones.
+      // The target also stands for longer texts: a clone takes over the shorter ones. Every
+      // suffix of one with a move on `byte` has one too.
       int clone = CloneState(target, at(suffix).length + 1);
-      while (suffix != -1 && Next(suffix, byte) == target) {
-        SetNext(suffix, byte, clone);
+      while (suffix != -1) {
+        slot = MoveSlot(suffix, byte);
+        if (slot == nullptr || *slot != target) break;
+        *slot = clone;
         suffix = at(suffix).link;
       }
       at(target).link = clone;

@@ -45,7 +45,11 @@ class NameSuffixAutomaton {
     uint8_t byte;
   };
   int Next(int state, uint8_t byte) const;
-  void SetNext(int state, uint8_t byte, int target);
+  // Where the target of the state's move on `byte` is kept; nullptr when it has none. Valid
+  // until the next state or move is added.
+  int* MoveSlot(int state, uint8_t byte);
+  // Gives a state that has no move on `byte` one.
+  void AddMove(int state, uint8_t byte, int target);
   // A new state with the link, first end and moves of `state` and the given length.
   int CloneState(int state, int length);
   // The classic on-line construction step for one more byte.

@@ -64,8 +64,7 @@ void JoinNodeChain(CompileState& state, int n) {
     return;
   }
   if (state.dataFile == nullptr) return;
-  NodeRecord node = ReadNodeRecord(*state.dataFile, location);
-  int16_t first = node.Word(node_word::kFirstItem);
+  int16_t first = ReadNodeWord(*state.dataFile, location, node_word::kFirstItem);
   if (first > 0) {
     // The item is new, so no short cut leads past it: the walk may use them.
     ChainWalk walk = WalkChain(items, ChainWord::Pointer, first, n, true);
@@ -80,8 +79,7 @@ void JoinNodeChain(CompileState& state, int n) {
     return;
   }
   // No item yet, or a first item that names no record: the item heads the chain.
-  node.SetWord(node_word::kFirstItem, static_cast<int16_t>(n));
-  WriteNodeRecord(*state.dataFile, location, node);
+  WriteNodeWord(*state.dataFile, location, node_word::kFirstItem, static_cast<int16_t>(n));
 }
 
 // Players, chained through "NEXT_PLAYER" in source order.

@@ -65,6 +65,26 @@ NodeRecord ReadNodeRecord(BinaryFile& file, int n) {
   return NodeRecord::FromBytes(bytes);
 }
 
+namespace {
+
+int64_t NodeWordOffset(int n, int word) {
+  return static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes) + 2 * word;
+}
+
+}  // namespace
+
+int16_t ReadNodeWord(BinaryFile& file, int n, int word) {
+  std::string bytes;  // two bytes: no allocation
+  file.Read(NodeWordOffset(n, word), 2, bytes);
+  return static_cast<int16_t>(WordAt(bytes, 0));
+}
+
+void WriteNodeWord(BinaryFile& file, int n, int word, int16_t value) {
+  char bytes[2];
+  PutWord(bytes, static_cast<uint16_t>(value));
+  file.Write(NodeWordOffset(n, word), std::string_view(bytes, 2));
+}
+
 void WriteNodeRecord(BinaryFile& file, int n, const NodeRecord& record) {
   std::array<char, NodeRecord::kBytes> bytes = record.ByteArray();
   file.Write(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes),

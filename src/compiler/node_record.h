@@ -49,5 +49,9 @@ struct NodeTables {
 // Node n lies at byte 84 * n of the data file; record 0 is the header.
 NodeRecord ReadNodeRecord(BinaryFile& file, int n);
 void WriteNodeRecord(BinaryFile& file, int n, const NodeRecord& record);
+// One word of record n, read or rewritten alone: the item placement changes only the
+// node's first item, and a word needs no record-sized copy (missing bytes read as 0).
+int16_t ReadNodeWord(BinaryFile& file, int n, int word);
+void WriteNodeWord(BinaryFile& file, int n, int word, int16_t value);
 
 }  // namespace zyk
