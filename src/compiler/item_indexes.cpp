@@ -1,5 +1,8 @@
 #include "compiler/item_indexes.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "compiler/item_name_area.h"
 
 namespace zyk {
@@ -10,8 +13,10 @@ int NameSuffixAutomaton::Next(int state, uint8_t byte) const {
   if (state == 0) return startMoves_[byte];
   const State& from = states_[static_cast<size_t>(state)];
   if (from.move < 0 || from.moveByte == byte) return from.move;
-  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
-    if (moves_[static_cast<size_t>(m)].byte == byte) return moves_[static_cast<size_t>(m)].target;
+  const auto block = static_cast<size_t>(from.moreMoves);
+  for (size_t i = 0; i < from.moreCount; ++i) {
+    const Move& move = moves_[block + i];
+    if (move.byte == byte) return move.target;
   }
   return -1;
 }
@@ -24,8 +29,9 @@ int* NameSuffixAutomaton::MoveSlot(int state, uint8_t byte) {
   State& from = states_[static_cast<size_t>(state)];
   if (from.move < 0) return nullptr;
   if (from.moveByte == byte) return &from.move;
-  for (int m = from.moreMoves; m != -1; m = moves_[static_cast<size_t>(m)].nextMove) {
-    Move& move = moves_[static_cast<size_t>(m)];
+  const auto block = static_cast<size_t>(from.moreMoves);
+  for (size_t i = 0; i < from.moreCount; ++i) {
+    Move& move = moves_[block + i];
     if (move.byte == byte) return &move.target;
   }
   return nullptr;
@@ -42,24 +48,40 @@ void NameSuffixAutomaton::AddMove(int state, uint8_t byte, int target) {
     from.moveByte = byte;
     return;
   }
-  moves_.push_back(Move{target, from.moreMoves, byte});
-  from.moreMoves = static_cast<int>(moves_.size()) - 1;
+  AddFurtherMove(from, byte, target);
+}
+
+int NameSuffixAutomaton::NewBlock(size_t count) {
+  size_t at = moves_.size();
+  moves_.resize(at + count);
+  return static_cast<int>(at);
+}
+
+void NameSuffixAutomaton::AddFurtherMove(State& from, uint8_t byte, int target) {
+  const size_t count = from.moreCount;
+  // A block's room is the power of two at or above its count: a full one moves on.
+  if (count == 0 || std::has_single_bit(count)) {
+    int block = NewBlock(count == 0 ? 1 : 2 * count);
+    auto first = moves_.begin() + from.moreMoves;
+    if (count > 0) std::copy(first, first + static_cast<ptrdiff_t>(count), moves_.begin() + block);
+    from.moreMoves = block;
+  }
+  moves_[static_cast<size_t>(from.moreMoves) + count] = Move{target, byte};
+  ++from.moreCount;
 }
 
 int NameSuffixAutomaton::CloneState(int state, int length) {
   int clone = static_cast<int>(states_.size());
   State copy = states_[static_cast<size_t>(state)];
   copy.length = static_cast<uint16_t>(length);
-  copy.moreMoves = -1;
+  if (copy.moreCount > 0) {
+    int block = NewBlock(std::bit_ceil(static_cast<size_t>(copy.moreCount)));
+    auto first = moves_.begin() + copy.moreMoves;
+    std::copy(first, first + copy.moreCount, moves_.begin() + block);
+    copy.moreMoves = block;
+  }
   states_.push_back(copy);
   firstEnds_.push_back(firstEnds_[static_cast<size_t>(state)]);
-  for (int m = states_[static_cast<size_t>(state)].moreMoves; m != -1;
-       m = moves_[static_cast<size_t>(m)].nextMove) {
-    Move move = moves_[static_cast<size_t>(m)];
-    int& more = states_[static_cast<size_t>(clone)].moreMoves;
-    moves_.push_back(Move{move.target, more, move.byte});
-    more = static_cast<int>(moves_.size()) - 1;
-  }
   return clone;
 }
 
@@ -108,7 +130,8 @@ void NameSuffixAutomaton::CatchUp(const ItemNameArea& area) {
     // Pages never written cost nothing.
     states_.reserve(2 * static_cast<size_t>(ItemNameArea::kCapacity) + 2);
     firstEnds_.reserve(states_.capacity());
-    moves_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
+    // The blocks hold the further moves at most twice over, and the store grows if need be.
+    moves_.reserve(2 * static_cast<size_t>(ItemNameArea::kCapacity));
     states_.emplace_back();
     firstEnds_.push_back(-1);
     startMoves_.fill(-1);

@@ -20,8 +20,9 @@ constexpr int kHighestItem = 4096;
 // The first occurrence of a text anywhere in the bytes of the name area, as a plain
 // left-to-right search finds it: a suffix automaton of the area's bytes, extended as bytes
 // are appended, in which each state knows where its text first ends. A state holds its first
-// move itself (most have one or two), its further moves are lists in one store; the start
-// state's, which are many, are a table.
+// move itself (most have one or two), its further moves lie together in a block of one
+// store, which moves to the store's end, twice as large, when it is full; the start state's
+// moves, which are many, are a table.
 class NameSuffixAutomaton {
  public:
   // The position of the first occurrence of `name` in bytes 0..area.length-1.
@@ -32,18 +33,22 @@ class NameSuffixAutomaton {
   // What the construction's walks along the suffix links look at, in 16 bytes: four states
   // to a cache line. A text is at most as long as the area (ItemNameArea::kCapacity).
   struct State {
-    int link = -1;         // suffix link
-    int move = -1;         // the target of the state's first move; -1: it has none
-    int moreMoves = -1;    // its further moves in `moves_`; -1: none
-    uint16_t length = 0;   // longest text of the state
-    uint8_t moveByte = 0;  // the byte of the first move
+    int link = -1;          // suffix link
+    int move = -1;          // the target of the state's first move; -1: it has none
+    int moreMoves = -1;     // the block of its further moves in `moves_`; -1: none
+    uint16_t length = 0;    // longest text of the state
+    uint8_t moveByte = 0;   // the byte of the first move
+    uint8_t moreCount = 0;  // its further moves (255 at most, with the first one 256)
   };
   static_assert(sizeof(State) == 16);
   struct Move {
     int target;
-    int nextMove;  // the same state's next move; -1: none
     uint8_t byte;
   };
+  // Adds a further move to `from`, which has no move on `byte`.
+  void AddFurtherMove(State& from, uint8_t byte, int target);
+  // A block at the store's end with room for `count` moves (a power of two); its first move.
+  int NewBlock(size_t count);
   int Next(int state, uint8_t byte) const;
   // Where the target of the state's move on `byte` is kept; nullptr when it has none. Valid
   // until the next state or move is added.

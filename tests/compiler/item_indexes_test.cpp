@@ -39,6 +39,31 @@ TEST(NameSuffixAutomatonTest, FindsTheFirstOccurrenceAsAPlainSearchDoes) {
   }
 }
 
+// A state with a move on every byte: its further moves outgrow their block again and again.
+TEST(NameSuffixAutomatonTest, FindsAfterAStateWithAMoveOnEveryByte) {
+  ItemNameArea area;
+  NameSuffixAutomaton search;
+  std::string plain;
+  for (int i = 0; i < 3 * 256; ++i) {
+    std::string text = "Q";
+    text += static_cast<char>(i * 7 % 256);
+    if (i % 3 == 0) text += static_cast<char>(i % 251);
+    size_t expected = plain.find(text);
+    std::optional<long> found = search.Find(area, text);
+    if (expected != std::string::npos) {
+      ASSERT_EQ(found, static_cast<long>(expected)) << i;
+      continue;
+    }
+    ASSERT_FALSE(found.has_value()) << i;
+    for (char ch : text) {
+      long p = area.length++;
+      area.AddPage(p / ItemNameArea::kPageSize);
+      area.Set(p, static_cast<uint8_t>(ch));
+    }
+    plain += text;
+  }
+}
+
 // Bytes appended to the area after a search are taken in by the next one, and a shorter
 // area (after a reset of the table) starts the automaton afresh.
 TEST(NameSuffixAutomatonTest, FollowsTheAreaAsItGrowsAndShrinks) {
