@@ -8,23 +8,6 @@
 namespace zyk::inspector {
 namespace {
 
-struct DirectionInfo {
-  int opposite;
-  int dx;
-  int dy;
-};
-
-// Index = direction number; entry 0 stands for "no direction".
-constexpr DirectionInfo kDirectionTable[kDirections + 1] = {
-    {0, 0, 0},   {2, 0, -1},  {1, 0, 1}, {4, 1, 0},  {3, -1, 0}, {6, 0, 0},  {5, 0, 0},
-    {10, 1, -1}, {9, -1, -1}, {8, 1, 1}, {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
-};
-
-const DirectionInfo& InfoOf(int direction) {
-  if (direction < 1 || direction > kDirections) return kDirectionTable[0];
-  return kDirectionTable[direction];
-}
-
 bool Contains(const std::vector<int>& sorted, int number) {
   return std::binary_search(sorted.begin(), sorted.end(), number);
 }
@@ -62,14 +45,6 @@ std::vector<int> RoomsWithin(const MapGraph& graph, int centre, int depth) {
 }
 
 }  // namespace
-
-int OppositeDirection(int direction) { return InfoOf(direction).opposite; }
-bool IsCompassDirection(int direction) {
-  const DirectionInfo& info = InfoOf(direction);
-  return info.dx != 0 || info.dy != 0;
-}
-int StepX(int direction) { return InfoOf(direction).dx; }
-int StepY(int direction) { return InfoOf(direction).dy; }
 
 std::string FirstWords(std::string_view text, size_t limit) {
   return std::string(FirstWordsOf(text, limit));

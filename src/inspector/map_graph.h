@@ -12,14 +12,35 @@
 namespace zyk::inspector {
 
 // Directions are numbered 1..12 as the node records number them (DirectionName gives the
-// names N S E W U D NE NW SE SW EN EX).
+// names N S E W U D NE NW SE SW EN EX). Their table is inline: the layout and the drawing ask
+// it for every exit.
+namespace direction_table {
+struct Info {
+  int opposite;
+  int dx;
+  int dy;
+};
+// Index = direction number; entry 0 stands for "no direction".
+inline constexpr Info kInfo[kDirections + 1] = {
+    {0, 0, 0},   {2, 0, -1},  {1, 0, 1}, {4, 1, 0},  {3, -1, 0}, {6, 0, 0},  {5, 0, 0},
+    {10, 1, -1}, {9, -1, -1}, {8, 1, 1}, {7, -1, 1}, {12, 0, 0}, {11, 0, 0},
+};
+inline const Info& Of(int direction) {
+  if (direction < 1 || direction > kDirections) return kInfo[0];
+  return kInfo[direction];
+}
+}  // namespace direction_table
+
 // The direction that leads back: N and S, E and W, U and D, NE and SW, NW and SE, EN and EX.
-int OppositeDirection(int direction);
+inline int OppositeDirection(int direction) { return direction_table::Of(direction).opposite; }
 // True for the eight directions of the compass (a grid step); false for U, D, EN and EX.
-bool IsCompassDirection(int direction);
+inline bool IsCompassDirection(int direction) {
+  const direction_table::Info& info = direction_table::Of(direction);
+  return info.dx != 0 || info.dy != 0;
+}
 // The grid step of a compass direction (y grows towards the south); 0, 0 for the others.
-int StepX(int direction);
-int StepY(int direction);
+inline int StepX(int direction) { return direction_table::Of(direction).dx; }
+inline int StepY(int direction) { return direction_table::Of(direction).dy; }
 
 struct MapRoom {
   int number = 0;

@@ -88,6 +88,46 @@ class CellSet {
   size_t used_ = 0;
 };
 
+// The steps from a cell to the cells of the rings around it, each ring in the order a free
+// cell is preferred: nearest first, then furthest in the direction `towards`, then the first
+// in reading order. One list per ring and per way of leaning (a step of -1, 0 or 1 each way).
+class RingOrder {
+ public:
+  RingOrder() {
+    for (int ty = -1; ty <= 1; ++ty) {
+      for (int tx = -1; tx <= 1; ++tx) {
+        for (int ring = 1; ring <= kSearchRings; ++ring) Fill(Cell{tx, ty}, ring);
+      }
+    }
+  }
+
+  const std::vector<Cell>& Of(Cell towards, int ring) const {
+    return steps_[Index(towards)][static_cast<size_t>(ring - 1)];
+  }
+
+ private:
+  static size_t Index(Cell towards) {
+    return static_cast<size_t>((towards.y + 1) * 3 + (towards.x + 1));
+  }
+
+  void Fill(Cell towards, int ring) {
+    std::vector<Cell> cells;  // the ring in reading order
+    for (int dy = -ring; dy <= ring; ++dy) {
+      int stride = (dy == -ring || dy == ring) ? 1 : 2 * ring;
+      for (int dx = -ring; dx <= ring; dx += stride) cells.push_back(Cell{dx, dy});
+    }
+    auto distance = [](Cell c) { return c.x * c.x + c.y * c.y; };
+    auto lean = [towards](Cell c) { return c.x * towards.x + c.y * towards.y; };
+    std::stable_sort(cells.begin(), cells.end(), [&](Cell a, Cell b) {
+      if (distance(a) != distance(b)) return distance(a) < distance(b);
+      return lean(a) > lean(b);
+    });
+    steps_[Index(towards)][static_cast<size_t>(ring - 1)] = std::move(cells);
+  }
+
+  std::array<std::array<std::vector<Cell>, kSearchRings>, 9> steps_;
+};
+
 // The cells of one part while it is being laid out.
 class PartGrid {
  public:
@@ -97,28 +137,13 @@ class PartGrid {
   // The free cell nearest to `asked` within a few rings of it (ties go to the cell furthest
   // in the direction `towards`, then to the first in reading order); else the part's first
   // free cell in rings around its first room.
-  Cell NearestFree(Cell asked, Cell towards) {
+  Cell NearestFree(Cell asked, Cell towards, const RingOrder& order) {
     if (Free(asked)) return asked;
     for (int ring = 1; ring <= kSearchRings; ++ring) {
-      bool found = false;
-      Cell best;
-      int bestDistance = 0, bestLean = 0;
-      for (int dy = -ring; dy <= ring; ++dy) {
-        int stride = (dy == -ring || dy == ring) ? 1 : 2 * ring;
-        for (int dx = -ring; dx <= ring; dx += stride) {
-          Cell cell{asked.x + dx, asked.y + dy};
-          int distance = dx * dx + dy * dy;
-          int lean = dx * towards.x + dy * towards.y;
-          bool better =
-              !found || distance < bestDistance || (distance == bestDistance && lean > bestLean);
-          if (!better || !Free(cell)) continue;
-          found = true;
-          best = cell;
-          bestDistance = distance;
-          bestLean = lean;
-        }
+      for (Cell step : order.Of(towards, ring)) {
+        Cell cell = Plus(asked, step);
+        if (Free(cell)) return cell;
       }
-      if (found) return best;
     }
     return FirstFreeInRings();
   }
@@ -249,8 +274,8 @@ class Walker {
       Place(grid, part, step.other, cell, step.exit, k == 0);
       return;
     }
-    Place(grid, part, step.other, grid.NearestFree(Plus(here, asked[0]), asked[0]), step.exit,
-          false);
+    Place(grid, part, step.other, grid.NearestFree(Plus(here, asked[0]), asked[0], ringOrder_),
+          step.exit, false);
   }
 
   void Place(PartGrid& grid, Part& part, int room, Cell cell, int exit, bool asked) {
@@ -284,6 +309,7 @@ class Walker {
 
   MapLayout& layout_;
   RoomSteps steps_;
+  RingOrder ringOrder_;
   int partNumber_ = 0;
 };
 

@@ -70,6 +70,12 @@ class MarkupWriter {
     return *this;
   }
   MarkupWriter& Attribute(std::string_view name, int64_t value) {
+    if (char* at = Room(name.size() + 4 + kDecimalRoom)) {
+      at = WriteDecimal(AttributeStart(at, name), value);
+      *at++ = '"';
+      used_ = static_cast<size_t>(at - block_.data());
+      return *this;
+    }
     BeginAttribute(name);
     PutNumber(value);
     Put('"');
@@ -79,6 +85,13 @@ class MarkupWriter {
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
   MarkupWriter& RawAttribute(std::string_view name, std::string_view markup) {
+    if (char* at = Room(name.size() + 4 + markup.size())) {
+      at = AttributeStart(at, name);
+      Copy(at, markup.data(), markup.size());
+      at[markup.size()] = '"';
+      used_ = static_cast<size_t>(at + markup.size() + 1 - block_.data());
+      return *this;
+    }
     BeginAttribute(name);
     Put(markup);
     Put('"');
@@ -151,6 +164,24 @@ class MarkupWriter {
   }
   // ` name="`, which the value and the closing quote follow.
   void BeginAttribute(std::string_view name) { PutFramed(" ", name, "=\""); }
+  // Where `size` bytes may be written in the block, making room for them; null when they are
+  // more than a block holds.
+  char* Room(size_t size) {
+    if (size > kBlockSize - used_) {
+      if (size > kBlockSize) return nullptr;
+      Flush();
+    }
+    return block_.data() + used_;
+  }
+  // Writes ` name="` at `at`, which has room for it; returns its end.
+  static char* AttributeStart(char* at, std::string_view name) {
+    *at++ = ' ';
+    Copy(at, name.data(), name.size());
+    at += name.size();
+    at[0] = '=';
+    at[1] = '"';
+    return at + 2;
+  }
   // `before`, the name and `after` (one or two characters each), with one check of the room.
   void PutFramed(std::string_view before, std::string_view name, std::string_view after) {
     size_t size = before.size() + name.size() + after.size();

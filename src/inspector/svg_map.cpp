@@ -75,7 +75,7 @@ std::string_view PathData(std::span<const MapPoint> line, std::string& buffer) {
   return {buffer.data(), static_cast<size_t>(at - buffer.data())};
 }
 
-const char* TargetName(Target target) {
+std::string_view TargetName(Target target) {
   switch (target) {
     case Target::kRoom: return "room";
     case Target::kMissing: return "missing";
@@ -84,7 +84,7 @@ const char* TargetName(Target target) {
   return "room";
 }
 
-const char* LabelClass(Target target) {
+std::string_view LabelClass(Target target) {
   switch (target) {
     case Target::kRoom: return "label";
     case Target::kMissing: return "label missing";
@@ -93,7 +93,7 @@ const char* LabelClass(Target target) {
   return "label";
 }
 
-const char* ShapeName(ExitShape shape) {
+std::string_view ShapeName(ExitShape shape) {
   switch (shape) {
     case ExitShape::kStraight: return "straight";
     case ExitShape::kBent: return "bent";
@@ -258,7 +258,7 @@ class SvgWriter {
         .Close();
   }
 
-  void WriteText(const char* kind, int x, int y, std::string_view text, bool cut = false) {
+  void WriteText(std::string_view kind, int x, int y, std::string_view text, bool cut = false) {
     if (text.empty()) return;
     w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);
@@ -300,15 +300,15 @@ class SvgWriter {
     if (target != Target::kRoom) w_.RawAttribute("data-target", TargetName(target));
     if (exit.starred) w_.Attribute("data-star", 1);
     w_.RawAttribute("d", PathData(line, points_));
-    if (const char* marker = MarkerOf(plan, target)) {
+    if (std::string_view marker = MarkerOf(plan, target); !marker.empty()) {
       w_.RawAttribute("marker-end", marker);
     }
     w_.Close().Raw("\n");
   }
 
-  // One-way lines, loops and stubs end in an arrowhead; a two-way line has none.
-  static const char* MarkerOf(const ExitPlan& plan, Target target) {
-    if (plan.partner >= 0) return nullptr;
+  // One-way lines, loops and stubs end in an arrowhead; a two-way line has none ("").
+  static std::string_view MarkerOf(const ExitPlan& plan, Target target) {
+    if (plan.partner >= 0) return "";
     switch (target) {
       case Target::kMissing: return "url(#arrow-missing)";
       case Target::kOffstage: return "url(#arrow-offstage)";

@@ -53,8 +53,36 @@ inline constexpr Message kMissingNumber{Severity::Error, "Missing number"};
 inline constexpr Message kIllegalNumber{Severity::Error, "Illegal number"};
 }  // namespace messages
 
+// The text up to its last character that is not a blank or a tab (either with bit 7 set).
+inline std::string_view WithoutTrailingBlanks(std::string_view text) {
+  size_t kept = text.size();
+  while (kept > 0) {
+    char plain = static_cast<char>(text[kept - 1] & 0x7F);
+    if (plain != ' ' && plain != '\t') break;
+    --kept;
+  }
+  return text.substr(0, kept);
+}
+
+// SplitMessageLine of a line that does not start with one to five digits and a comma.
+MessageLine SplitOtherMessageLine(std::string_view line, int messageBase);
+
 // Splits a message line: "?Missing number" when it has no comma, "?Illegal number" when
-// the field is bad or the sum with `messageBase` lies outside 0..32767.
-MessageLine SplitMessageLine(std::string_view line, int messageBase);
+// the field is bad or the sum with `messageBase` lies outside 0..32767. Most lines start with
+// a short number: read here, where the line is split, in the pass that finds its comma.
+inline MessageLine SplitMessageLine(std::string_view line, int messageBase) {
+  int value = 0;
+  for (size_t i = 0; i < line.size() && i <= 5; ++i) {
+    auto digit = static_cast<unsigned>(line[i] - '0');
+    if (digit <= 9) {
+      value = value * 10 + static_cast<int>(digit);
+      continue;
+    }
+    if (line[i] != ',' || i == 0 || value + messageBase > kMaxMessageNumber) break;
+    return MessageLine{MessageLine::Status::Ok, value + messageBase,
+                       WithoutTrailingBlanks(line.substr(i + 1))};
+  }
+  return SplitOtherMessageLine(line, messageBase);
+}
 
 }  // namespace zyk
