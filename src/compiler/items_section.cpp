@@ -30,7 +30,8 @@ struct Attribute {
 };
 
 // The attribute named by a token, by the attribute tables.
-std::optional<Attribute> FindAttribute(const KeywordKey& name) {
+// `found`: the token's entries in the tables of keywords::ItemStatementNames.
+std::optional<Attribute> FindAttribute(const KeywordSetIndex::Entries& found) {
   using keywords::BodyPartNames;
   using keywords::LongAttributeNames;
   using keywords::ShortAttributeNames;
@@ -39,14 +40,14 @@ std::optional<Attribute> FindAttribute(const KeywordKey& name) {
   constexpr int kAdjective0 = 0;
   constexpr int kBlock = 5;
   constexpr int kDisposition = -19;
-  if (auto a = LongAttributeNames.Find(name)) {
+  if (auto a = LongAttributeNames.AtEntry(found[keywords::kLongAttributeTable])) {
     ItemKind kind = *a >= 18 && *a <= 32 ? ItemKind::Character : ItemKind::Undecided;
     ValueKind value = *a == kAdjective1 ? ValueKind::Adjective
                       : *a == kPlace    ? ValueKind::Place
                                         : ValueKind::Number;
     return Attribute{*a, kind, value};
   }
-  if (auto a = ShortAttributeNames.Find(name)) {
+  if (auto a = ShortAttributeNames.AtEntry(found[keywords::kShortAttributeTable])) {
     if (*a == kAdjective0) return Attribute{*a, ItemKind::Undecided, ValueKind::Adjective};
     if (*a < 0) {
       return Attribute{*a, ItemKind::Character,
@@ -54,7 +55,7 @@ std::optional<Attribute> FindAttribute(const KeywordKey& name) {
     }
     return Attribute{*a, ItemKind::Object, *a == kBlock ? ValueKind::Direction : ValueKind::Number};
   }
-  if (auto a = BodyPartNames.Find(name)) {
+  if (auto a = BodyPartNames.AtEntry(found[keywords::kBodyPartTable])) {
     return Attribute{*a, ItemKind::Character, ValueKind::BodyPartState};
   }
   return std::nullopt;
@@ -220,8 +221,9 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
     std::string_view token = state.NextToken();
     if (token.empty()) return StatementEnd::UnexpectedEnd;
     if (token == ";") return kGoOn;
-    KeywordKey key(token);
-    if (auto flag = keywords::ItemFlagNames.Find(key)) {
+    // One lookup for the flag, attribute and body part names.
+    KeywordSetIndex::Entries found = keywords::ItemStatementNames.Find(KeywordKey(token));
+    if (auto flag = keywords::ItemFlagNames.AtEntry(found[keywords::kItemFlagTable])) {
       auto [group, bit] = *flag;
       ItemKind flagKind = FlagKind(group);
       if (Conflicts(kind, flagKind)) {
@@ -232,7 +234,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
       record.OrBits(FlagWord(group), BitMask(bit));
       continue;
     }
-    std::optional<Attribute> attribute = FindAttribute(key);
+    std::optional<Attribute> attribute = FindAttribute(found);
     if (!attribute) {
       diagnostics.Report(messages::kIllegalItemAttribute, kAtReader, {.argument = token});
       return StatementEnd::Skip;

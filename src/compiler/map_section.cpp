@@ -19,12 +19,15 @@ struct NodeTarget {
   int number;  // attribute number 1..13 or direction 1..12
 };
 
-std::optional<NodeTarget> FindTarget(const KeywordKey& key) {
-  std::string_view token = key.name;
-  if (auto attribute = keywords::NodeAttributeNames.Find(key)) {
+// `found`: the token's entries in the tables of keywords::NodeStatementNames.
+std::optional<NodeTarget> FindTarget(std::string_view token,
+                                     const KeywordSetIndex::Entries& found) {
+  using keywords::kDirectionTable;
+  using keywords::kNodeAttributeTable;
+  if (auto attribute = keywords::NodeAttributeNames.AtEntry(found[kNodeAttributeTable])) {
     return NodeTarget{NodeTarget::Attribute, *attribute};
   }
-  if (auto direction = keywords::DirectionNames.Find(key)) {
+  if (auto direction = keywords::DirectionNames.AtEntry(found[kDirectionTable])) {
     return NodeTarget{NodeTarget::Direction, *direction};
   }
   if (token.size() > keywords::kPExitPrefix.size() && token.starts_with(keywords::kPExitPrefix)) {
@@ -63,13 +66,14 @@ class NodeStatement {
       std::string_view token = state_.NextToken();
       if (token.empty()) return StatementEnd::UnexpectedEnd;
       if (token == ";") return WriteRecord();
-      KeywordKey key(token);
-      if (auto flag = keywords::NodeFlagNames.Find(key)) {
+      // One lookup for the flag, attribute and direction names.
+      KeywordSetIndex::Entries found = keywords::NodeStatementNames.Find(KeywordKey(token));
+      if (auto flag = keywords::NodeFlagNames.AtEntry(found[keywords::kNodeFlagTable])) {
         record_.OrBits(flag->first == 0 ? node_word::kFlags0 : node_word::kFlags1,
                        BitMask(flag->second));
         continue;
       }
-      std::optional<NodeTarget> target = FindTarget(key);
+      std::optional<NodeTarget> target = FindTarget(token, found);
       if (!target) {
         diagnostics_.Report(messages::kIllegalNodeAttribute, kAtReader, {.argument = token});
         return StatementEnd::Skip;

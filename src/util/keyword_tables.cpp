@@ -157,6 +157,38 @@ constexpr KeywordIndex kSeasonIndex = IndexOf(kSeasons);
 constexpr KeywordIndex kWeatherIndex = IndexOf(kWeathers);
 constexpr KeywordIndex kDispositionIndex = IndexOf(kDispositions);
 
+template <size_t N>
+constexpr void AddTable(KeywordSetIndex& index, int table, const std::string_view (&names)[N]) {
+  for (size_t i = 0; i < N; ++i) index.Add(table, names[i], static_cast<int>(i));
+}
+
+template <size_t N>
+constexpr void AddTable(KeywordSetIndex& index, int table,
+                        const std::array<std::string_view, 16> (&groups)[N]) {
+  for (size_t group = 0; group < N; ++group) {
+    for (size_t bit = 0; bit < 16; ++bit) {
+      index.Add(table, groups[group][bit], static_cast<int>(16 * group + bit));
+    }
+  }
+}
+
+constexpr KeywordSetIndex NodeStatementIndex() {
+  KeywordSetIndex index;
+  AddTable(index, kNodeFlagTable, kNodeFlags);
+  AddTable(index, kNodeAttributeTable, kNodeAttributes);
+  AddTable(index, kDirectionTable, kDirections);
+  return index;
+}
+
+constexpr KeywordSetIndex ItemStatementIndex() {
+  KeywordSetIndex index;
+  AddTable(index, kItemFlagTable, kItemFlags);
+  AddTable(index, kLongAttributeTable, kLongAttributes);
+  AddTable(index, kShortAttributeTable, kShortAttributes);
+  AddTable(index, kBodyPartTable, kBodyParts);
+  return index;
+}
+
 static_assert(Count(kBodyPartStates) == 7);
 static_assert(Count(kBodyParts) == 17);
 static_assert(Count(kWordClasses) == 17);
@@ -192,6 +224,8 @@ const KeywordTable SectionNames{0, 5, 10, kSections, &kSectionIndex};
 const KeywordTable SeasonNames{1, 4, 6, kSeasons, &kSeasonIndex};
 const KeywordTable WeatherNames{0, 2, 13, kWeathers, &kWeatherIndex};
 const KeywordTable DispositionNames{1, 3, 7, kDispositions, &kDispositionIndex};
+constexpr KeywordSetIndex NodeStatementNames = NodeStatementIndex();
+constexpr KeywordSetIndex ItemStatementNames = ItemStatementIndex();
 
 int16_t ByteAttributeMap(int attribute) {
   if (attribute < -20 || attribute > -1) return 0;

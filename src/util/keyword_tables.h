@@ -15,8 +15,8 @@ namespace zyk {
 struct KeywordKey {
   constexpr explicit KeywordKey(std::string_view token);
   std::string_view name;
-  size_t slot;
-  bool number;  // it starts with a digit, which no name does (unless a table says so)
+  uint32_t hash;  // KeywordIndex::Hash of the name
+  bool number;    // it starts with a digit, which no name does (unless a table says so)
 };
 
 // A hash index over the names of a table: each name with the position (0 = the table's first
@@ -34,7 +34,7 @@ struct KeywordIndex {
   constexpr void Add(std::string_view name, int position) {
     if (name.empty()) return;
     if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
-    for (size_t slot = First(name);; slot = (slot + 1) % kSlots) {
+    for (size_t slot = Hash(name) % kSlots;; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0) {
         slots[slot] = Slot{name, position + 1};
         return;
@@ -46,26 +46,26 @@ struct KeywordIndex {
   constexpr int Find(const KeywordKey& key) const {
     // A number is no name: most tokens that are not names are numbers.
     if (key.number && !digitFirst) return -1;
-    for (size_t slot = key.slot;; slot = (slot + 1) % kSlots) {
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0 || slots[slot].name == key.name) return slots[slot].entry - 1;
     }
   }
   constexpr int Find(std::string_view name) const { return Find(KeywordKey(name)); }
 
   // The length and three of the characters tell the names of a table well enough apart.
-  static constexpr size_t First(std::string_view name) {
+  static constexpr uint32_t Hash(std::string_view name) {
     auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(name[i])); };
     size_t size = name.size();
     if (size == 0) return 0;
     uint32_t hash = static_cast<uint32_t>(size * 0x01000193u ^ at(0) * 0x9E3779B1u ^
                                           at(size / 2) * 0x85EBCA77u ^ at(size - 1) * 0xC2B2AE3Du);
-    return (hash ^ (hash >> 15)) % kSlots;
+    return hash ^ (hash >> 15);
   }
 };
 
 constexpr KeywordKey::KeywordKey(std::string_view token)
     : name(token),
-      slot(KeywordIndex::First(token)),
+      hash(KeywordIndex::Hash(token)),
       number(!token.empty() && token[0] >= '0' && token[0] <= '9') {}
 
 // A one-dimensional table whose first entry has index `first` (possibly negative).
@@ -87,6 +87,11 @@ struct KeywordTable {
     return first + position;
   }
   std::optional<int> Find(std::string_view token) const { return Find(KeywordKey(token)); }
+  // The index of the entry that a KeywordSetIndex entry (position + 1; 0: none) names.
+  std::optional<int> AtEntry(int entry) const {
+    if (entry == 0) return std::nullopt;
+    return first + entry - 1;
+  }
 };
 
 // A table of groups of 16 bit names, searched by ascending group, then ascending bit.
@@ -105,6 +110,48 @@ struct GroupedKeywordTable {
   }
   std::optional<std::pair<int, int>> Find(std::string_view token) const {
     return Find(KeywordKey(token));
+  }
+  std::optional<std::pair<int, int>> AtEntry(int entry) const {
+    if (entry == 0) return std::nullopt;
+    return std::make_pair((entry - 1) / 16, (entry - 1) % 16);
+  }
+};
+
+// One index over the tables that a statement tries a token in one after another: a slot holds
+// a name with its entry in each of them, so that one probe answers them all. Built when the
+// program is compiled, with the same positions as the tables' own indexes. (Zero stands for
+// "none", as in KeywordIndex: the slots are zero-initialised.)
+struct KeywordSetIndex {
+  static constexpr size_t kSlots = 512;
+  static constexpr int kTables = 4;
+  using Entries = std::array<int16_t, kTables>;  // position + 1; 0: not in that table
+  struct Slot {
+    std::string_view name;
+    Entries entries;
+  };
+  std::array<Slot, kSlots> slots{};
+  bool digitFirst = false;
+
+  // Adds a name of table `table` unless the table has it already.
+  constexpr void Add(int table, std::string_view name, int position) {
+    if (name.empty()) return;
+    if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
+    for (size_t slot = KeywordIndex::Hash(name) % kSlots;; slot = (slot + 1) % kSlots) {
+      Slot& at = slots[slot];
+      if (at.name.empty()) at.name = name;
+      if (at.name != name) continue;
+      int16_t& kept = at.entries[static_cast<size_t>(table)];
+      if (kept == 0) kept = static_cast<int16_t>(position + 1);
+      return;
+    }
+  }
+  // The entries of the key's name in each table.
+  constexpr Entries Find(const KeywordKey& key) const {
+    if (key.name.empty() || (key.number && !digitFirst)) return Entries{};
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
+      const Slot& at = slots[slot];
+      if (at.name.empty() || at.name == key.name) return at.entries;
+    }
   }
 };
 
@@ -127,6 +174,13 @@ extern const KeywordTable SectionNames;          // 0..5, the DefinitionState of
 extern const KeywordTable SeasonNames;           // 1..4
 extern const KeywordTable WeatherNames;          // 0..2
 extern const KeywordTable DispositionNames;      // 1..3
+
+// The names a MAP statement's attribute is looked up in, in this order.
+enum NodeNameTable { kNodeFlagTable, kNodeAttributeTable, kDirectionTable };
+extern const KeywordSetIndex NodeStatementNames;
+// The names an ITEMS statement's attribute is looked up in, in this order.
+enum ItemNameTable { kItemFlagTable, kLongAttributeTable, kShortAttributeTable, kBodyPartTable };
+extern const KeywordSetIndex ItemStatementNames;
 
 // The statement words that stand outside the tables.
 constexpr std::string_view kInclude = "INCLUDE";

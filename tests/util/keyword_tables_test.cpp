@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zyk {
 namespace {
 
@@ -125,6 +127,36 @@ TEST(KeywordTablesTest, GroupedTablesFindEveryNameAtItsFirstPlace) {
         EXPECT_EQ(table->Name(found->first, found->second), name);
       }
     }
+  }
+}
+
+// A statement's one lookup over several tables answers as each table's own lookup would, for
+// every name of every table and for tokens that are no names.
+TEST(KeywordTablesTest, StatementIndexesAnswerAsTheTablesDo) {
+  std::vector<std::string_view> tokens = {"", "1", "42", "=", ";", "LIGHTS", "PE", "*E"};
+  for (const NamedTable& t : kTables) {
+    for (int i = t.first; i <= t.last; ++i) tokens.push_back(t.table->Name(i));
+  }
+  for (const GroupedKeywordTable* table : {&ItemFlagNames, &NodeFlagNames}) {
+    for (int group = 0; group < table->groups; ++group) {
+      for (int bit = 0; bit < 16; ++bit) tokens.push_back(table->Name(group, bit));
+    }
+  }
+  for (std::string_view token : tokens) {
+    KeywordKey key(token);
+    KeywordSetIndex::Entries node = NodeStatementNames.Find(key);
+    EXPECT_EQ(NodeFlagNames.AtEntry(node[kNodeFlagTable]), NodeFlagNames.Find(token)) << token;
+    EXPECT_EQ(NodeAttributeNames.AtEntry(node[kNodeAttributeTable]), NodeAttributeNames.Find(token))
+        << token;
+    EXPECT_EQ(DirectionNames.AtEntry(node[kDirectionTable]), DirectionNames.Find(token)) << token;
+    KeywordSetIndex::Entries item = ItemStatementNames.Find(key);
+    EXPECT_EQ(ItemFlagNames.AtEntry(item[kItemFlagTable]), ItemFlagNames.Find(token)) << token;
+    EXPECT_EQ(LongAttributeNames.AtEntry(item[kLongAttributeTable]), LongAttributeNames.Find(token))
+        << token;
+    EXPECT_EQ(ShortAttributeNames.AtEntry(item[kShortAttributeTable]),
+              ShortAttributeNames.Find(token))
+        << token;
+    EXPECT_EQ(BodyPartNames.AtEntry(item[kBodyPartTable]), BodyPartNames.Find(token)) << token;
   }
 }
 
