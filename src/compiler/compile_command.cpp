@@ -23,13 +23,6 @@ namespace {
 
 constexpr const char* kDefaultSource = "FENLO.FNS";
 
-std::string Ask(Console& console, const std::string& prompt) {
-  console.Write(prompt);
-  std::string answer;
-  if (!console.ReadLine(answer)) answer.clear();
-  return answer;
-}
-
 // What the source-name dialogue settled: nothing to do, or a source name to compile.
 struct SourceChoice {
   std::optional<std::string> name;
@@ -38,7 +31,7 @@ struct SourceChoice {
 
 SourceChoice ChooseSource(Host& host, const std::string& argument) {
   Console& console = host.console();
-  std::string name = argument.empty() ? Ask(console, "Source file <FENLO.FNS> : ") : argument;
+  std::string name = argument.empty() ? console.Ask("Source file <FENLO.FNS> : ") : argument;
   name = EditString(name, edit::kFileName);
   SourceChoice choice;
   size_t switchAt = name.find("/N");
@@ -58,14 +51,14 @@ SourceChoice ChooseSource(Host& host, const std::string& argument) {
 }
 
 std::string TextSourceName(Console& console, const std::string& base) {
-  std::string answer = Ask(console, "Text source file <" + base + ".TXT> : ");
+  std::string answer = console.Ask("Text source file <" + base + ".TXT> : ");
   if (answer.empty()) return base + ".TXT";
   return WithDefaultExtension(answer, ".TXT");
 }
 
 std::string ObjectName(Console& console, const std::string& base) {
   std::string answer =
-      EditString(Ask(console, "Object file <" + base + ".DAT> : "), edit::kFileName);
+      EditString(console.Ask("Object file <" + base + ".DAT> : "), edit::kFileName);
   if (answer.empty()) return base;
   return BaseName(answer);
 }

@@ -44,6 +44,13 @@ enum class LineHistory { kAnswers, kCommands, kGraphics, kTopics, kWalk };
 class Console : public TextSink {
  public:
   void CarriageReturn() { Write("\r"); }
+  // Writes `prompt` and reads the answer: empty at the end of console input.
+  std::string Ask(std::string_view prompt) {
+    Write(prompt);
+    std::string answer;
+    if (!ReadLine(answer)) answer.clear();
+    return answer;
+  }
   // Flushes output, then reads one line (line end removed, at most 126 characters kept).
   // Returns false at the end of console input.
   virtual bool ReadLine(std::string& line) = 0;

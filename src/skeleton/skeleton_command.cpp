@@ -29,11 +29,7 @@ constexpr std::array<SkeletonFile, 5> kSkeletonFiles = {{
 
 // The game name from the argument or the prompt; empty when the command is to end.
 std::string AskGameName(Host& host, const std::string& argument) {
-  std::string name = argument;
-  if (name.empty()) {
-    host.console().Write("Name of new game: ");
-    if (!host.console().ReadLine(name)) name.clear();
-  }
+  std::string name = argument.empty() ? host.console().Ask("Name of new game: ") : argument;
   return EditString(name, edit::kFileName);
 }
 

@@ -191,13 +191,6 @@ void Squeezer::PrintSummary() {
   }
 }
 
-std::string Ask(Console& console, const std::string& prompt) {
-  console.Write(prompt);
-  std::string answer;
-  if (!console.ReadLine(answer)) answer.clear();
-  return answer;
-}
-
 // True when the output name would replace the input file.
 bool NamesInput(Host& host, const std::string& input, const std::string& output) {
   return EditString(input, edit::kUpperCase) == EditString(output, edit::kUpperCase) ||
@@ -209,7 +202,7 @@ bool NamesInput(Host& host, const std::string& input, const std::string& output)
 CommandResult RunSqueeze(Host& host, const std::string& argument) {
   Console& console = host.console();
   std::string inputName = argument;
-  if (inputName.empty()) inputName = Ask(console, "File to squeeze <FENLO.TXT> : ");
+  if (inputName.empty()) inputName = console.Ask("File to squeeze <FENLO.TXT> : ");
   inputName = EditString(inputName, edit::kFileName);
   if (inputName.empty()) inputName = kDefaultInput;
   if (inputName.rfind("/E", 0) == 0) return CommandResult::Clean;
@@ -225,7 +218,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
 
   std::string base = BaseName(inputName);
   std::string outputName =
-      EditString(Ask(console, "Output file <" + base + ".NEW> : "), edit::kFileName);
+      EditString(console.Ask("Output file <" + base + ".NEW> : "), edit::kFileName);
   if (outputName.empty()) outputName = base + ".NEW";
   bool toConsole = outputName == kConsoleName;
   if (!toConsole) outputName = WithDefaultExtension(outputName, ".NEW");

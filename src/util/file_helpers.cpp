@@ -76,10 +76,9 @@ CopyResult CopyFile(Host& host, const std::string& source, const std::string& de
 
 Overwrite ConfirmOverwrite(Host& host, const std::string& name) {
   if (!CanOpen(host, name)) return Overwrite::Allowed;
-  host.console().Write("File " + name + " already exists - overwrite <NO> : ");
-  std::string answer;
-  host.console().ReadLine(answer);
-  answer = EditString(answer, edit::kSqueezeAll);
+  std::string answer =
+      EditString(host.console().Ask("File " + name + " already exists - overwrite <NO> : "),
+                 edit::kSqueezeAll);
   return !answer.empty() && answer[0] == 'Y' ? Overwrite::Allowed : Overwrite::Refused;
 }
 
