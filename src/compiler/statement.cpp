@@ -13,19 +13,12 @@ StatementEnd Recover(CompileState& state, Recovery recovery) {
   return StatementEnd::Done;
 }
 
-StepEnd ReadValueToken(CompileState& state, const Message* missing) {
-  std::string_view token = state.NextToken();
-  if (token.empty()) return StatementEnd::UnexpectedEnd;
-  if (token == ";" && missing != nullptr) {
-    state.diagnostics.Report(*missing, kAtReader);
-    return StatementEnd::Done;
-  }
-  return kGoOn;
+StepEnd ReportMissingValue(CompileState& state, const Message& missing) {
+  state.diagnostics.Report(missing, kAtReader);
+  return StatementEnd::Done;
 }
 
-StepEnd ExpectEquals(CompileState& state, const Message* missing, Recovery recovery) {
-  if (StepEnd end = ReadValueToken(state, missing)) return end;
-  if (state.currentToken == "=") return kGoOn;
+StepEnd ReportMissingEquals(CompileState& state, Recovery recovery) {
   state.diagnostics.Report(messages::kExpectedEquals, kAtReader);
   return Recover(state, recovery);
 }

@@ -27,14 +27,28 @@ enum class Recovery {
 };
 StatementEnd Recover(CompileState& state, Recovery recovery);
 
+// The error ends of the two steps below, out of line: the steps themselves are inline, as
+// they come twice in every assignment.
+StepEnd ReportMissingValue(CompileState& state, const Message& missing);
+StepEnd ReportMissingEquals(CompileState& state, Recovery recovery);
+
 // Reads the next token of a statement into CurrentToken. Leaves with UnexpectedEnd at the
 // end of input; when `missing` is given and the token is ";", reports `missing` and
 // leaves with Done.
-StepEnd ReadValueToken(CompileState& state, const Message* missing);
+inline StepEnd ReadValueToken(CompileState& state, const Message* missing) {
+  std::string_view token = state.NextToken();
+  if (token.empty()) return StatementEnd::UnexpectedEnd;
+  if (token == ";" && missing != nullptr) return ReportMissingValue(state, *missing);
+  return kGoOn;
+}
 
 // Reads the "=" of an assignment (as ReadValueToken with `missing`); any other token is
 // reported as "?Expected \"=\"" and the statement is left by `recovery`.
-StepEnd ExpectEquals(CompileState& state, const Message* missing, Recovery recovery);
+inline StepEnd ExpectEquals(CompileState& state, const Message* missing, Recovery recovery) {
+  if (StepEnd end = ReadValueToken(state, missing)) return end;
+  if (state.currentToken == "=") return kGoOn;
+  return ReportMissingEquals(state, recovery);
+}
 
 // The common recovery: passes over the rest of the statement up to its ";".
 StatementEnd SkipStatement(CompileState& state);

@@ -15,8 +15,8 @@ namespace zyk {
 struct KeywordKey {
   constexpr explicit KeywordKey(std::string_view token);
   std::string_view name;
-  uint32_t hash;  // KeywordIndex::Hash of the name
   bool number;    // it starts with a digit, which no name does (unless a table says so)
+  uint32_t hash;  // KeywordIndex::Hash of the name; of a number only when a table asks
 };
 
 // A hash index over the names of a table: each name with the position (0 = the table's first
@@ -46,7 +46,8 @@ struct KeywordIndex {
   constexpr int Find(const KeywordKey& key) const {
     // A number is no name: most tokens that are not names are numbers.
     if (key.number && !digitFirst) return -1;
-    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
+    uint32_t hash = key.number ? Hash(key.name) : key.hash;
+    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
       if (slots[slot].entry == 0 || slots[slot].name == key.name) return slots[slot].entry - 1;
     }
   }
@@ -65,8 +66,8 @@ struct KeywordIndex {
 
 constexpr KeywordKey::KeywordKey(std::string_view token)
     : name(token),
-      hash(KeywordIndex::Hash(token)),
-      number(!token.empty() && token[0] >= '0' && token[0] <= '9') {}
+      number(!token.empty() && token[0] >= '0' && token[0] <= '9'),
+      hash(number ? 0 : KeywordIndex::Hash(token)) {}
 
 // A one-dimensional table whose first entry has index `first` (possibly negative).
 // Empty entries keep their index reserved and never match.
@@ -148,7 +149,8 @@ struct KeywordSetIndex {
   // The entries of the key's name in each table.
   constexpr Entries Find(const KeywordKey& key) const {
     if (key.name.empty() || (key.number && !digitFirst)) return Entries{};
-    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
+    uint32_t hash = key.number ? KeywordIndex::Hash(key.name) : key.hash;
+    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Slot& at = slots[slot];
       if (at.name.empty() || at.name == key.name) return at.entries;
     }
