@@ -389,6 +389,13 @@ std::string SourceReader::TakeRestOfLine() {
 }
 
 void SourceReader::GiveBack(std::string_view given) {
+  // The word just read, given back where it lies in a plain line, is read again from its
+  // start: the line edit would leave it and the rest of the line as they are.
+  if (plain_ && !given.empty() && given.data() == rawLine_.data() + columns_.first &&
+      given.size() == columns_.end - columns_.first) {
+    at_ = columns_.first;
+    return;
+  }
   // The token may be a view of the line that is rebuilt here.
   std::string token(given);
   EditRestOfLine();

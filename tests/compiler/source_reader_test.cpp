@@ -176,7 +176,8 @@ class ReferenceReader {
 };
 
 // Random lines of blanks, tabs, quotes, marks, both cases and bytes with bit 7 set; a token
-// "G" is given back as "g x", a token "R" takes the rest of its line.
+// "G" is given back as "g x", a token "Z" is given back as it was read (once), a token "R"
+// takes the rest of its line.
 TEST(SourceReaderTest, SameTokensAsTheWholeLineEdit) {
   const char alphabet[] = "aB ;=@\"'\t\xA0\xA2\xA7\x89zZ1\x0C\xE1GR  \n\n";
   std::mt19937 random(23);
@@ -189,14 +190,20 @@ TEST(SourceReaderTest, SameTokensAsTheWholeLineEdit) {
     f.reader.SetQuotedLiterals(quotedLiterals);
     f.host.files().Put("REF.FNS", source);
     ReferenceReader reference(f.host, "REF.FNS", quotedLiterals);
+    bool gaveBack = false;
     for (int step = 0; step < 200; ++step) {
-      std::string token = f.reader.NextToken();
+      std::string_view read = f.reader.ReadToken();
+      std::string token(read);
       ASSERT_EQ(token, reference.NextToken()) << round << ": " << source;
       ASSERT_EQ(f.position.lineNumber, reference.position.lineNumber) << source;
       if (token.empty()) break;
       TokenColumns columns = f.reader.lastTokenColumns();
       ASSERT_LE(columns.first, columns.end) << source;
-      if (token == "G") {
+      gaveBack = token == "Z" && !gaveBack;
+      if (gaveBack) {
+        f.reader.GiveBack(read);
+        reference.GiveBack(token);
+      } else if (token == "G") {
         f.reader.GiveBack("g x");
         reference.GiveBack("g x");
       } else if (token == "R") {
