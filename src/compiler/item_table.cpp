@@ -28,12 +28,9 @@ std::string ItemRecord::Bytes() const {
 }
 
 void ItemRecord::AppendBytesTo(std::string& bytes) const {
+  static_assert(kBytes == 2 * std::tuple_size_v<decltype(words)>);
   char record[kBytes];
-  for (size_t n = 0; n < words.size(); ++n) {
-    uint16_t word = static_cast<uint16_t>(words[n]);
-    record[2 * n] = static_cast<char>(word & 0xFF);
-    record[2 * n + 1] = static_cast<char>(word >> 8);
-  }
+  PutWords(record, words.data(), words.size());
   bytes.append(record, kBytes);
 }
 

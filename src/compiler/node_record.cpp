@@ -19,12 +19,9 @@ void NodeRecord::AppendBytesTo(std::string& bytes) const {
 }
 
 std::array<char, NodeRecord::kBytes> NodeRecord::ByteArray() const {
+  static_assert(kBytes == 2 * kWords);
   std::array<char, kBytes> record;
-  for (size_t n = 0; n < words.size(); ++n) {
-    uint16_t word = static_cast<uint16_t>(words[n]);
-    record[2 * n] = static_cast<char>(word & 0xFF);
-    record[2 * n + 1] = static_cast<char>(word >> 8);
-  }
+  PutWords(record.data(), words.data(), words.size());
   return record;
 }
 

@@ -2,8 +2,10 @@
 // written and read byte by byte.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,16 @@ inline void PutWord(std::string& bytes, size_t at, uint16_t value) {
 inline void PutWord(char* at, uint16_t value) {
   at[0] = static_cast<char>(value & 0xFF);
   at[1] = static_cast<char>(value >> 8);
+}
+
+// Stores `count` words from `at` on, each as PutWord stores it: on a little-endian host that
+// is the words' own bytes, copied at once (a record of 42 words is written for every node).
+inline void PutWords(char* at, const int16_t* words, size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, words, 2 * count);
+  } else {
+    for (size_t i = 0; i < count; ++i) PutWord(at + 2 * i, static_cast<uint16_t>(words[i]));
+  }
 }
 
 // The word at byte offset `at`; bytes beyond the end of `bytes` read as 0.

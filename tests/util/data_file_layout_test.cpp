@@ -1,6 +1,7 @@
 // The data-file layout that the writer and the reader share: the header fields at their
 // offsets, and the text scrambling, whose two directions undo each other.
 #include "util/data_file_layout.h"
+#include "util/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,19 @@ TEST(DataFileLayoutTest, HeaderFieldsAreConsecutiveWordsFromTheirFirstOffset) {
   ASSERT_EQ(record.size(), size_t{kHeaderBytes});
   EXPECT_EQ(record[header_field::kIndexSize.offset], 7);
   EXPECT_EQ(DecodeDataFileHeader(record).textSizeHigh, 10);
+}
+
+// A record's words stored at once come out low byte first, as word by word.
+TEST(DataFileLayoutTest, WordsStoredAtOnceAreLowByteFirst) {
+  const int16_t words[] = {0, 1, -1, 0x1234, -32768, 32767, 0x00FF};
+  char atOnce[sizeof words];
+  std::string oneByOne(sizeof words, '\0');
+  PutWords(atOnce, words, std::size(words));
+  for (size_t i = 0; i < std::size(words); ++i) {
+    PutWord(oneByOne, 2 * i, static_cast<uint16_t>(words[i]));
+  }
+  EXPECT_EQ(std::string(atOnce, sizeof atOnce), oneByOne);
+  EXPECT_EQ(std::string(atOnce + 6, 2), "\x34\x12");
 }
 
 TEST(DataFileLayoutTest, ScramblingAddsLengthPositionAndNumberAndDescramblingUndoesIt) {
