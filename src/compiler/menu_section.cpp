@@ -25,8 +25,8 @@ int16_t ValueOf(CompileState& state, std::string_view token) {
   return value;
 }
 
-StepEnd LeadingValue(CompileState& state) {
-  if (StepEnd end = ReadValueToken(state, &messages::kMissingValues)) return end;
+// A leading value whose token is in CurrentToken.
+StepEnd TakeLeadingValue(CompileState& state) {
   std::string_view token = state.currentToken;
   int16_t value = ValueOf(state, token);
   if (value < 0 && !ParseNumber(token)) {
@@ -36,6 +36,11 @@ StepEnd LeadingValue(CompileState& state) {
   if (value < kLowestLeadingValue) state.diagnostics.Report(messages::kIllegalValue, kAtReader);
   state.menuTable.AppendValue(value);
   return kGoOn;
+}
+
+StepEnd LeadingValue(CompileState& state) {
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingValues)) return end;
+  return TakeLeadingValue(state);
 }
 
 StepEnd RoutineValue(CompileState& state) {
@@ -80,8 +85,12 @@ StatementEnd CompileMenuStatement(CompileState& state) {
   state.Mention(SourceMention::Definition(SourceSymbol::MenuEntry,
                                           state.menuTable.count() / ValueChunkList::kChunkSize,
                                           state.currentToken));
-  state.reader.GiveBack(state.currentToken);
-  for (int i = 0; i < kLeadingValues; ++i) {
+  // The statement's first token is its first leading value, read as if it came again (the
+  // reader need not be given it back: that would edit the rest of the line).
+  StepEnd first = state.currentToken == ";" ? ReportMissingValue(state, messages::kMissingValues)
+                                            : TakeLeadingValue(state);
+  if (first) return *first;
+  for (int i = 1; i < kLeadingValues; ++i) {
     if (StepEnd end = LeadingValue(state)) return *end;
   }
   if (StepEnd end = RoutineValue(state)) return *end;
