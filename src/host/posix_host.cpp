@@ -598,6 +598,12 @@ class PosixBinaryFile : public BinaryFile {
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, EBADF, path_, where);
     int64_t pendingEnd = PendingEnd();
+    // Most writes add to the end of what is gathered, which has room for them.
+    if (offset == pendingEnd && !pending_.empty() &&
+        pending_.size() + data.size() <= kGatherLimit) {
+      pending_.append(data);
+      return;
+    }
     bool inside = offset >= pendingStart_ && offset <= pendingEnd && !pending_.empty();
     if (inside && offset + static_cast<int64_t>(data.size()) <= pendingEnd) {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
