@@ -47,6 +47,8 @@ class MessageTextCompiler {
   void HandleMessage(std::string_view line);
   void CheckMultiLine(int number, std::string_view text);
   void StoreRecord(int number, std::string_view text);
+  // Writes the records gathered in `batch_` at their place in the data file.
+  void WriteBatch();
   // Tells the observer where message `number` begins: at the number field of `line`.
   void MentionMessage(int number, std::string_view line);
   void WriteIndex();
@@ -69,6 +71,12 @@ class MessageTextCompiler {
   std::array<uint16_t, kIndexEntries> index_{};
   std::vector<std::string> includes_;
   RightAlignedCounter lineCounter_{6};  // the progress display's line number
+  // The text records not yet written, built where they lie: one write for a batch of them
+  // in place of one for every line. The last one's text field has the room the scrambling's
+  // 8-byte steps take.
+  static constexpr size_t kBatchRecords = 48;
+  std::array<char, kBatchRecords * kTextBytes + kScrambleFieldRoom> batch_;
+  size_t batched_ = 0;
 };
 
 MessageTextResult MessageTextCompiler::Run() {
@@ -79,6 +87,7 @@ MessageTextResult MessageTextCompiler::Run() {
   position_.EndInclude();
   std::string_view line;
   while (ReadNextLine(line)) HandleLine(line);
+  WriteBatch();
   lines_.Close();
   console_.WriteLine(ProgressText() + " lines");
   result.recordCount = recordCount_;
@@ -202,20 +211,28 @@ void MessageTextCompiler::MentionMessage(int number, std::string_view line) {
 
 void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
-  // The record is built where it lies and written as it is; the text field has the room
-  // the scrambling's 8-byte steps take.
-  std::array<char, kTextAt + kScrambleFieldRoom> record{};
+  char* record = batch_.data() + batched_ * kTextBytes;
   static_assert(kTextAt + kScrambleFieldRoom >= kTextBytes);
-  PutWord(record.data(), static_cast<uint16_t>(number));
+  // Zeroed over the scrambling's room, which reaches into the next record's place: that one
+  // is built after it, the last one has the room at the batch's end.
+  std::fill_n(record, kTextAt + kScrambleFieldRoom, '\0');
+  PutWord(record, static_cast<uint16_t>(number));
   record[kTextLengthAt] = static_cast<char>(length);
-  std::copy(text.begin(), text.end(), record.begin() + kTextAt);
-  if (decrypt_) ScrambleTextField(record.data() + kTextAt, length, number);
-  dataFile_.Write((firstTextRecord_ + recordCount_) * kTextBytes,
-                  std::string_view(record.data(), kTextBytes));
+  std::copy(text.begin(), text.end(), record + kTextAt);
+  if (decrypt_) ScrambleTextField(record + kTextAt, length, number);
   ++recordCount_;
+  if (++batched_ == kBatchRecords) WriteBatch();
   lastNumber_ = number;
   uint16_t& entry = index_[static_cast<size_t>(number / kMessagesPerIndexEntry)];
   if (entry == 0) entry = static_cast<uint16_t>(firstTextRecord_ + recordCount_);
+}
+
+void MessageTextCompiler::WriteBatch() {
+  if (batched_ == 0) return;
+  const auto first = static_cast<int64_t>(recordCount_ - static_cast<long>(batched_));
+  dataFile_.Write((firstTextRecord_ + first) * kTextBytes,
+                  std::string_view(batch_.data(), batched_ * kTextBytes));
+  batched_ = 0;
 }
 
 void MessageTextCompiler::WriteIndex() {

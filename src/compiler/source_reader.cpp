@@ -262,7 +262,8 @@ bool SourceReader::SkipPlainBlanks() {
   return at < size;
 }
 
-std::string_view SourceReader::TakePlainWord() {
+// Inline in ReadToken: a call would cost the common token its register saves.
+[[gnu::always_inline]] inline std::string_view SourceReader::TakePlainWord() {
   const char* line = rawLine_.data();
   const size_t size = rawLine_.size();
   const size_t first = at_;
@@ -271,7 +272,9 @@ std::string_view SourceReader::TakePlainWord() {
   size_t end = ScanLineAsRead(line, first, size, kPlainBlank | kUnusual);
   if (end < size && (KindOf(line[end]) & kUnusual) != 0) return TakeUnusualPlainWord(first, end);
   columns_ = {first, end};
-  at_ = end;
+  // The one blank that most often follows a word is passed over here, where its byte is at
+  // hand (the rest of a line is edited without its leading blanks, so nothing else sees it).
+  at_ = end + (line[end] == ' ' ? 1 : 0);
   return {line + first, end - first};
 }
 
@@ -333,7 +336,9 @@ std::string_view SourceReader::ReadToken() {
       std::string_view word = TakePlainWord();
       if (!word.empty()) return word;
     } else if (first == ';' || first == '=') {
-      return TakeMark(first);
+      columns_ = {at_, at_ + 1};
+      at_ += rawLine_[at_ + 1] == ' ' ? 2 : 1;  // and the blank after it, as after a word
+      return first == ';' ? ";" : "=";
     }
   }
   return ReadOtherToken();

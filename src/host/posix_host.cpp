@@ -12,6 +12,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -388,20 +392,43 @@ class PosixTextInput : public TextInput {
   // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
   // a byte after it, which is most lines; false, and nothing read, for any other.
   bool TakeLineInBlock(std::string_view& line) {
-    if (crAt_ < pos_) crAt_ = FindInBlock('\r', pos_);
     if (ctrlZAt_ < pos_) ctrlZAt_ = FindInBlock(26, pos_);
-    const size_t stop = std::min(crAt_, ctrlZAt_);
+    const size_t end = FindLineEnd(pos_, ctrlZAt_);
+    if (end == ctrlZAt_) return false;
     const char* start = buf_ + pos_;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', stop - pos_));
-    if (newline != nullptr) {
-      line = std::string_view(start, static_cast<size_t>(newline - start));
-      pos_ = static_cast<size_t>(newline - buf_) + 1;
+    if (buf_[end] == '\n') {
+      line = std::string_view(start, end - pos_);
+      pos_ = end + 1;
       return true;
     }
-    if (stop != crAt_ || crAt_ + 1 >= len_) return false;
-    line = std::string_view(start, crAt_ - pos_);
-    pos_ = crAt_ + (buf_[crAt_ + 1] == '\n' ? 2 : 1);
+    if (end + 1 >= len_) return false;
+    line = std::string_view(start, end - pos_);
+    pos_ = end + (buf_[end + 1] == '\n' ? 2 : 1);
     return true;
+  }
+
+  // The offset of the first CR or LF of the block in [from, stop), or `stop`.
+  size_t FindLineEnd(size_t from, size_t stop) {
+#if defined(__SSE2__)
+    // Both bytes are looked for at once, sixteen bytes a step. A step that begins before
+    // `stop` may read past it, at most into the room after the block: a hit there is none.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t at = from; at < stop; at += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf_ + at));
+      auto hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+      if (hits != 0) return std::min(stop, at + static_cast<size_t>(__builtin_ctz(hits)));
+    }
+    return stop;
+#else
+    // The next CR is looked for once, not again in every line that ends in LF.
+    if (crAt_ < from) crAt_ = FindInBlock('\r', from);
+    const size_t crOrStop = std::min(crAt_, stop);
+    const void* newline = std::memchr(buf_ + from, '\n', crOrStop - from);
+    return newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - buf_)
+                              : crOrStop;
+#endif
   }
 
   bool ReadLineOverBlocks(std::string_view& line) {
@@ -459,7 +486,7 @@ class PosixTextInput : public TextInput {
   bool Fill() {
     ssize_t n;
     do {
-      n = ::read(fd_, buf_, sizeof buf_);
+      n = ::read(fd_, buf_, kBlockBytes);
     } while (n < 0 && errno == EINTR);
     if (n < 0) RaiseIoFault(io::kUnexpectedEnd, errno, path_);
     if (n == 0) return false;
@@ -494,7 +521,10 @@ class PosixTextInput : public TextInput {
   std::string path_;  // the name on the disk, for a fault
   bool ended_ = false;
   bool atStart_ = true;
-  char buf_[1 << 16];
+  static constexpr size_t kBlockBytes = 1 << 16;
+  // A block read, and room after it for the line-end search's last step (zeroed, so that no
+  // step reads a byte never written).
+  char buf_[kBlockBytes + 16] = {};
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
