@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstring>
 
 #include "compiler/item_name_area.h"
 
@@ -156,6 +158,89 @@ void NameSuffixAutomaton::Reset() {
   moves_.clear();
   last_ = 0;
   indexed_ = 0;
+}
+
+uint32_t ItemNameSearch::GroupAt(const char* bytes) {
+  uint32_t group;
+  std::memcpy(&group, bytes, sizeof group);
+  return group;
+}
+
+size_t ItemNameSearch::Bucket(uint32_t group) {
+  return static_cast<uint32_t>(group * 0x9E3779B1U) >> (32 - kBucketBits);
+}
+
+void ItemNameSearch::CatchUp(const ItemNameArea& area) {
+  if (area.length < static_cast<long>(text_.size())) Reset();
+  if (!started_) {
+    // Room for the largest area at once; pages never written cost nothing.
+    text_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
+    occurrences_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
+    first_.fill(-1);
+    last_.fill(-1);
+    count_.fill(0);
+    started_ = true;
+  }
+  for (auto p = static_cast<long>(text_.size()); p < area.length; ++p) {
+    text_.push_back(static_cast<char>(area.At(p)));
+    if (handedOver_ || text_.size() < kGroup) continue;
+    // The group that ends with this byte joins its bucket's list, after all earlier ones.
+    auto at = static_cast<int>(text_.size() - kGroup);
+    uint32_t group = GroupAt(text_.data() + at);
+    size_t bucket = Bucket(group);
+    occurrences_.push_back(Occurrence{-1, group});
+    if (last_[bucket] == -1) {
+      first_[bucket] = at;
+    } else {
+      occurrences_[static_cast<size_t>(last_[bucket])].next = at;
+    }
+    last_[bucket] = at;
+    ++count_[bucket];
+  }
+}
+
+std::optional<long> ItemNameSearch::HandOver(const ItemNameArea& area, std::string_view name) {
+  handedOver_ = true;
+  return automaton_.Find(area, name);
+}
+
+std::optional<long> ItemNameSearch::Find(const ItemNameArea& area, std::string_view name) {
+  CatchUp(area);
+  if (handedOver_) return automaton_.Find(area, name);
+  if (name.empty()) return text_.empty() ? std::nullopt : std::optional<long>(0);
+  if (name.size() < kGroup) return HandOver(area, name);
+  // Every occurrence of the name holds each of its groups: the one with the fewest positions
+  // (collisions in its bucket counted) gives the fewest places to compare.
+  size_t anchor = 0;
+  int fewest = INT_MAX;
+  for (size_t j = 0; j + kGroup <= name.size(); ++j) {
+    int count = count_[Bucket(GroupAt(name.data() + j))];
+    if (count < fewest) {
+      fewest = count;
+      anchor = j;
+    }
+  }
+  if (fewest == 0) return std::nullopt;
+  uint32_t group = GroupAt(name.data() + anchor);
+  int steps = 0;
+  for (int at = first_[Bucket(group)]; at != -1; at = occurrences_[static_cast<size_t>(at)].next) {
+    if (++steps > kStepLimit) return HandOver(area, name);
+    if (occurrences_[static_cast<size_t>(at)].group != group) continue;
+    long start = at - static_cast<long>(anchor);
+    if (start < 0) continue;
+    // The positions increase: once the name does not fit, it fits at no later one either.
+    if (start + static_cast<long>(name.size()) > static_cast<long>(text_.size())) break;
+    if (std::memcmp(text_.data() + start, name.data(), name.size()) == 0) return start;
+  }
+  return std::nullopt;
+}
+
+void ItemNameSearch::Reset() {
+  text_.clear();
+  occurrences_.clear();
+  started_ = false;
+  handedOver_ = false;
+  automaton_.Reset();
 }
 
 void ItemIndexes::Reset() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -71,6 +72,42 @@ class NameSuffixAutomaton {
   long indexed_ = 0;  // bytes of the area taken in so far
 };
 
+// The same first occurrences as NameSuffixAutomaton, found from an index of the area's
+// 4-byte groups: each group's positions in increasing order, of which a search walks those
+// of the name's rarest group and compares the name there. A name shorter than a group, or a
+// walk longer than kStepLimit (text of few groups repeated many times), hands every later
+// search over to the automaton, so that no compile pays more than a bounded walk per name.
+class ItemNameSearch {
+ public:
+  // The position of the first occurrence of `name` in bytes 0..area.length-1.
+  std::optional<long> Find(const ItemNameArea& area, std::string_view name);
+  void Reset();
+  // True once the searches have been handed over to the automaton.
+  bool HandedOver() const { return handedOver_; }
+
+ private:
+  static constexpr size_t kGroup = 4;
+  static constexpr size_t kBucketBits = 13;
+  static constexpr int kStepLimit = 256;
+  struct Occurrence {
+    int next;        // the next position whose group falls in the same bucket; -1: none
+    uint32_t group;  // the group's bytes
+  };
+  static uint32_t GroupAt(const char* bytes);
+  static size_t Bucket(uint32_t group);
+  void CatchUp(const ItemNameArea& area);
+  std::optional<long> HandOver(const ItemNameArea& area, std::string_view name);
+
+  std::string text_;                     // the area's bytes taken in so far
+  std::vector<Occurrence> occurrences_;  // one for each group, by its position
+  std::array<int, size_t{1} << kBucketBits> first_{};
+  std::array<int, size_t{1} << kBucketBits> last_{};
+  std::array<int, size_t{1} << kBucketBits> count_{};
+  bool started_ = false;
+  bool handedOver_ = false;
+  NameSuffixAutomaton automaton_;
+};
+
 // Short cuts along one link word ("NEXT_ITEM" or "POINTER"). A short cut from item x leads
 // to an item or number that lies further on along x's chain; since a chain only ever grows
 // at its end (a missing record appears, or the end item receives a link), a short cut stays
@@ -101,7 +138,7 @@ class ItemIndexes {
 
   ChainShortCuts nextItem;
   ChainShortCuts pointer;
-  NameSuffixAutomaton names;
+  ItemNameSearch names;
 
   // Visit marks of the chain walks: an item is visited in the current walk when its mark
   // equals `walkStamp`.

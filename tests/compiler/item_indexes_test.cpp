@@ -91,5 +91,68 @@ TEST(NameSuffixAutomatonTest, FollowsTheAreaAsItGrowsAndShrinks) {
   EXPECT_EQ(search.Find(area, "Y"), 1);
 }
 
+void AppendToArea(ItemNameArea& area, const std::string& text) {
+  for (char ch : text) {
+    long p = area.length++;
+    area.AddPage(p / ItemNameArea::kPageSize);
+    area.Set(p, static_cast<uint8_t>(ch));
+  }
+}
+
+// Names drawn from `alphabet`, each placed in the area when a plain search does not find it,
+// as the item statements do; every answer is held to the plain search's.
+void HoldToPlainSearch(ItemNameSearch& search, std::mt19937& random, std::string_view alphabet,
+                       size_t shortest, size_t longest, int names) {
+  ItemNameArea area;
+  std::string plain;
+  for (int name = 0; name < names; ++name) {
+    std::string text;
+    size_t length = shortest + random() % (longest - shortest + 1);
+    for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    size_t expected = plain.find(text);
+    std::optional<long> found = search.Find(area, text);
+    if (expected == std::string::npos) {
+      ASSERT_FALSE(found.has_value()) << name << " " << text;
+      AppendToArea(area, text);
+      plain += text;
+    } else {
+      ASSERT_EQ(found, static_cast<long>(expected)) << name << " " << text;
+    }
+  }
+}
+
+TEST(ItemNameSearchTest, FindsTheFirstOccurrenceAsAPlainSearchDoes) {
+  std::mt19937 random(11);
+  // Names of many letters are found from the groups alone, over an area of 32 KB and more.
+  ItemNameSearch search;
+  HoldToPlainSearch(search, random, "ABDEFGHIJKLMNOPRSTUVXZ ", 4, 19, 4000);
+  EXPECT_FALSE(search.HandedOver());
+  // A few letters repeat each group too often; a short name cannot be looked up by groups:
+  // either way the searches go on in the automaton, with the same answers.
+  for (size_t shortest : {1, 6}) {
+    ItemNameSearch handed;
+    HoldToPlainSearch(handed, random, shortest == 1 ? std::string_view("ab\xFF\0", 4) : "ab",
+                      shortest, 24, 3000);
+    EXPECT_TRUE(handed.HandedOver()) << shortest;
+  }
+}
+
+// A reset area starts the search afresh, by groups again.
+TEST(ItemNameSearchTest, StartsAfreshWhenTheAreaShrinks) {
+  ItemNameArea area;
+  ItemNameSearch search;
+  EXPECT_FALSE(search.Find(area, "").has_value());
+  AppendToArea(area, "BRASS LAMPLIGHTER");
+  EXPECT_EQ(search.Find(area, ""), 0);
+  EXPECT_FALSE(search.Find(area, "LAMPS").has_value());
+  EXPECT_EQ(search.Find(area, "PL"), 9);
+  EXPECT_TRUE(search.HandedOver());
+  area.Reset();
+  AppendToArea(area, "OLD LAMP");
+  EXPECT_EQ(search.Find(area, "LAMP"), 4);
+  EXPECT_FALSE(search.Find(area, "LIGHTER").has_value());
+  EXPECT_FALSE(search.HandedOver());
+}
+
 }  // namespace
 }  // namespace zyk
