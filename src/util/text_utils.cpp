@@ -57,7 +57,11 @@ size_t WriteRightAligned(char* out, long value, size_t width) {
 
 size_t RightAlignedCounter::Write(char* out, long value) {
   long step = value - value_;
-  if (value_ < 0 || step < 1 || step > 9 || !CarryOn(static_cast<int>(step))) {
+  // Most steps only raise the last digit: no carry to look for.
+  char& last = text_[length_ > 0 ? length_ - 1 : 0];
+  if (value_ >= 0 && step >= 1 && last >= '0' && last + step <= '9') {
+    last = static_cast<char>(last + step);
+  } else if (value_ < 0 || step < 1 || step > 9 || !CarryOn(static_cast<int>(step))) {
     length_ = WriteRightAligned(text_, value, width_);
   }
   value_ = value;
