@@ -161,9 +161,8 @@ void NameSuffixAutomaton::Reset() {
 }
 
 uint32_t ItemNameSearch::GroupAt(const char* bytes) {
-  uint32_t group;
-  std::memcpy(&group, bytes, sizeof group);
-  return group;
+  auto at = [bytes](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
+  return at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
 }
 
 size_t ItemNameSearch::Bucket(uint32_t group) {
@@ -181,20 +180,30 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
     count_.fill(0);
     started_ = true;
   }
-  for (auto p = static_cast<long>(text_.size()); p < area.length; ++p) {
-    text_.push_back(static_cast<char>(area.At(p)));
-    if (handedOver_ || text_.size() < kGroup) continue;
-    // The group that ends with this byte joins its bucket's list, after all earlier ones.
-    auto at = static_cast<int>(text_.size() - kGroup);
-    uint32_t group = GroupAt(text_.data() + at);
+  auto from = static_cast<long>(text_.size());
+  if (from == area.length) return;
+  text_.resize(static_cast<size_t>(area.length));
+  for (long p = from; p < area.length; ++p)
+    text_[static_cast<size_t>(p)] = static_cast<char>(area.At(p));
+  if (handedOver_) return;
+  // The group that ends with each new byte joins its bucket's list, after all earlier ones.
+  // It is the one before with the new byte shifted in (bytes in the order of GroupAt).
+  auto at = static_cast<long>(occurrences_.size());
+  if (at + static_cast<long>(kGroup) > area.length) return;
+  uint32_t group = GroupAt(text_.data() + at) << 8;
+  for (; at + static_cast<long>(kGroup) <= area.length; ++at) {
+    group = group >> 8 |
+            static_cast<uint32_t>(static_cast<uint8_t>(text_[static_cast<size_t>(at) + kGroup - 1]))
+                << 24;
     size_t bucket = Bucket(group);
     occurrences_.push_back(Occurrence{-1, group});
-    if (last_[bucket] == -1) {
-      first_[bucket] = at;
+    int& last = last_[bucket];
+    if (last == -1) {
+      first_[bucket] = static_cast<int>(at);
     } else {
-      occurrences_[static_cast<size_t>(last_[bucket])].next = at;
+      occurrences_[static_cast<size_t>(last)].next = static_cast<int>(at);
     }
-    last_[bucket] = at;
+    last = static_cast<int>(at);
     ++count_[bucket];
   }
 }

@@ -8,7 +8,10 @@ namespace zyk {
 
 class MemoryBudget {
  public:
-  // One check point: true when a block of `bytes` can be obtained now.
+  static constexpr size_t kProbeSpan = size_t{64} * 1024;
+  // One check point: true when a block of `bytes` can be obtained now. A real allocation of
+  // at least that size is made and released to find out, for small blocks one of kProbeSpan
+  // bytes now and then, whose room the following small blocks then take.
   bool Obtain(size_t bytes);
   // Makes the n-th check point from now fail (1 = the next one); 0 turns injection off.
   void FailAt(long n);
@@ -19,9 +22,15 @@ class MemoryBudget {
   void ResetCount() { checks_ = 0; }
 
  private:
+  // Allocates and releases a block of `bytes`: false when it cannot be had.
+  static bool Probe(size_t bytes);
+
   long checks_ = 0;
   long failAt_ = 0;
   bool failOnward_ = false;
+  // Bytes that a probe showed could be had beyond the blocks obtained since: a block within
+  // them needs no probe of its own.
+  size_t headroom_ = 0;
 };
 
 }  // namespace zyk

@@ -107,7 +107,7 @@ class RingOrder {
 
  private:
   static size_t Index(Cell towards) {
-    return static_cast<size_t>((towards.y + 1) * 3 + (towards.x + 1));
+    return static_cast<size_t>(towards.y + 1) * 3 + static_cast<size_t>(towards.x + 1);
   }
 
   void Fill(Cell towards, int ring) {

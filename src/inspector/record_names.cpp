@@ -122,7 +122,8 @@ int NodeAttributeWord(int a) { return std::max(node_word::ForAttribute(a), 0); }
 
 std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   std::vector<std::string> names;
-  names.reserve(static_cast<size_t>(std::popcount(node.Flags(0)) + std::popcount(node.Flags(1))));
+  names.reserve(static_cast<size_t>(std::popcount(node.Flags(0))) +
+                static_cast<size_t>(std::popcount(node.Flags(1))));
   for (int group = 0; group < 2; ++group) {
     uint16_t flags = node.Flags(group);
     for (int bit = 0; bit < 16; ++bit) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace zyk {
 namespace {
 
@@ -35,6 +37,20 @@ TEST(MemoryBudgetTest, FailFromFailsEveryLaterCheckPoint) {
   budget.FailAt(1);  // a single failure replaces the onward one
   EXPECT_FALSE(budget.Obtain(1));
   EXPECT_TRUE(budget.Obtain(1));
+}
+
+// A block that cannot be had is refused, however much room the small blocks before it were
+// shown to have, and the small blocks after it are still given.
+TEST(MemoryBudgetTest, RefusesABlockThatCannotBeHad) {
+  MemoryBudget budget;
+  EXPECT_TRUE(budget.Obtain(112));
+  EXPECT_FALSE(budget.Obtain(SIZE_MAX / 2));
+  for (size_t i = 0; i < 3 * MemoryBudget::kProbeSpan / 256; ++i) {
+    ASSERT_TRUE(budget.Obtain(256)) << i;
+  }
+  EXPECT_TRUE(budget.Obtain(MemoryBudget::kProbeSpan));
+  EXPECT_FALSE(budget.Obtain(SIZE_MAX / 2));
+  EXPECT_EQ(budget.checks(), 3 + 3 * MemoryBudget::kProbeSpan / 256 + 1);
 }
 
 }  // namespace
