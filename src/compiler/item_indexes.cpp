@@ -175,8 +175,8 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
     // Room for the largest area at once; pages never written cost nothing.
     text_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
     occurrences_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
-    first_.fill(-1);
-    last_.fill(-1);
+    first_.fill(kNone);
+    last_.fill(kNone);
     count_.fill(0);
     started_ = true;
   }
@@ -196,14 +196,14 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
             static_cast<uint32_t>(static_cast<uint8_t>(text_[static_cast<size_t>(at) + kGroup - 1]))
                 << 24;
     size_t bucket = Bucket(group);
-    occurrences_.push_back(Occurrence{-1, group});
-    int& last = last_[bucket];
-    if (last == -1) {
-      first_[bucket] = static_cast<int>(at);
+    occurrences_.push_back(Occurrence{kNone, group});
+    uint16_t& last = last_[bucket];
+    if (last == kNone) {
+      first_[bucket] = static_cast<uint16_t>(at);
     } else {
-      occurrences_[static_cast<size_t>(last)].next = static_cast<int>(at);
+      occurrences_[last].next = static_cast<uint16_t>(at);
     }
-    last = static_cast<int>(at);
+    last = static_cast<uint16_t>(at);
     ++count_[bucket];
   }
 }
@@ -232,9 +232,9 @@ std::optional<long> ItemNameSearch::Find(const ItemNameArea& area, std::string_v
   if (fewest == 0) return std::nullopt;
   uint32_t group = GroupAt(name.data() + anchor);
   int steps = 0;
-  for (int at = first_[Bucket(group)]; at != -1; at = occurrences_[static_cast<size_t>(at)].next) {
+  for (uint16_t at = first_[Bucket(group)]; at != kNone; at = occurrences_[at].next) {
     if (++steps > kStepLimit) return HandOver(area, name);
-    if (occurrences_[static_cast<size_t>(at)].group != group) continue;
+    if (occurrences_[at].group != group) continue;
     long start = at - static_cast<long>(anchor);
     if (start < 0) continue;
     // The positions increase: once the name does not fit, it fits at no later one either.

@@ -89,8 +89,10 @@ class ItemNameSearch {
   static constexpr size_t kGroup = 4;
   static constexpr size_t kBucketBits = 13;
   static constexpr int kStepLimit = 256;
+  // Positions are below ItemNameArea::kCapacity, so 16 bits hold them, and this one is none.
+  static constexpr uint16_t kNone = UINT16_MAX;
   struct Occurrence {
-    int next;        // the next position whose group falls in the same bucket; -1: none
+    uint16_t next;   // the next position whose group falls in the same bucket; kNone: none
     uint32_t group;  // the group's bytes
   };
   static uint32_t GroupAt(const char* bytes);
@@ -100,9 +102,9 @@ class ItemNameSearch {
 
   std::string text_;                     // the area's bytes taken in so far
   std::vector<Occurrence> occurrences_;  // one for each group, by its position
-  std::array<int, size_t{1} << kBucketBits> first_{};
-  std::array<int, size_t{1} << kBucketBits> last_{};
-  std::array<int, size_t{1} << kBucketBits> count_{};
+  std::array<uint16_t, size_t{1} << kBucketBits> first_{};
+  std::array<uint16_t, size_t{1} << kBucketBits> last_{};
+  std::array<uint16_t, size_t{1} << kBucketBits> count_{};
   bool started_ = false;
   bool handedOver_ = false;
   NameSuffixAutomaton automaton_;
