@@ -102,6 +102,8 @@ TEST(KeywordTablesTest, OnlyExactWholeNamesMatch) {
   EXPECT_EQ(LongAttributeNames.Name(44), "");
   EXPECT_FALSE(LongAttributeNames.Find(""));
   EXPECT_FALSE(ItemFlagNames.Find(""));
+  // A MAP value of digits is read as a number before the direction names are asked.
+  EXPECT_FALSE(DirectionNames.index->digitFirst);
 }
 
 TEST(KeywordTablesTest, GroupedTablesSearchGroupThenBit) {
