@@ -39,9 +39,24 @@ TEST(MemoryBudgetTest, FailFromFailsEveryLaterCheckPoint) {
   EXPECT_TRUE(budget.Obtain(1));
 }
 
+// The address sanitizer ends the program on an allocation it cannot make instead of letting it
+// fail, so a block that cannot be had cannot be asked for under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocationsMayFail = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocationsMayFail = false;
+#else
+constexpr bool kAllocationsMayFail = true;
+#endif
+#else
+constexpr bool kAllocationsMayFail = true;
+#endif
+
 // A block that cannot be had is refused, however much room the small blocks before it were
 // shown to have, and the small blocks after it are still given.
 TEST(MemoryBudgetTest, RefusesABlockThatCannotBeHad) {
+  if (!kAllocationsMayFail) GTEST_SKIP() << "the address sanitizer ends a failed allocation";
   MemoryBudget budget;
   EXPECT_TRUE(budget.Obtain(112));
   EXPECT_FALSE(budget.Obtain(SIZE_MAX / 2));
