@@ -13,8 +13,8 @@ inline constexpr Message kNestedInclude{Severity::Error, "Nested include files n
 inline constexpr Message kUnexpectedEnd{Severity::Error, "Unxpected end of source file"};
 inline constexpr Message kExpectedEquals{Severity::Error, "Expected \"=\""};
 inline constexpr Message kExpectedSemicolon{Severity::Error, "Expected \";\""};
-inline constexpr Message kMissingSpecification{Severity::Error, "Missing specification"};
-inline constexpr Message kIllegalSpecification{Severity::Error, "Illegal specification"};
+inline constexpr Message kMissingAttributeValue{Severity::Error, "Missing specification"};
+inline constexpr Message kIllegalAttributeValue{Severity::Error, "Illegal specification"};
 inline constexpr Message kIllegalPlaceValue{Severity::Error, "Illegal place value"};
 inline constexpr Message kIllegalValue{Severity::Error, "Illegal value"};
 
@@ -80,7 +80,7 @@ inline constexpr Message kMissingValues{Severity::Error, "Missing value(s)"};
 inline constexpr Message kMissingRoutineValue{Severity::Error, "Missing routine value"};
 inline constexpr Message kUndefinedWord{Severity::Error, "Undefined word"};
 inline constexpr Message kIllegalRoutineValue{Severity::Error, "Illegal routine value"};
-inline constexpr Message kIllegalFlagSpecification{Severity::Error, "Illegal flag specification"};
+inline constexpr Message kIllegalMenuFlag{Severity::Error, "Illegal flag specification"};
 
 // The data file.
 inline constexpr Message kDataFileIsSource{Severity::Error,

@@ -137,7 +137,7 @@ std::optional<int16_t> WordValue(CompileState& state, const Attribute& attribute
     case ValueKind::Number:
     case ValueKind::BodyPartState: break;
   }
-  diagnostics.Report(messages::kIllegalSpecification, kAtReader, {.argument = value});
+  diagnostics.Report(messages::kIllegalAttributeValue, kAtReader, {.argument = value});
   return std::nullopt;
 }
 
@@ -191,9 +191,9 @@ void StoreAttribute(ItemRecord& record, int attribute, int16_t value) {
 
 // One attribute "name = value" whose name has been read and classified.
 StepEnd ReadAssignment(CompileState& state, ItemRecord& record, const Attribute& attribute) {
-  if (StepEnd end = ExpectEquals(state, &messages::kMissingSpecification, Recovery::Skip))
+  if (StepEnd end = ExpectEquals(state, &messages::kMissingAttributeValue, Recovery::Skip))
     return end;
-  if (StepEnd end = ReadValueToken(state, &messages::kMissingSpecification)) return end;
+  if (StepEnd end = ReadValueToken(state, &messages::kMissingAttributeValue)) return end;
   std::string_view value = state.currentToken;
   if (attribute.value == ValueKind::BodyPartState) {
     auto partState = keywords::BodyPartStateNames.Find(value);

@@ -93,17 +93,17 @@ class NodeStatement {
   // One assignment "target = value".
   StepEnd Assign(const NodeTarget& target) {
     if (StepEnd end =
-            ExpectEquals(state_, &messages::kMissingSpecification, Recovery::ExpectSemicolon)) {
+            ExpectEquals(state_, &messages::kMissingAttributeValue, Recovery::ExpectSemicolon)) {
       return end;
     }
-    if (StepEnd end = ReadValueToken(state_, &messages::kMissingSpecification)) return end;
+    if (StepEnd end = ReadValueToken(state_, &messages::kMissingAttributeValue)) return end;
     std::string_view text = state_.currentToken;
     bool starred = text[0] == '*';
     if (starred) text.remove_prefix(1);
     int16_t value = 0;
     if (text.empty()) {
       // A star with nothing after it names no value.
-      diagnostics_.Report(messages::kIllegalSpecification, kAtReader, {.argument = "*"});
+      diagnostics_.Report(messages::kIllegalAttributeValue, kAtReader, {.argument = "*"});
       return StatementEnd::Skip;
     } else if (auto number = NumberBeforeNames(text)) {
       value = *number;
@@ -120,7 +120,7 @@ class NodeStatement {
       }
       value = static_cast<int16_t>(*place);
     } else {
-      diagnostics_.Report(messages::kIllegalSpecification, kAtReader, {.argument = text});
+      diagnostics_.Report(messages::kIllegalAttributeValue, kAtReader, {.argument = text});
       return StatementEnd::Skip;
     }
     if (state_.observer != nullptr) MentionValue(target, value, text);
@@ -155,7 +155,7 @@ class NodeStatement {
         if (starred) {
           std::string starredText = "*";
           starredText += text;
-          diagnostics_.Report(messages::kIllegalSpecification, kAtReader,
+          diagnostics_.Report(messages::kIllegalAttributeValue, kAtReader,
                               {.argument = starredText});
           return Recover(state_, Recovery::ExpectSemicolon);
         }

@@ -72,7 +72,7 @@ StatementEnd Flags(CompileState& state) {
     }
     std::optional<int> bit = keywords::MenuFlagNames.Find(token);
     if (!bit) {
-      state.diagnostics.Report(messages::kIllegalFlagSpecification, kAtReader, {.argument = token});
+      state.diagnostics.Report(messages::kIllegalMenuFlag, kAtReader, {.argument = token});
       return StatementEnd::Skip;
     }
     flags = static_cast<uint16_t>(flags | BitMask(*bit));
