@@ -229,11 +229,7 @@ CommandResult RunCompile(Host& host, const std::string& argument, SourceObserver
   state->observer = observer;
   if (!InitializeCompileTables(*state)) throw ProgramExit{};
   if (DataFileReplacesInput(host, names)) {
-    // Not counted: the compile has not begun.
-    const Message& refused = messages::kDataFileIsSource;
-    console.WriteLine(std::string(SeverityMark(refused.severity)) + std::string(refused.text) +
-                      " - " + names.dataFile);
-    WriteFailureLine(host, names.dataFile, refused.text);
+    ReportRefusal(host, messages::kDataFileIsSource, names.dataFile);
     return CommandResult::Errors;
   }
   state->dataFile = host.files().CreateBinary(names.dataFile, error);

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kDefaultInput = "FENLO.TXT";
 constexpr const char* kConsoleName = "CON:";
 constexpr int kBreakStep = 10;  // each "~" or "$" before the break keeps the line shorter
-constexpr std::string_view kOutputIsInput = "Output file is the file to squeeze, not replaced";
+constexpr Message kOutputIsInput{Severity::Error,
+                                 "Output file is the file to squeeze, not replaced"};
 constexpr Message kNotAscending{Severity::Error, "Messages not in ascending numerical order",
                                 " at test line ", " ({} to {})"};
 
@@ -223,8 +224,7 @@ CommandResult RunSqueeze(Host& host, const std::string& argument) {
   bool toConsole = outputName == kConsoleName;
   if (!toConsole) outputName = WithDefaultExtension(outputName, ".NEW");
   if (!toConsole && NamesInput(host, inputName, outputName)) {
-    console.WriteLine("?" + std::string(kOutputIsInput) + " - " + outputName);
-    WriteFailureLine(host, outputName, kOutputIsInput);
+    ReportRefusal(host, kOutputIsInput, outputName);
     return CommandResult::Errors;
   }
 

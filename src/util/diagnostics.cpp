@@ -130,4 +130,13 @@ void WriteFailureLine(Host& host, std::string_view file, std::string_view text) 
   host.console().WriteErrorLine(out);
 }
 
+void ReportRefusal(Host& host, const Message& message, std::string_view file) {
+  std::string line(SeverityMark(message.severity));
+  line += message.text;
+  line += " - ";
+  line += file;
+  host.console().WriteLine(line);
+  WriteFailureLine(host, file, message.text);
+}
+
 }  // namespace zyk

@@ -133,4 +133,8 @@ bool MachineDiagnosticsRequested(Host& host);
 // console line is the caller's.
 void WriteFailureLine(Host& host, std::string_view file, std::string_view text);
 
+// A command that refuses to begin because its output would replace `file`, one of its inputs:
+// the console line (mark, text, " - ", file) and the failure line naming the file. Not counted.
+void ReportRefusal(Host& host, const Message& message, std::string_view file);
+
 }  // namespace zyk
