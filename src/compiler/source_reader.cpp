@@ -127,9 +127,8 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
 
 bool SourceReader::ReadRawLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
-  char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
-  size_t length = 2 + lineCounter_.Write(progress + 2, lines_.position().lineNumber);
-  console_.Write(std::string_view(progress, length));
+  lineCounter_.SetLeadCharacter(1, lines_.progressPrefix());
+  console_.Write(lineCounter_.Show(lines_.position().lineNumber));
   return true;
 }
 

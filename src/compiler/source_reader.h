@@ -146,7 +146,7 @@ class SourceReader {
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
   std::string token_;                   // a token that is not given where it lies: edited or joined
-  RightAlignedCounter lineCounter_{6};  // the progress display's line number
+  RightAlignedCounter lineCounter_{6, "\r "};  // the progress display: CR, mark, line number
   FileLine literalBegun_;               // the file and line of the last quoted literal begun
   bool literalUnclosed_ = false;
 };
