@@ -99,6 +99,12 @@ void SourceLines::Close() {
 }
 
 bool SourceLines::ReadLine(std::string_view& line) {
+  // Most lines are the main file's, with no include file begun or finished: one test for all.
+  if (!position_.includeActive && finishedInclude_ == nullptr && main_ != nullptr) {
+    if (!main_->ReadLineView(line)) return false;
+    position_.CountLine();
+    return true;
+  }
   line = {};
   finishedInclude_.reset();
   CloseFinishedInclude();

@@ -410,8 +410,10 @@ class PosixTextInput : public TextInput {
  private:
   // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
   // a byte after it, which is most lines; false, and nothing read, for any other.
+  // No library call here, so that the common line costs no register saves: the Ctrl-Z looked
+  // for when the block was read is at or after every line end found before it (a line ends
+  // at a Ctrl-Z, and the general way looks again), and a line at or over it goes that way.
   bool TakeLineInBlock(std::string_view& line) {
-    if (ctrlZAt_ < pos_) ctrlZAt_ = FindInBlock(26, pos_);
     const size_t end = FindLineEnd(pos_, ctrlZAt_);
     if (end == ctrlZAt_) return false;
     const char* start = buf_ + pos_;
