@@ -205,7 +205,8 @@ struct KeywordSetIndex {
     if (key.name.empty() || (key.number && !digitFirst)) return Entries{};
     for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Slot& at = slots[slot];
-      if (at.name.empty() || key.Names(at.name, at.head, at.tail)) return at.entries;
+      if (key.Names(at.name, at.head, at.tail)) return at.entries;
+      if (at.name.empty()) return Entries{};
     }
   }
 };
