@@ -14,6 +14,24 @@
 
 namespace zyk {
 
+namespace keyword_bytes {
+
+constexpr uint64_t Byte(std::string_view name, size_t at) { return static_cast<uint8_t>(name[at]); }
+// N bytes from `at` on as a little-endian number: one load on a little-endian host.
+template <size_t N>
+constexpr uint64_t Load(std::string_view name, size_t at) {
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::conditional_t<N == 8, uint64_t, uint32_t> word;
+    std::memcpy(&word, name.data() + at, N);
+    return word;
+  }
+  uint64_t word = 0;
+  for (size_t i = N; i-- > 0;) word = word << 8 | Byte(name, at + i);
+  return word;
+}
+
+}  // namespace keyword_bytes
+
 // A token as the keyword indexes look it up: all of them place a name alike, so its slot is
 // found once for every table the token is tried in. The name's bytes are read as two words
 // whose equality, with that of the lengths, is that of names of up to 16 bytes: a slot is
@@ -37,6 +55,8 @@ struct KeywordKey {
   // and last byte in `head`; 4 to 8 as its first four and last four bytes; more as its first
   // eight and last eight (which overlap for fewer than 16).
   static constexpr std::pair<uint64_t, uint64_t> Words(std::string_view name) {
+    using keyword_bytes::Byte;
+    using keyword_bytes::Load;
     size_t size = name.size();
     if (size == 0) return {0, 0};
     if (size < 4) {
@@ -44,23 +64,6 @@ struct KeywordKey {
     }
     if (size <= 8) return {Load<4>(name, 0), Load<4>(name, size - 4)};
     return {Load<8>(name, 0), Load<8>(name, size - 8)};
-  }
-
- private:
-  static constexpr uint64_t Byte(std::string_view name, size_t at) {
-    return static_cast<uint8_t>(name[at]);
-  }
-  // N bytes from `at` on as a little-endian number: one load on a little-endian host.
-  template <size_t N>
-  static constexpr uint64_t Load(std::string_view name, size_t at) {
-    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
-      std::conditional_t<N == 8, uint64_t, uint32_t> word;
-      std::memcpy(&word, name.data() + at, N);
-      return word;
-    }
-    uint64_t word = 0;
-    for (size_t i = N; i-- > 0;) word = word << 8 | Byte(name, at + i);
-    return word;
   }
 };
 
