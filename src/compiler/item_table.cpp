@@ -13,10 +13,6 @@ void ItemRecord::SetHighByte(int n, uint8_t value) {
   SetWord(n, static_cast<int16_t>((word & 0x00FFu) | (static_cast<unsigned>(value) << 8)));
 }
 
-void ItemRecord::OrBits(int n, uint16_t bits) {
-  SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
-}
-
 bool ItemRecord::IsPlayer() const {
   return (static_cast<uint16_t>(Word(item_word::kAttribute5)) & 1u) != 0;
 }

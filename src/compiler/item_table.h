@@ -23,7 +23,9 @@ struct ItemRecord {
   void SetWord(int n, int16_t value) { words[static_cast<size_t>(n)] = value; }
   void SetLowByte(int n, uint8_t value);
   void SetHighByte(int n, uint8_t value);
-  void OrBits(int n, uint16_t bits);
+  void OrBits(int n, uint16_t bits) {
+    SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
+  }
   // True when the "PLAYER" flag (bit 0 of word 16) is set.
   bool IsPlayer() const;
   // The record as it is written to the data file.

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/text_sink.h"
 #include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
@@ -47,11 +49,13 @@ inline char* WriteDecimal(char* out, int64_t value) {
   return out;
 }
 
-// The markup is gathered in a block of the writer's own and appended to the string a block at
-// a time: Flush (or the writer's end) before the string is read or changed by anyone else.
+// The markup is gathered in a block of the writer's own and handed on a block at a time,
+// appended to a string or written to a sink: Flush (or the writer's end) before the string is
+// read or changed by anyone else. With a sink, a big picture or page is never held whole.
 class MarkupWriter {
  public:
   explicit MarkupWriter(std::string& out);
+  explicit MarkupWriter(TextSink& sink);
   ~MarkupWriter() { Flush(); }
   MarkupWriter(const MarkupWriter&) = delete;
   MarkupWriter& operator=(const MarkupWriter&) = delete;
@@ -139,7 +143,7 @@ class MarkupWriter {
   }
 
   size_t Depth() const { return open_.size(); }
-  // Appends what is gathered to the string.
+  // Hands what is gathered to the string or the sink.
   void Flush();
 
  private:
@@ -248,7 +252,8 @@ class MarkupWriter {
     used_ += static_cast<size_t>(WriteDecimal(start, value) - start);
   }
 
-  std::string& out_;
+  std::optional<StringSink> ownSink_;  // the string's, when the markup goes to a string
+  TextSink& sink_;
   const Utf8Encoder& encoder_;
   std::vector<OpenElement> open_;
   bool inStartTag_ = false;  // the last start tag still takes attributes
