@@ -48,7 +48,7 @@ class ExitNames {
   ExitNames() {
     for (int d = 0; d <= kDirections; ++d) {
       names_[0][static_cast<size_t>(d)] = DirectionName(d);
-      names_[1][static_cast<size_t>(d)] = "P" + DirectionName(d);
+      names_[1][static_cast<size_t>(d)] = std::string("P").append(DirectionName(d));
     }
   }
   const std::string& Of(const MapExit& exit) const {
