@@ -3,34 +3,15 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
+#include "util/string_hash.h"
+
 namespace zyk {
-
-namespace keyword_bytes {
-
-constexpr uint64_t Byte(std::string_view name, size_t at) { return static_cast<uint8_t>(name[at]); }
-// N bytes from `at` on as a little-endian number: one load on a little-endian host.
-template <size_t N>
-constexpr uint64_t Load(std::string_view name, size_t at) {
-  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
-    std::conditional_t<N == 8, uint64_t, uint32_t> word;
-    std::memcpy(&word, name.data() + at, N);
-    return word;
-  }
-  uint64_t word = 0;
-  for (size_t i = N; i-- > 0;) word = word << 8 | Byte(name, at + i);
-  return word;
-}
-
-}  // namespace keyword_bytes
 
 // A token as the keyword indexes look it up: all of them place a name alike, so its slot is
 // found once for every table the token is tried in. The name's bytes are read as two words
@@ -39,31 +20,17 @@ constexpr uint64_t Load(std::string_view name, size_t at) {
 struct KeywordKey {
   constexpr explicit KeywordKey(std::string_view token);
   std::string_view name;
-  uint64_t head = 0;  // the name's first bytes, see Words
+  uint64_t head = 0;  // the name's TextWords: its first bytes
   uint64_t tail = 0;  // its last bytes
   bool number;        // it starts with a digit, which no name does (unless a table says so)
   uint32_t hash;      // KeywordIndex::Hash of the words
 
-  // Whether `name`, whose words are `head` and `tail`, is the key's name.
+  // Whether `other`, whose TextWords are `otherHead` and `otherTail`, is the key's name.
   constexpr bool Names(std::string_view other, uint64_t otherHead, uint64_t otherTail) const {
     if (other.size() != name.size() || otherHead != head || otherTail != tail) return false;
     // The words hold every byte of a name of up to 16; a longer one's middle is compared.
     return name.size() <= 16 ||
            other.substr(8, name.size() - 16) == name.substr(8, name.size() - 16);
-  }
-  // The words of a name, little-endian whatever the host: 1 to 3 bytes as its first, middle
-  // and last byte in `head`; 4 to 8 as its first four and last four bytes; more as its first
-  // eight and last eight (which overlap for fewer than 16).
-  static constexpr std::pair<uint64_t, uint64_t> Words(std::string_view name) {
-    using keyword_bytes::Byte;
-    using keyword_bytes::Load;
-    size_t size = name.size();
-    if (size == 0) return {0, 0};
-    if (size < 4) {
-      return {Byte(name, 0) | Byte(name, size / 2) << 8 | Byte(name, size - 1) << 16, 0};
-    }
-    if (size <= 8) return {Load<4>(name, 0), Load<4>(name, size - 4)};
-    return {Load<8>(name, 0), Load<8>(name, size - 8)};
   }
 };
 
@@ -73,7 +40,7 @@ struct KeywordIndex {
   static constexpr size_t kSlots = 256;
   struct Slot {
     std::string_view name;
-    uint64_t head;  // the name's KeywordKey::Words
+    uint64_t head;  // the name's TextWords
     uint64_t tail;
     int entry;  // the position + 1; 0: an empty slot
   };
@@ -105,17 +72,15 @@ struct KeywordIndex {
   }
   constexpr int Find(std::string_view name) const { return Find(KeywordKey(name)); }
 
-  // The words and the length tell the names of a table well enough apart: one product, whose
-  // high bits mix them all.
+  // The words and the length tell the names of a table well enough apart.
   static constexpr uint32_t Hash(uint64_t head, uint64_t tail, size_t size) {
-    uint64_t mixed = (head + size) ^ std::rotl(tail, 29);
-    return static_cast<uint32_t>(mixed * 0x9E3779B97F4A7C15u >> 40);
+    return static_cast<uint32_t>(MixTextWords(head, tail, size) >> 40);
   }
 };
 
 constexpr KeywordKey::KeywordKey(std::string_view token)
     : name(token), number(!token.empty() && token[0] >= '0' && token[0] <= '9'), hash(0) {
-  std::tie(head, tail) = Words(token);
+  std::tie(head, tail) = TextWords(token);
   hash = KeywordIndex::Hash(head, tail, token.size());
 }
 
@@ -178,7 +143,7 @@ struct KeywordSetIndex {
   using Entries = std::array<int16_t, kTables>;  // position + 1; 0: not in that table
   struct Slot {
     std::string_view name;
-    uint64_t head;  // the name's KeywordKey::Words
+    uint64_t head;  // the name's TextWords
     uint64_t tail;
     Entries entries;
   };
