@@ -517,7 +517,7 @@ class IndexWriter {
   }
 
   void AttributesOf(const NodeRecord& node) {
-    std::string text = JoinNames(NodeFlagNames(node));
+    std::string text = NodeFlagText(node);
     for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
       if (a == 10 || a == 11) continue;  // the messages have a column of their own
       int16_t value = node.Word(NodeAttributeWord(a));

@@ -48,7 +48,7 @@ class ExitNames {
   ExitNames() {
     for (int d = 0; d <= kDirections; ++d) {
       names_[0][static_cast<size_t>(d)] = DirectionName(d);
-      names_[1][static_cast<size_t>(d)] = "P" + DirectionName(d);
+      names_[1][static_cast<size_t>(d)] = std::string("P").append(DirectionName(d));
     }
   }
   const std::string& Of(const MapExit& exit) const {
@@ -184,7 +184,7 @@ class SvgWriter {
         .Attribute("id", "room-", room.number)
         .Attribute("data-col", cell.x)
         .Attribute("data-row", cell.y);
-    const std::string& flags = JoinedFlags(room);
+    const std::string& flags = room.flags;
     WriteRoomTooltip(room, flags);
     static constexpr std::string_view kBoxClasses[] = {"box", "box light", "box start",
                                                        "box light start"};
@@ -247,15 +247,6 @@ class SvgWriter {
     w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);
     w_.Close();
-  }
-
-  const std::string& JoinedFlags(const MapRoom& room) {
-    flags_.clear();
-    for (const std::string& flag : room.flags) {
-      if (!flags_.empty()) flags_ += ' ';
-      flags_ += flag;
-    }
-    return flags_;
   }
 
   bool IsStart(int number) const {
@@ -329,7 +320,6 @@ class SvgWriter {
   MarkupWriter w_;
   ExitNames exitNames_;
   std::string points_;  // PathData's
-  std::string flags_;   // JoinedFlags'
 };
 
 }  // namespace

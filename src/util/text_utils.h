@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 
@@ -24,9 +25,32 @@ std::optional<int16_t> ParseNumber(std::string_view text);
 // ParseNumber of a text that is not one to five decimal digits.
 std::optional<int16_t> ParseOtherNumber(std::string_view text);
 
-// Most numbers of a source are a few decimal digits: those are read in one short loop, where
-// the number is asked for.
+// The value of four decimal digits read as one little-endian word (the first digit in its
+// low byte), or -1 when a byte is no digit: the four are tested and combined at once.
+constexpr int FourDigitsValue(uint64_t word) {
+  // Less "0", a digit is 0..9, and 0x76 more stays below 0x80. A byte below "0" sets its own
+  // high bit by the borrow, so a borrow or carry that reaches the next byte comes from a byte
+  // that fails already.
+  uint64_t digits = word - 0x30303030u;
+  if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) return -1;
+  uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;  // 10a+b in byte 0, 10c+d in 2
+  return static_cast<int>((pairs * (1 + (100u << 16)) >> 16) & 0xFFFFu);  // 100 (10a+b) + 10c+d
+}
+
+// Most numbers of a source are a few decimal digits: those are read where the number is asked
+// for, four or five of them a word at a time, fewer in one short loop.
 inline std::optional<int16_t> ParseNumber(std::string_view text) {
+  if (text.size() - 4 <= 1) {  // 4 or 5 bytes
+    int value = FourDigitsValue(LoadLittleEndian<4>(text, 0));
+    if (value >= 0 && text.size() == 5) {
+      auto last = static_cast<unsigned>(text[4] - '0');
+      value = last <= 9 ? value * 10 + static_cast<int>(last) : -1;
+    }
+    if (value >= 0) {
+      if (value > 32767) return std::nullopt;
+      return static_cast<int16_t>(value);
+    }
+  }
   if (text.empty() || text.size() > 5) return ParseOtherNumber(text);
   int value = 0;
   for (size_t i = 0; i < text.size(); ++i) {
