@@ -71,22 +71,42 @@ void AppendRightAligned(std::string& text, long value, size_t width);
 constexpr size_t kRightAlignedRoom = 24;
 size_t WriteRightAligned(char* out, long value, size_t width);
 
-// WriteRightAligned for a number shown again and again as it grows by a little (a progress
-// display's line number): the digits are carried on from the last ones instead of written
-// anew.
+// A progress display's text: a short lead (a CR and marks) and then a number shown again and
+// again as it grows by a little, right-aligned as WriteRightAligned writes it. The digits are
+// carried on from the last ones instead of written anew, and the text is kept whole, so that
+// showing it is one write of the counter's own bytes.
 class RightAlignedCounter {
  public:
-  explicit RightAlignedCounter(size_t width) : width_(width) {}
-  size_t Write(char* out, long value);
+  static constexpr size_t kLeadRoom = 4;
+  // `lead` has at most kLeadRoom characters.
+  RightAlignedCounter(size_t width, std::string_view lead);
+  // Changes the lead's character at `at` (a mark that may change from one number to the next).
+  void SetLeadCharacter(size_t at, char c) { text_[at] = c; }
+  // The lead and `value`: a view of the counter's text, valid until the next call.
+  std::string_view Show(long value) {
+    // Most steps only raise the last digit: no carry to look for.
+    char& last = text_[leadLength_ + digitsLength_ - 1];
+    long step = value - value_;
+    if (value_ >= 0 && step >= 1 && last >= '0' && step <= '9' - last) {
+      last = static_cast<char>(last + step);
+      value_ = value;
+    } else {
+      Advance(value);
+    }
+    return {text_, leadLength_ + digitsLength_};
+  }
 
  private:
+  // Show's other cases: a carry, a larger step or a first value.
+  void Advance(long value);
   // Adds 1..9 to the digits shown; false when they would need one more character.
   bool CarryOn(int added);
 
   size_t width_;
+  size_t leadLength_;
   long value_ = -1;  // the value `text_` shows, or -1
-  size_t length_ = 0;
-  char text_[kRightAlignedRoom] = {};
+  size_t digitsLength_ = 1;
+  char text_[kLeadRoom + kRightAlignedRoom] = {};
 };
 
 // BitMask[i] = 2 to the power i, the flag bits set by OR-ing.

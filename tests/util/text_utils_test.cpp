@@ -108,17 +108,17 @@ namespace {
 
 // Carried on by steps of one to nine, or written anew after any other change.
 TEST(TextUtilsTest, RightAlignedCounterShowsWhatTheWriterWould) {
-  RightAlignedCounter counter(6);
+  RightAlignedCounter counter(6, "\r T");
   long value = 0;
   for (int step = 0; step < 300000; ++step) {
     value += step % 97 == 0 ? 1000 - step % 3 * 1500 : 1 + step % 9;
     if (step == 200000) value = 999990;
-    char shown[kRightAlignedRoom];
-    char written[kRightAlignedRoom];
-    size_t length = counter.Write(shown, value);
-    ASSERT_EQ(std::string(shown, length),
-              std::string(written, WriteRightAligned(written, value, 6)))
-        << value;
+    // The mark in the lead changes now and then, as an include file begins and ends.
+    char mark = step % 1000 < 500 ? ' ' : 'I';
+    counter.SetLeadCharacter(1, mark);
+    std::string expected = std::string("\r") + mark + "T";
+    AppendRightAligned(expected, value, 6);
+    ASSERT_EQ(counter.Show(value), expected) << value;
   }
 }
 
