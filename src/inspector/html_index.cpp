@@ -209,7 +209,7 @@ class IndexWriter {
     std::string name = kSections[place.section][0];
     bool numbered =
         place.section == kRooms || place.section == kThings || place.section == kMessages;
-    if (numbered) name += "-" + std::to_string(place.block + 1);
+    if (numbered) name.append("-").append(std::to_string(place.block + 1));
     return name + ".html";
   }
 
@@ -429,8 +429,11 @@ class IndexWriter {
       bool start = std::find(graph_.starts.begin(), graph_.starts.end(),
                              graph_.rooms[room].number) != graph_.starts.end();
       std::string& path = start ? starts : rooms;
-      path += "M" + std::to_string(cell.x * kUnit + 1) + " " + std::to_string(cell.y * kUnit + 2) +
-              "h8v6h-8z";
+      path.append("M")
+          .append(std::to_string(cell.x * kUnit + 1))
+          .append(" ")
+          .append(std::to_string(cell.y * kUnit + 2))
+          .append("h8v6h-8z");
     }
     w_.Open("div").Attribute("class", "map-frame").Open("a").Attribute("href", mapFile);
     w_.Open("svg")
