@@ -365,13 +365,21 @@ std::string_view SourceReader::ReadToken() {
   return ReadOtherToken();
 }
 
+bool SourceReader::ReadNextLinesToken(std::string_view& token) {
+  while (plain_ && at_ >= rawLine_.size()) {
+    if (!NextLine()) {
+      token = {};
+      return true;
+    }
+    if (ReadCommonToken(token)) return true;
+  }
+  return false;
+}
+
 std::string_view SourceReader::ReadOtherToken() {
   // Most often a plain line has ended: the next one's first token is read the common way.
-  while (plain_ && at_ >= rawLine_.size()) {
-    if (!NextLine()) return {};
-    std::string_view token;
-    if (ReadCommonToken(token)) return token;
-  }
+  std::string_view token;
+  if (ReadNextLinesToken(token)) return token;
   for (;;) {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
