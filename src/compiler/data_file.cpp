@@ -106,9 +106,7 @@ void WriteNames(CompileState& state) {
   const ItemNameArea& names = state.items.names;
   long blocks = std::max(1L, (names.length + kNameBlockBytes - 1) / kNameBlockBytes);
   std::string bytes(static_cast<size_t>(blocks * kNameBlockBytes), '\0');
-  for (long p = 0; p < names.length; ++p) {
-    bytes[static_cast<size_t>(p)] = static_cast<char>(names.At(p));
-  }
+  names.CopyBytes(0, names.length, bytes.data());
   state.dataFile->Write(End(state), bytes);
   state.sizes.namesSize = blocks * kNameBlockBytes + 2 * PadDataFile(*state.dataFile, kMenuBytes);
 }

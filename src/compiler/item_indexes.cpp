@@ -183,8 +183,7 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
   auto from = static_cast<long>(text_.size());
   if (from == area.length) return;
   text_.resize(static_cast<size_t>(area.length));
-  for (long p = from; p < area.length; ++p)
-    text_[static_cast<size_t>(p)] = static_cast<char>(area.At(p));
+  area.CopyBytes(from, area.length, text_.data() + from);
   if (handedOver_) return;
   // The group that ends with each new byte joins its bucket's list, after all earlier ones.
   // It is the one before with the new byte shifted in (bytes in the order of GroupAt).

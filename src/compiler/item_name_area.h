@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace zyk {
 
@@ -28,6 +29,11 @@ class ItemNameArea {
   void Set(long p, uint8_t byte) {
     (*pages_[static_cast<size_t>(p / kPageSize)])[static_cast<size_t>(p % kPageSize)] = byte;
   }
+  // Writes `bytes` from position p on, a page's part at a time; their pages must exist.
+  void SetBytes(long p, std::string_view bytes);
+  // Copies the bytes at positions from..to-1 to `out`, a page's part at a time (0 where no
+  // page exists).
+  void CopyBytes(long from, long to, char* out) const;
   void Reset();
 
   // Bytes in use.

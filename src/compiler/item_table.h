@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/item_indexes.h"
 #include "compiler/item_name_area.h"
@@ -23,7 +24,9 @@ struct ItemRecord {
   void SetWord(int n, int16_t value) { words[static_cast<size_t>(n)] = value; }
   void SetLowByte(int n, uint8_t value);
   void SetHighByte(int n, uint8_t value);
-  void OrBits(int n, uint16_t bits);
+  void OrBits(int n, uint16_t bits) {
+    SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
+  }
   // True when the "PLAYER" flag (bit 0 of word 16) is set.
   bool IsPlayer() const;
   // The record as it is written to the data file.
@@ -70,7 +73,13 @@ class ItemTable {
   ItemIndexes indexes;
 
  private:
-  std::array<std::unique_ptr<ItemRecord>, kHighest - kLowest + 1> records_;
+  // The records lie in chunks of kChunkRecords, taken in turn: one allocation for many items
+  // (their memory is obtained from the budget record by record, as before).
+  static constexpr size_t kChunkRecords = 64;
+  using Chunk = std::array<ItemRecord, kChunkRecords>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  size_t usedInChunk_ = kChunkRecords;  // records taken from the last chunk
+  std::array<ItemRecord*, kHighest - kLowest + 1> records_{};
 };
 
 }  // namespace zyk

@@ -264,15 +264,15 @@ void StoreItemName(CompileState& state, ItemRecord& record, const std::string& n
     state.diagnostics.Report(messages::kItemNameAreaExhausted, kNowhere);
     return;
   }
-  for (long i = 0; i < length; ++i) {
-    long p = area.length + i;
-    long page = p / ItemNameArea::kPageSize;
-    if (!area.HasPage(page)) {
-      ObtainBlockOrEnd(state.host, state.diagnostics, ItemNameArea::kPageSize);
-      area.AddPage(page);
-    }
-    area.Set(p, static_cast<uint8_t>(name[static_cast<size_t>(i)]));
+  // Each page the name reaches is obtained before its first byte is written, as ever.
+  long firstPage = area.length / ItemNameArea::kPageSize;
+  long lastPage = (area.length + length - 1) / ItemNameArea::kPageSize;
+  for (long page = firstPage; length > 0 && page <= lastPage; ++page) {
+    if (area.HasPage(page)) continue;
+    ObtainBlockOrEnd(state.host, state.diagnostics, ItemNameArea::kPageSize);
+    area.AddPage(page);
   }
+  area.SetBytes(area.length, name);
   area.length += length;
 }
 

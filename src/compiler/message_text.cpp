@@ -70,7 +70,7 @@ class MessageTextCompiler {
   long messageLength_ = 0;
   std::array<uint16_t, kIndexEntries> index_{};
   std::vector<std::string> includes_;
-  RightAlignedCounter lineCounter_{6};  // the progress display's line number
+  RightAlignedCounter lineCounter_{6, "\r T"};  // the progress display: CR, mark, "T", number
   // The text records not yet written, built where they lie: one write for a batch of them
   // in place of one for every line. The last one's text field has the room the scrambling's
   // 8-byte steps take.
@@ -113,9 +113,8 @@ std::string MessageTextCompiler::ProgressText() const {
 }
 
 void MessageTextCompiler::ShowProgress() {
-  char progress[3 + kRightAlignedRoom] = {'\r', lines_.progressPrefix(), 'T'};
-  size_t length = 3 + lineCounter_.Write(progress + 3, position_.lineNumber);
-  console_.Write(std::string_view(progress, length));
+  lineCounter_.SetLeadCharacter(1, lines_.progressPrefix());
+  console_.Write(lineCounter_.Show(position_.lineNumber));
 }
 
 void MessageTextCompiler::HandleLine(std::string_view line) {

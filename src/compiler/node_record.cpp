@@ -3,10 +3,6 @@
 
 namespace zyk {
 
-void NodeRecord::OrBits(int n, uint16_t bits) {
-  SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
-}
-
 std::string NodeRecord::Bytes() const {
   std::string bytes;
   AppendBytesTo(bytes);

@@ -20,7 +20,9 @@ struct NodeRecord {
 
   int16_t Word(int n) const { return words[static_cast<size_t>(n)]; }
   void SetWord(int n, int16_t value) { words[static_cast<size_t>(n)] = value; }
-  void OrBits(int n, uint16_t bits);
+  void OrBits(int n, uint16_t bits) {
+    SetWord(n, static_cast<int16_t>(static_cast<uint16_t>(Word(n)) | bits));
+  }
   std::string Bytes() const;
   void AppendBytesTo(std::string& bytes) const;
   std::array<char, kBytes> ByteArray() const;

@@ -17,6 +17,9 @@ constexpr char kCommentMark = '@';
 constexpr size_t kMaxLine = 255;
 constexpr size_t kMaxJoinedLiteral = 128;
 
+// The line read before the first line and after the last: empty, with a 0 after it.
+constexpr std::string_view kNoLine = "";
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // What the tokenizer needs to know of a byte.
@@ -45,17 +48,6 @@ constexpr uint8_t kPlainBlank = kOtherBlank | 1;  // with ' ', but not the other
 
 uint8_t KindOf(char c) { return kByteKind[static_cast<uint8_t>(c)]; }
 bool IsPlainBlank(char c) { return (KindOf(c) & kBlank) != 0; }
-
-// The first byte from `at` on of a line as read, `size` bytes long, whose kind has one of
-// `stops`, or the line's end. The scan stops on the byte after the line, which the input
-// lets it read (TextInput::ReadLineView), instead of counting.
-size_t ScanLineAsRead(const char* line, size_t at, size_t size, uint8_t stops) {
-  for (;; ++at) {
-    while ((KindOf(line[at]) & (stops | kAfterLine)) == 0) ++at;
-    if (at >= size || (KindOf(line[at]) & stops) != 0) return at;
-    // A byte inside the line that may also follow it (a 0) goes on.
-  }
-}
 
 bool HasQuote(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (KindOf(c) & kQuote) != 0; });
@@ -107,6 +99,12 @@ void SourceLines::Close() {
 }
 
 bool SourceLines::ReadLine(std::string_view& line) {
+  // Most lines are the main file's, with no include file begun or finished: one test for all.
+  if (!position_.includeActive && finishedInclude_ == nullptr && main_ != nullptr) {
+    if (!main_->ReadLineView(line)) return false;
+    position_.CountLine();
+    return true;
+  }
   line = {};
   finishedInclude_.reset();
   CloseFinishedInclude();
@@ -127,14 +125,20 @@ std::string IncludeFileName(std::string_view text, std::string_view extension) {
 
 bool SourceReader::ReadRawLine(std::string_view& line) {
   if (!lines_.ReadLine(line)) return false;
-  char progress[2 + kRightAlignedRoom] = {'\r', lines_.progressPrefix()};
-  size_t length = 2 + lineCounter_.Write(progress + 2, lines_.position().lineNumber);
-  console_.Write(std::string_view(progress, length));
+  lineCounter_.SetLeadCharacter(1, lines_.progressPrefix());
+  console_.Write(lineCounter_.Show(lines_.position().lineNumber));
   return true;
 }
 
 bool SourceReader::NextLine() {
-  if (!ReadRawLine(rawLine_)) return false;
+  if (!ReadRawLine(rawLine_)) {
+    // No line: an empty plain one, as ReadToken reads the byte at the read position.
+    rawLine_ = kNoLine;
+    at_ = 0;
+    plain_ = true;
+    return false;
+  }
+  if (rawLine_.data() == nullptr) rawLine_ = kNoLine;  // an empty view of no bytes at all
   at_ = 0;
   // Every line starts plain; the tokens that meet a quote edit the rest of it.
   plain_ = true;
@@ -263,14 +267,18 @@ bool SourceReader::SkipPlainBlanks() {
 }
 
 // Inline in ReadToken: a call would cost the common token its register saves.
-[[gnu::always_inline]] inline std::string_view SourceReader::TakePlainWord() {
+[[gnu::always_inline]] inline std::string_view SourceReader::TakePlainWord(size_t first,
+                                                                           uint8_t kind) {
   const char* line = rawLine_.data();
-  const size_t size = rawLine_.size();
-  const size_t first = at_;
   // Most words have no lower case and no quote: their end is all there is to find.
   constexpr uint8_t kUnusual = kLowerCase | kQuote;
-  size_t end = ScanLineAsRead(line, first, size, kPlainBlank | kUnusual);
-  if (end < size && (KindOf(line[end]) & kUnusual) != 0) return TakeUnusualPlainWord(first, end);
+  size_t end = first;
+  while ((kind & (kPlainBlank | kUnusual | kAfterLine)) == 0) kind = KindOf(line[++end]);
+  // A byte that may follow the line ends the word where the line ends; inside the line (a 0)
+  // it is part of the word, as lower case and quotes are, which take the longer way.
+  if ((kind & (kUnusual | kAfterLine)) != 0 && end != rawLine_.size()) {
+    return TakeUnusualPlainWord(first, end);
+  }
   columns_ = {first, end};
   // The one blank that most often follows a word is passed over here, where its byte is at
   // hand (the rest of a line is edited without its leading blanks, so nothing else sees it).
@@ -283,10 +291,11 @@ std::string_view SourceReader::TakeUnusualPlainWord(size_t first, size_t end) {
   const size_t size = rawLine_.size();
   while (end < size && (KindOf(line[end]) & (kPlainBlank | kQuote)) == 0) ++end;
   if (end < size && (KindOf(line[end]) & kQuote) != 0) {
-    // Quotes protect what they enclose from the line edit: the rest of the line is edited.
+    // Quotes protect what they enclose from the line edit: the rest of the line is edited,
+    // and its first token read from the edit.
     at_ = first;
     EditRestOfLine();
-    return {};
+    return ReadOtherToken();
   }
   columns_ = {first, end};
   at_ = end;
@@ -330,16 +339,22 @@ std::string SourceReader::NextToken() { return std::string(ReadToken()); }
 
 std::string_view SourceReader::ReadToken() {
   // Most tokens are a word or a mark of a plain line after a blank: read here, in few steps.
-  if (plain_ && SkipPlainBlanks()) {
-    char first = rawLine_[at_];
-    if ((KindOf(first) & kPlainBlank) == 0) {
-      std::string_view word = TakePlainWord();
-      if (!word.empty()) return word;
-    } else if (first == ';' || first == '=') {
-      columns_ = {at_, at_ + 1};
-      at_ += rawLine_[at_ + 1] == ' ' ? 2 : 1;  // and the blank after it, as after a word
-      return first == ';' ? ";" : "=";
-    }
+  // The read position of a plain line is at most its end, and the byte after the line stops
+  // every scan (TextInput::ReadLineView): no test against the line's length on this path.
+  if (!plain_) return ReadOtherToken();
+  const char* line = rawLine_.data();
+  size_t first = at_;
+  uint8_t kind = KindOf(line[first]);
+  while ((kind & kBlank) != 0) kind = KindOf(line[++first]);
+  if ((kind & (kPlainBlank | kAfterLine)) == 0) {
+    return TakePlainWord(first, kind);
+  }
+  at_ = first;
+  const char mark = line[first];
+  if (mark == ';' || mark == '=') {
+    columns_ = {first, first + 1};
+    at_ = first + (line[first + 1] == ' ' ? 2 : 1);  // and the blank after it, as after a word
+    return mark == ';' ? ";" : "=";
   }
   return ReadOtherToken();
 }
@@ -349,10 +364,8 @@ std::string_view SourceReader::ReadOtherToken() {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];
     if (plain_ && (KindOf(first) & kPlainBlank) == 0) {
-      // A word of a plain line; none when it met a quote, and the line is edited now.
-      std::string_view word = TakePlainWord();
-      if (!word.empty()) return word;
-      continue;
+      // A word of a plain line, or the next token of the line's edit when the word met a quote.
+      return TakePlainWord(at_, KindOf(first));
     }
     if (first == kCommentMark) {
       if (!SkipComment()) break;

@@ -118,10 +118,10 @@ class SourceReader {
   std::string_view ReadOtherToken();
   // Reads the ";" or "=" at `at_`.
   std::string_view TakeMark(char mark);
-  // Reads the word at `at_` of a plain line; none when the word has a quote, which makes the
-  // rest of the line an edited one.
-  std::string_view TakePlainWord();
-  // The same for a word that has lower case or a quote at `end`.
+  // Reads the word at `first` of a plain line, whose first byte's kind is `kind`. A word with
+  // a quote makes the rest of the line an edited one, whose first token is read instead.
+  std::string_view TakePlainWord(size_t first, uint8_t kind);
+  // The same for a word that has lower case, a quote or a 0 at `end`.
   std::string_view TakeUnusualPlainWord(size_t first, size_t end);
   // Takes the word at the read position of an edited line and its blank delimiter into
   // `word`; false when editing leaves nothing of it.
@@ -138,16 +138,16 @@ class SourceReader {
   // case, which the tokenizer does for the bytes of each token. From the token with the first
   // quote on, the rest of the line is edited (`editedLine_`), and each of its words again
   // where quotes may have protected it.
-  std::string_view rawLine_;
+  std::string_view rawLine_{""};
   std::string editedLine_;
   bool plain_ = true;
   size_t at_ = 0;
   // For an edited line: the column of each of its bytes in the line as read.
   std::vector<uint32_t> editedColumns_;
   TokenColumns columns_;
-  std::string token_;                   // a token that is not given where it lies: edited or joined
-  RightAlignedCounter lineCounter_{6};  // the progress display's line number
-  FileLine literalBegun_;               // the file and line of the last quoted literal begun
+  std::string token_;  // a token that is not given where it lies: edited or joined
+  RightAlignedCounter lineCounter_{6, "\r "};  // the progress display: CR, mark, line number
+  FileLine literalBegun_;                      // the file and line of the last quoted literal begun
   bool literalUnclosed_ = false;
 };
 

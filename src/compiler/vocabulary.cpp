@@ -1,17 +1,24 @@
 #include "compiler/vocabulary.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 
 #include "compiler/compile_messages.h"
 #include "util/file_helpers.h"
+#include "util/string_hash.h"
 
 namespace zyk {
 namespace {
 
+// The two marks are the two highest bytes: one comparison a byte finds either.
+static_assert(Vocabulary::kSeparator == 0xFE && Vocabulary::kEntryStart == 0xFF);
+
 bool HasMarkBytes(std::string_view word) {
   for (char c : word) {
-    uint8_t byte = static_cast<uint8_t>(c);
-    if (byte == Vocabulary::kEntryStart || byte == Vocabulary::kSeparator) return true;
+    if (static_cast<uint8_t>(c) >= Vocabulary::kSeparator) return true;
   }
   return false;
 }
@@ -62,7 +69,7 @@ int16_t Vocabulary::LookupWord(std::string_view word, uint16_t* bits) const {
   if (HasMarkBytes(word)) {
     found = SearchRecords(word, entry);
   } else {
-    const IndexSlot* slot = FindIndexed(word);
+    const IndexSlot* slot = FindIndexed(word, HashOf(word));
     found = slot != nullptr;
     if (found) entry = slot->entry;
   }
@@ -73,7 +80,8 @@ int16_t Vocabulary::LookupWord(std::string_view word, uint16_t* bits) const {
 
 void Vocabulary::AppendEntry(std::string_view word, int16_t value, uint16_t bits) {
   size_t at = 1 + pool_[0];
-  for (char c : word) pool_[at++] = static_cast<uint8_t>(c);
+  std::memcpy(pool_.data() + at, word.data(), word.size());
+  at += word.size();
   uint16_t v = static_cast<uint16_t>(value);
   pool_[at++] = kSeparator;
   pool_[at++] = static_cast<uint8_t>(v & 0xFF);
@@ -90,9 +98,13 @@ int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bi
     diagnostics_.Report(messages::kIllegalCharacterInWord, kAtReader, {.argument = word});
     return 0;
   }
-  uint16_t existingBits = 0;
-  int16_t existing = LookupWord(word, &existingBits);
-  if (existing != kNotFound) return existing <= 4096 ? existing : 0;
+  // The word holds no mark byte: the index answers for it, with its hash worked out once.
+  const uint32_t hash = HashOf(word);
+  // (An entry of value -1 reads as none, as LookupWord gives it.)
+  const IndexSlot* existing = FindIndexed(word, hash);
+  if (existing != nullptr && existing->entry.value != kNotFound) {
+    return existing->entry.value <= 4096 ? existing->entry.value : 0;
+  }
   if (word.empty()) return 0;
   if (word.size() > kLongestWord) {
     diagnostics_.Report(messages::kWordTooLong, kAtReader);
@@ -104,16 +116,20 @@ int16_t Vocabulary::DefineWord(std::string_view word, int16_t value, uint16_t bi
     older_.push_back(pool_);
     StartRecord(pool_);
   }
-  IndexSlot slot{HashOf(word), static_cast<uint32_t>(older_.size()),
-                 static_cast<uint8_t>(1 + pool_[0]), static_cast<uint8_t>(word.size()),
-                 Entry{value, bits}};
+  IndexSlot slot{hash, static_cast<uint32_t>(older_.size()), static_cast<uint8_t>(1 + pool_[0]),
+                 static_cast<uint8_t>(word.size()), Entry{value, bits}};
   AppendEntry(word, value, bits);
   AddToIndex(slot);
   return 0;
 }
 
 uint32_t Vocabulary::HashOf(std::string_view word) {
-  uint32_t hash = 2166136261u;  // FNV-1a: words are short, and a few bytes mix well enough
+  // Most words are short: their first and last bytes and length, in one product.
+  if (word.size() <= 16) {
+    auto [head, tail] = TextWords(word);
+    return static_cast<uint32_t>(MixTextWords(head, tail, word.size()) >> 32);
+  }
+  uint32_t hash = 2166136261u;  // FNV-1a over every byte of a longer word
   for (char c : word) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
   return hash;
 }
@@ -123,10 +139,9 @@ std::string_view Vocabulary::TextOf(const IndexSlot& slot) const {
   return {reinterpret_cast<const char*>(record.data()) + slot.at, slot.size};
 }
 
-const Vocabulary::IndexSlot* Vocabulary::FindIndexed(std::string_view word) const {
-  if (index_.empty() || word.empty()) return nullptr;
-  const uint32_t hash = HashOf(word);
-  const size_t mask = index_.size() - 1;
+const Vocabulary::IndexSlot* Vocabulary::FindIndexed(std::string_view word, uint32_t hash) const {
+  if (indexSlots_ == 0 || word.empty()) return nullptr;
+  const size_t mask = indexSlots_ - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const IndexSlot& slot = index_[i];
     if (slot.size == 0) return nullptr;
@@ -135,15 +150,20 @@ const Vocabulary::IndexSlot* Vocabulary::FindIndexed(std::string_view word) cons
 }
 
 void Vocabulary::AddToIndex(const IndexSlot& slot) {
-  if (2 * (indexed_ + 1) > index_.size()) {
-    std::vector<IndexSlot> old(std::max<size_t>(1024, 2 * index_.size()));
+  if (2 * (indexed_ + 1) > indexSlots_) {
+    // A zeroed block is a table of empty slots: calloc gives a large one as untouched zero
+    // pages, where a vector would write every slot first.
+    size_t slots = std::max<size_t>(1024, 2 * indexSlots_);
+    IndexTable old(static_cast<IndexSlot*>(std::calloc(slots, sizeof(IndexSlot))));
+    if (!old) throw std::bad_alloc();
+    size_t oldSlots = std::exchange(indexSlots_, slots);
     old.swap(index_);
     indexed_ = 0;
-    for (const IndexSlot& kept : old) {
-      if (kept.size != 0) AddToIndex(kept);
+    for (size_t i = 0; i < oldSlots; ++i) {
+      if (old[i].size != 0) AddToIndex(old[i]);
     }
   }
-  const size_t mask = index_.size() - 1;
+  const size_t mask = indexSlots_ - 1;
   size_t i = slot.hash & mask;
   while (index_[i].size != 0) i = (i + 1) & mask;
   index_[i] = slot;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,9 +91,15 @@ class Vocabulary {
   };
   static uint32_t HashOf(std::string_view word);
   std::string_view TextOf(const IndexSlot& slot) const;
-  const IndexSlot* FindIndexed(std::string_view word) const;
+  const IndexSlot* FindIndexed(std::string_view word, uint32_t hash) const;
   void AddToIndex(const IndexSlot& slot);
-  std::vector<IndexSlot> index_;
+  // The slots, a block of zero bytes when made (an all-zero slot is empty).
+  struct FreeBlock {
+    void operator()(IndexSlot* slots) const { std::free(slots); }
+  };
+  using IndexTable = std::unique_ptr<IndexSlot[], FreeBlock>;
+  IndexTable index_;
+  size_t indexSlots_ = 0;  // a power of two, or 0
   size_t indexed_ = 0;
 };
 

@@ -181,22 +181,23 @@ class PosixConsole : public Console {
       WriteOut(text.data(), text.size());
       return;
     }
-    buffer_.append(text);
-    if (buffer_.size() >= kFlushThreshold) Flush();
+    if (text.size() > kFlushThreshold - held_) Flush();
+    CopyIntoBuffer(text);
+    if (held_ == kFlushThreshold) Flush();
   }
 
   void Flush() override {
-    if (buffer_.empty()) return;
+    if (held_ == 0) return;
     // Known before the bytes go out, so that a break arriving meanwhile sees it.
-    g_atLineStart = (buffer_.back() == '\n');
-    WriteOut(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    g_atLineStart = (buffer_[held_ - 1] == '\n');
+    WriteOut(buffer_.get(), held_);
+    held_ = 0;
   }
 
   int WriteFailure() const override { return writeFailure_; }
 
   bool AtLineStart() const override {
-    return buffer_.empty() ? g_atLineStart != 0 : buffer_.back() == '\n';
+    return held_ == 0 ? g_atLineStart != 0 : buffer_[held_ - 1] == '\n';
   }
 
   void WriteErrorLine(std::string_view text) override {
@@ -260,10 +261,11 @@ class PosixConsole : public Console {
   // The prompt, the text written since the last line end, is the editor's to show, so that
   // it can redraw the line.
   bool ReadEditedLine(std::string& line, LineHistory history) {
-    size_t lineStart = buffer_.rfind('\n');
-    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-    std::string prompt = buffer_.substr(lineStart);
-    buffer_.resize(lineStart);
+    std::string_view held(buffer_.get(), held_);
+    size_t lineStart = held.rfind('\n');
+    lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    std::string prompt(held.substr(lineStart));
+    held_ = lineStart;
     Flush();
     g_atLineStart = 0;
     if (!editor_->ReadLine(prompt, history, line)) {
@@ -318,6 +320,21 @@ class PosixConsole : public Console {
     return true;
   }
 
+  // Appends `text`, which fits, to the buffer. A text of 8 to 16 bytes (a progress display's
+  // line number) is copied as two 8-byte pieces that may overlap, in place of a library call
+  // for a few bytes.
+  void CopyIntoBuffer(std::string_view text) {
+    char* to = buffer_.get() + held_;
+    const size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+      std::memcpy(to, text.data(), 8);
+      std::memcpy(to + size - 8, text.data() + size - 8, 8);
+    } else {
+      std::memcpy(to, text.data(), size);
+    }
+    held_ += size;
+  }
+
   // Writes to standard output, keeping the first failure; nothing more is written after it.
   void WriteOut(const char* data, size_t size) {
     if (writeFailure_ != 0) return;
@@ -328,7 +345,9 @@ class PosixConsole : public Console {
   bool echoed_;  // what is typed is echoed where the output goes: both are the terminal
   std::unique_ptr<LineEditor> editor_;
   int writeFailure_ = 0;
-  std::string buffer_;
+  // The output not written yet: held_ bytes of room for kFlushThreshold.
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kFlushThreshold);
+  size_t held_ = 0;
   char in_[4096];
   size_t pos_ = 0;
   size_t len_ = 0;
@@ -400,8 +419,10 @@ class PosixTextInput : public TextInput {
  private:
   // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
   // a byte after it, which is most lines; false, and nothing read, for any other.
+  // No library call here, so that the common line costs no register saves: the Ctrl-Z looked
+  // for when the block was read is at or after every line end found before it (a line ends
+  // at a Ctrl-Z, and the general way looks again), and a line at or over it goes that way.
   bool TakeLineInBlock(std::string_view& line) {
-    if (ctrlZAt_ < pos_) ctrlZAt_ = FindInBlock(26, pos_);
     const size_t end = FindLineEnd(pos_, ctrlZAt_);
     if (end == ctrlZAt_) return false;
     const char* start = buf_ + pos_;

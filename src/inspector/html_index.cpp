@@ -93,7 +93,7 @@ class IndexWriter {
  public:
   IndexWriter(const IndexNames& names, const GameData& game, const MapGraph& graph,
               const MapLayout& layout, bool split)
-      : names_(names), game_(game), graph_(graph), layout_(layout), split_(split), w_(out_) {
+      : names_(names), game_(game), graph_(graph), layout_(layout), split_(split), w_(page_) {
     nodeBlock_.assign(kHighestNode + 1, 0);
     for (size_t k = 0; k < game_.nodes.size(); ++k) {
       int number = game_.nodes[k].number;
@@ -117,24 +117,30 @@ class IndexWriter {
   // Hands each file to `write` as it is done; false when `write` said so.
   bool Write(const IndexFileWriter& write) {
     if (!split_) {
-      Begin(Place{kSummary, 0}, "");
-      WriteSummary();
-      WriteMap();
-      for (size_t b = 0; b < roomBlocks_; ++b) WriteRooms(b);
-      for (size_t b = 0; b < roomBlocks_; ++b) WriteThings(b);
-      WriteVocabulary();
-      WriteMenu();
-      for (size_t b = 0; b < messageBlocks_; ++b) WriteMessages(b);
-      WriteProblems();
-      WriteProof();
-      return write("", End());
+      return MainPage(write, [&] {
+        WriteSummary();
+        WriteMap();
+        for (size_t b = 0; b < roomBlocks_; ++b) WriteRooms(b);
+        for (size_t b = 0; b < roomBlocks_; ++b) WriteThings(b);
+        WriteVocabulary();
+        WriteMenu();
+        for (size_t b = 0; b < messageBlocks_; ++b) WriteMessages(b);
+        WriteProblems();
+        WriteProof();
+      });
     }
-    Begin(Place{kSummary, 0}, "");
-    WriteSummary();
-    WriteMapOverview();
-    WriteContents();
-    if (!write("", End())) return false;
-    if (!write(names_.folder + "/" + std::string(kMapFile), FullSizeMap())) return false;
+    if (!MainPage(write, [&] {
+          WriteSummary();
+          WriteMapOverview();
+          WriteContents();
+        })) {
+      return false;
+    }
+    // The full-size map.svg, the biggest file of the index.
+    if (!write(names_.folder + "/" + std::string(kMapFile),
+               [&](TextSink& out) { WriteSvgMap(graph_, layout_, SvgOptions{}, out); })) {
+      return false;
+    }
     for (size_t b = 0; b < roomBlocks_; ++b) {
       if (!Page(write, Place{kRooms, b}, [&] { WriteRooms(b); })) return false;
       if (!Page(write, Place{kThings, b}, [&] { WriteThings(b); })) return false;
@@ -152,11 +158,48 @@ class IndexWriter {
   static constexpr size_t kMessageNumbers = 32768;
   static constexpr size_t kNowhere = SIZE_MAX;
 
+  // Where the markup of the page being written goes: the sink `write` gives for it. Between
+  // pages (and after a page whose writing failed) there is none, and nothing goes anywhere.
+  class PageSink : public TextSink {
+   public:
+    void Write(std::string_view text) override {
+      if (to_ != nullptr) to_->Write(text);
+    }
+    // Aims the sink at `to` for as long as the object lives.
+    class Aim {
+     public:
+      Aim(PageSink& sink, TextSink& to) : sink_(sink) { sink_.to_ = &to; }
+      ~Aim() { sink_.to_ = nullptr; }
+      Aim(const Aim&) = delete;
+      Aim& operator=(const Aim&) = delete;
+
+     private:
+      PageSink& sink_;
+    };
+
+   private:
+    TextSink* to_ = nullptr;
+  };
+
+  // The file `name`: the page `place`, titled with `titleSuffix`, holding what `body` writes.
+  template <typename Body>
+  bool WritePage(const IndexFileWriter& write, const std::string& name, Place place,
+                 const std::string& titleSuffix, Body body) {
+    return write(name, [&](TextSink& out) {
+      PageSink::Aim aim(page_, out);
+      Begin(place, titleSuffix);
+      body();
+      End();
+    });
+  }
+  template <typename Body>
+  bool MainPage(const IndexFileWriter& write, Body body) {
+    return WritePage(write, "", Place{kSummary, 0}, "", body);
+  }
   template <typename Body>
   bool Page(const IndexFileWriter& write, Place place, Body body) {
-    Begin(place, " - " + PageTitle(place));
-    body();
-    return write(names_.folder + "/" + FileOf(place), End());
+    return WritePage(write, names_.folder + "/" + FileOf(place), place, " - " + PageTitle(place),
+                     body);
   }
 
   // ---- Pages and links
@@ -166,7 +209,7 @@ class IndexWriter {
     std::string name = kSections[place.section][0];
     bool numbered =
         place.section == kRooms || place.section == kThings || place.section == kMessages;
-    if (numbered) name += "-" + std::to_string(place.block + 1);
+    if (numbered) name.append("-").append(std::to_string(place.block + 1));
     return name + ".html";
   }
 
@@ -266,7 +309,6 @@ class IndexWriter {
   void Begin(Place place, const std::string& titleSuffix) {
     current_ = place;
     paths_.clear();
-    out_.clear();
     w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
     w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
     w_.OpenEmpty("meta")
@@ -293,19 +335,9 @@ class IndexWriter {
     w_.Close().Close().Raw("\n").Open("main").Raw("\n");
   }
 
-  // The full-size map.svg of a split index, in the pages' buffer: the biggest file of the
-  // index, whose room the pages after it reuse. Valid until the next page begins.
-  const std::string& FullSizeMap() {
-    out_.clear();
-    AppendSvgMap(out_, graph_, layout_, SvgOptions{});
-    return out_;
-  }
-
-  // The page, valid until the next one begins.
-  const std::string& End() {
+  void End() {
     w_.Close().Raw("\n").Close().Raw("\n").Close().Raw("\n");
     w_.Flush();
-    return out_;
   }
 
   // A section's heading: the first block of a section in the one-file page, every page of
@@ -371,7 +403,8 @@ class IndexWriter {
     w_.Raw(" ").Open("label").Attribute("class", "toggle").Attribute("for", "full-size");
     w_.Text("Show the map at full size").Close().Raw("\n");
     w_.Open("div").Attribute("class", "map-frame").Raw("\n");
-    w_.Raw(SvgMap(graph_, layout_, SvgOptions{false, true}));
+    w_.Flush();  // the picture goes straight to the page, after what is gathered
+    WriteSvgMap(graph_, layout_, SvgOptions{false, true}, page_);
     w_.Close().Raw("\n");
     EndSection();
   }
@@ -396,8 +429,11 @@ class IndexWriter {
       bool start = std::find(graph_.starts.begin(), graph_.starts.end(),
                              graph_.rooms[room].number) != graph_.starts.end();
       std::string& path = start ? starts : rooms;
-      path += "M" + std::to_string(cell.x * kUnit + 1) + " " + std::to_string(cell.y * kUnit + 2) +
-              "h8v6h-8z";
+      path.append("M")
+          .append(std::to_string(cell.x * kUnit + 1))
+          .append(" ")
+          .append(std::to_string(cell.y * kUnit + 2))
+          .append("h8v6h-8z");
     }
     w_.Open("div").Attribute("class", "map-frame").Open("a").Attribute("href", mapFile);
     w_.Open("svg")
@@ -484,7 +520,7 @@ class IndexWriter {
   }
 
   void AttributesOf(const NodeRecord& node) {
-    std::string text = JoinNames(NodeFlagNames(node));
+    std::string text = NodeFlagText(node);
     for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
       if (a == 10 || a == 11) continue;  // the messages have a column of their own
       int16_t value = node.Word(NodeAttributeWord(a));
@@ -910,7 +946,7 @@ class IndexWriter {
   std::vector<bool> shown_;                        // per item number: its entry is written
   std::vector<bool> messageShown_;                 // per message number: its row is written
   std::vector<std::string> references_;            // per message number, as markup
-  std::string out_;
+  PageSink page_;
   MarkupWriter w_;
 };
 
@@ -933,8 +969,9 @@ std::string IndexPage(const std::string& fileName, const GameData& game, const M
   IndexNames names{fileName, "", ""};
   std::string page;
   IndexWriter(names, game, graph, layout, false)
-      .Write([&](const std::string&, const std::string& text) {
-        page = text;
+      .Write([&](const std::string&, const std::function<void(TextSink&)>& text) {
+        StringSink sink(page);
+        text(sink);
         return true;
       });
   return page;

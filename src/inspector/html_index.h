@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/text_sink.h"
 #include "inspector/data_file_decoder.h"
 #include "inspector/map_graph.h"
 #include "inspector/map_layout.h"
@@ -21,8 +22,9 @@ struct IndexNames {
 };
 
 // Writes one file of the index: the main page (name "") or a file of the folder
-// ("GAME_files/..."); false to stop.
-using IndexFileWriter = std::function<bool(const std::string& name, const std::string& text)>;
+// ("GAME_files/..."), whose text `text` gives to a sink a block at a time; false to stop.
+using IndexFileWriter =
+    std::function<bool(const std::string& name, const std::function<void(TextSink&)>& text)>;
 
 // The index of `game` with the map `graph` laid out as `layout`. A small game's index is one
 // self-contained page; a large game's (more nodes, messages or items than one page shows
@@ -30,7 +32,7 @@ using IndexFileWriter = std::function<bool(const std::string& name, const std::s
 // folder's pages: blocks of rooms and of their things, vocabulary, menu, blocks of messages,
 // problems and the full-size map. `onePage` asks for the one page whatever the size. Every
 // page is well-formed XML as well as HTML, and fetches nothing from outside the index.
-// The files are handed to `write` one by one, in one buffer; false when `write` stopped.
+// The files are handed to `write` one by one; false when `write` stopped.
 bool WriteIndexFiles(const IndexNames& names, const GameData& game, const MapGraph& graph,
                      const MapLayout& layout, bool onePage, const IndexFileWriter& write);
 // Whether the index of `game` is split into pages.

@@ -42,12 +42,13 @@ inline bool IsCompassDirection(int direction) {
 inline int StepX(int direction) { return direction_table::Of(direction).dx; }
 inline int StepY(int direction) { return direction_table::Of(direction).dy; }
 
+// A room views the texts of the decoded data file it was taken from, which outlives it.
 struct MapRoom {
   int number = 0;
-  std::string title;               // the first words of its first message (8-bit text)
-  std::vector<std::string> flags;  // node flag names, in bit order
-  int itemCount = 0;               // items that start at the node
-  bool light = false;              // the LIGHT flag
+  std::string_view title;  // the first line of its first message (8-bit text)
+  std::string flags;       // node flag names, in bit order, joined by blanks
+  int itemCount = 0;       // items that start at the node
+  bool light = false;      // the LIGHT flag
 };
 
 struct MapExit {

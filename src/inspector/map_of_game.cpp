@@ -41,15 +41,26 @@ std::string_view NodeTitleLine(const GameData& game, const NodeRecord& node) {
 
 MapGraph MapOfGame(const GameData& game) {
   MapGraph graph;
+  // Room for every room and exit at once: the vectors of a big map are not grown step by step.
+  size_t rooms = 0;
+  size_t exits = 0;
   for (const NodeRecord& node : game.nodes) {
     if (node.isDefault) continue;
-    MapRoom room;
+    ++rooms;
+    for (int d = 1; d <= kDirections; ++d) {
+      exits += (IsNodeNumber(node.Exit(d)) ? 1 : 0) + (IsNodeNumber(node.PExit(d)) ? 1 : 0);
+    }
+  }
+  graph.rooms.reserve(rooms);
+  graph.exits.reserve(exits);
+  for (const NodeRecord& node : game.nodes) {
+    if (node.isDefault) continue;
+    MapRoom& room = graph.rooms.emplace_back();
     room.number = node.number;
-    room.title = NodeTitle(game, node);
-    room.flags = NodeFlagNames(node);
+    room.title = NodeTitleLine(game, node);
+    room.flags = NodeFlagText(node);
     room.itemCount = static_cast<int>(NodeItems(game, node).items.size());
     room.light = (node.Flags(0) & kLightBit) != 0;
-    graph.rooms.push_back(std::move(room));
     AddExits(node, graph);
   }
   for (int player : Players(game).items) {

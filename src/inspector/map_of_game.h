@@ -10,6 +10,7 @@
 
 namespace zyk::inspector {
 
+// The rooms' titles view the game's texts: the graph is valid as long as `game` is.
 MapGraph MapOfGame(const GameData& game);
 
 // The first line of the node's first message: MESSAGE(0), or MESSAGE(1) when 0 has no text;

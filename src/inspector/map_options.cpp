@@ -61,13 +61,14 @@ bool WriteIndex(Host& host, const std::string& name, const std::string& dataName
   }
   // The main page was checked with the other outputs; each page beside it is checked before
   // it is written.
-  return WriteIndexFiles(
-      names, game, graph, layout, onePage, [&](const std::string& file, const std::string& text) {
-        if (file.empty()) return WriteOutput(host, name, text);
-        const OutputKind& kind = file.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
-        return MayWriteOutput(host, directory + file, kind, dataName) &&
-               WriteOutput(host, directory + file, text);
-      });
+  return WriteIndexFiles(names, game, graph, layout, onePage,
+                         [&](const std::string& file, const std::function<void(TextSink&)>& text) {
+                           if (file.empty()) return WriteOutputBy(host, name, text);
+                           const OutputKind& kind =
+                               file.ends_with(".svg") ? kSvgOutput : kHtmlOutput;
+                           return MayWriteOutput(host, directory + file, kind, dataName) &&
+                                  WriteOutputBy(host, directory + file, text);
+                         });
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 namespace zyk::inspector {
 
-MarkupWriter::MarkupWriter(std::string& out) : out_(out), encoder_(MarkupEncoder()) {}
+MarkupWriter::MarkupWriter(std::string& out)
+    : ownSink_(std::in_place, out), sink_(*ownSink_), encoder_(MarkupEncoder()) {}
+
+MarkupWriter::MarkupWriter(TextSink& sink) : sink_(sink), encoder_(MarkupEncoder()) {}
 
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1,
                                       int64_t value) {
@@ -39,23 +42,25 @@ MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view fi
 }
 
 void MarkupWriter::Flush() {
-  out_.append(block_.data(), used_);
+  if (used_ == 0) return;
+  sink_.Write(std::string_view(block_.data(), used_));
   used_ = 0;
 }
 
 void MarkupWriter::PutLong(std::string_view bytes) {
   Flush();
-  out_ += bytes;
+  sink_.Write(bytes);
 }
 
+// Encoded a block at a time (each code is encoded by itself, so any cut between codes does).
 void MarkupWriter::PutLongText(std::string_view latin1) {
-  Flush();
-  if (latin1.size() * kRoomPerCode > kBlockSize) {
-    encoder_.Append(out_, latin1);
-    return;
+  constexpr size_t kCodesPerBlock = kBlockSize / kRoomPerCode;
+  while (!latin1.empty()) {
+    Flush();
+    std::string_view part = latin1.substr(0, kCodesPerBlock);
+    latin1.remove_prefix(part.size());
+    used_ = static_cast<size_t>(encoder_.Write(block_.data(), part) - block_.data());
   }
-  char* start = block_.data() + used_;
-  used_ += static_cast<size_t>(encoder_.Write(start, latin1) - start);
 }
 
 char* WriteLongDecimal(char* out, int64_t value) {

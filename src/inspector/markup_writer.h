@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/text_sink.h"
 #include "util/utf8_encoder.h"
 
 namespace zyk::inspector {
@@ -47,11 +49,16 @@ inline char* WriteDecimal(char* out, int64_t value) {
   return out;
 }
 
-// The markup is gathered in a block of the writer's own and appended to the string a block at
-// a time: Flush (or the writer's end) before the string is read or changed by anyone else.
+// The markup is gathered in a block of the writer's own and handed on a block at a time,
+// appended to a string or written to a sink: Flush (or the writer's end) before the string is
+// read or changed by anyone else. With a sink, a big picture or page is never held whole.
+// The steps marked always_inline are inlined wherever they are called: the names and literal
+// markup they copy are then of a size the compiler knows, and Copy's moves are chosen as the
+// program is built (an eighth of the instructions of a big map picture).
 class MarkupWriter {
  public:
   explicit MarkupWriter(std::string& out);
+  explicit MarkupWriter(TextSink& sink);
   ~MarkupWriter() { Flush(); }
   MarkupWriter(const MarkupWriter&) = delete;
   MarkupWriter& operator=(const MarkupWriter&) = delete;
@@ -69,7 +76,7 @@ class MarkupWriter {
     Put('"');
     return *this;
   }
-  MarkupWriter& Attribute(std::string_view name, int64_t value) {
+  [[gnu::always_inline]] MarkupWriter& Attribute(std::string_view name, int64_t value) {
     if (char* at = Room(name.size() + 4 + kDecimalRoom)) {
       at = WriteDecimal(AttributeStart(at, name), value);
       *at++ = '"';
@@ -84,7 +91,8 @@ class MarkupWriter {
   MarkupWriter& Attribute(std::string_view name, std::string_view latin1, int64_t value);
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
-  MarkupWriter& RawAttribute(std::string_view name, std::string_view markup) {
+  [[gnu::always_inline]] MarkupWriter& RawAttribute(std::string_view name,
+                                                    std::string_view markup) {
     if (char* at = Room(name.size() + 4 + markup.size())) {
       at = AttributeStart(at, name);
       Copy(at, markup.data(), markup.size());
@@ -120,7 +128,7 @@ class MarkupWriter {
     return *this;
   }
   // Ends the innermost element still open.
-  MarkupWriter& Close() {
+  [[gnu::always_inline]] MarkupWriter& Close() {
     if (open_.empty()) return *this;
     OpenElement element = open_.back();
     open_.pop_back();
@@ -139,7 +147,7 @@ class MarkupWriter {
   }
 
   size_t Depth() const { return open_.size(); }
-  // Appends what is gathered to the string.
+  // Hands what is gathered to the string or the sink.
   void Flush();
 
  private:
@@ -149,7 +157,7 @@ class MarkupWriter {
   };
   static constexpr size_t kBlockSize = 8192;
 
-  MarkupWriter& Start(std::string_view name, bool empty) {
+  [[gnu::always_inline]] MarkupWriter& Start(std::string_view name, bool empty) {
     EndStartTag();
     Put('<');
     Put(name);
@@ -174,7 +182,7 @@ class MarkupWriter {
     return block_.data() + used_;
   }
   // Writes ` name="` at `at`, which has room for it; returns its end.
-  static char* AttributeStart(char* at, std::string_view name) {
+  [[gnu::always_inline]] static char* AttributeStart(char* at, std::string_view name) {
     *at++ = ' ';
     Copy(at, name.data(), name.size());
     at += name.size();
@@ -183,7 +191,8 @@ class MarkupWriter {
     return at + 2;
   }
   // `before`, the name and `after` (one or two characters each), with one check of the room.
-  void PutFramed(std::string_view before, std::string_view name, std::string_view after) {
+  [[gnu::always_inline]] void PutFramed(std::string_view before, std::string_view name,
+                                        std::string_view after) {
     size_t size = before.size() + name.size() + after.size();
     if (size > kBlockSize - used_) {
       Put(before);
@@ -205,7 +214,7 @@ class MarkupWriter {
     if (used_ == kBlockSize) Flush();
     block_[used_++] = c;
   }
-  void Put(std::string_view bytes) {
+  [[gnu::always_inline]] void Put(std::string_view bytes) {
     if (bytes.size() > kBlockSize - used_) {
       PutLong(bytes);
       return;
@@ -215,7 +224,7 @@ class MarkupWriter {
   }
   // Names and short markup are copied in two overlapping moves of a fixed size, which need
   // no call; longer runs by memcpy.
-  static void Copy(char* to, const char* from, size_t size) {
+  [[gnu::always_inline]] static void Copy(char* to, const char* from, size_t size) {
     if (size > 16) {
       std::memcpy(to, from, size);
     } else if (size >= 8) {
@@ -248,7 +257,8 @@ class MarkupWriter {
     used_ += static_cast<size_t>(WriteDecimal(start, value) - start);
   }
 
-  std::string& out_;
+  std::optional<StringSink> ownSink_;  // the string's, when the markup goes to a string
+  TextSink& sink_;
   const Utf8Encoder& encoder_;
   std::vector<OpenElement> open_;
   bool inStartTag_ = false;  // the last start tag still takes attributes

@@ -135,6 +135,24 @@ std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   return names;
 }
 
+std::string NodeFlagText(const NodeRecord& node) {
+  std::string text;
+  for (int group = 0; group < 2; ++group) {
+    uint16_t flags = node.Flags(group);
+    for (int bit = 0; bit < 16; ++bit) {
+      if ((flags >> bit & 1) == 0) continue;
+      if (!text.empty()) text += ' ';
+      std::string_view name = keywords::NodeFlagNames.Name(group, bit);
+      if (name.empty()) {
+        text += BitName(name, bit);
+      } else {
+        text += name;
+      }
+    }
+  }
+  return text;
+}
+
 std::vector<std::string> ItemFlagNames(const ItemRecord& item) {
   bool character = item.IsCharacter();
   std::vector<std::string> names;

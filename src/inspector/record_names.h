@@ -25,6 +25,8 @@ int NodeAttributeWord(int a);
 // The names of the bits set in node flag word `group` (0 or 1); a bit without a name
 // shows as "bit b".
 std::vector<std::string> NodeFlagNames(const NodeRecord& node);
+// The same names joined by single blanks, as JoinNames gives them.
+std::string NodeFlagText(const NodeRecord& node);
 
 // The item flags set, by their source names (group by group, as the ITEMS section reads
 // them).

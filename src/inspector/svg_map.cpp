@@ -11,7 +11,6 @@ namespace zyk::inspector {
 namespace {
 
 constexpr size_t kFlagLetters = 30;
-constexpr size_t kBlockSize = 256 * 1024;  // what WriteSvgMap hands to its sink at a time
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026, after escaped text
 
 constexpr std::string_view kStyle =
@@ -49,7 +48,7 @@ class ExitNames {
   ExitNames() {
     for (int d = 0; d <= kDirections; ++d) {
       names_[0][static_cast<size_t>(d)] = DirectionName(d);
-      names_[1][static_cast<size_t>(d)] = "P" + DirectionName(d);
+      names_[1][static_cast<size_t>(d)] = std::string("P").append(DirectionName(d));
     }
   }
   const std::string& Of(const MapExit& exit) const {
@@ -104,22 +103,20 @@ std::string_view ShapeName(ExitShape shape) {
 
 class SvgWriter {
  public:
-  // Writes to `out`, or with a sink to a block of its own handed over as it fills.
+  // Appends to `out` (given room for the whole picture first), or writes to `sink`, a block of
+  // the markup writer's at a time.
   SvgWriter(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
-            TextSink* sink, std::string& out)
+            std::string* out, TextSink& sink)
       : graph_(graph),
         layout_(layout),
         options_(options),
         drawing_(DrawMap(graph, layout)),
-        sink_(sink),
-        out_(sink == nullptr ? out : block_),
-        w_(out_) {}
+        out_(out),
+        w_(sink) {}
 
   void Write() {
-    if (sink_ == nullptr) {
-      out_.reserve(out_.size() + 500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
-    } else {
-      out_.reserve(kBlockSize + 4096);
+    if (out_ != nullptr) {
+      out_->reserve(out_->size() + 500 * graph_.rooms.size() + 200 * graph_.exits.size() + 4096);
     }
     MapPoint size = PictureSize(layout_);
     if (options_.standalone) w_.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -141,31 +138,18 @@ class SvgWriter {
     // Lines go under the boxes, the labels over both.
     for (size_t e = 0; e < graph_.exits.size(); ++e) {
       WriteExit(e);
-      HandOver(kBlockSize);
     }
     for (size_t room = 0; room < graph_.rooms.size(); ++room) {
       WriteRoom(room);
-      HandOver(kBlockSize);
     }
     for (const MapLabel& label : drawing_.labels) {
       WriteLabel(label);
-      HandOver(kBlockSize);
     }
     w_.Close().Raw("\n");
     w_.Flush();
-    HandOver(0);
   }
 
  private:
-  // Between elements: gives what is written to the sink once it holds `least` bytes.
-  void HandOver(size_t least) {
-    if (sink_ == nullptr) return;
-    w_.Flush();
-    if (out_.size() < least || out_.empty()) return;
-    sink_->Write(out_);
-    out_.clear();
-  }
-
   void WriteDefinitions() {
     w_.Open("defs").Raw("\n").Open("style").Raw(kStyle).Close().Raw("\n");
     for (const Marker& marker : kMarkers) {
@@ -200,7 +184,7 @@ class SvgWriter {
         .Attribute("id", "room-", room.number)
         .Attribute("data-col", cell.x)
         .Attribute("data-row", cell.y);
-    const std::string& flags = JoinedFlags(room);
+    const std::string& flags = room.flags;
     WriteRoomTooltip(room, flags);
     static constexpr std::string_view kBoxClasses[] = {"box", "box light", "box start",
                                                        "box light start"};
@@ -263,15 +247,6 @@ class SvgWriter {
     w_.Open("text").RawAttribute("class", kind).Attribute("x", x).Attribute("y", y).Text(text);
     if (cut) w_.Raw(kEllipsis);
     w_.Close();
-  }
-
-  const std::string& JoinedFlags(const MapRoom& room) {
-    flags_.clear();
-    for (const std::string& flag : room.flags) {
-      if (!flags_.empty()) flags_ += ' ';
-      flags_ += flag;
-    }
-    return flags_;
   }
 
   bool IsStart(int number) const {
@@ -341,13 +316,10 @@ class SvgWriter {
   const MapLayout& layout_;
   const SvgOptions& options_;
   MapDrawing drawing_;
-  TextSink* sink_;     // null: the whole picture is appended to out_
-  std::string block_;  // with a sink: what is not yet handed over
-  std::string& out_;
+  std::string* out_;  // the string the picture is appended to, or null
   MarkupWriter w_;
   ExitNames exitNames_;
   std::string points_;  // PathData's
-  std::string flags_;   // JoinedFlags'
 };
 
 }  // namespace
@@ -360,13 +332,13 @@ std::string SvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOpti
 
 void AppendSvgMap(std::string& out, const MapGraph& graph, const MapLayout& layout,
                   const SvgOptions& options) {
-  SvgWriter(graph, layout, options, nullptr, out).Write();
+  StringSink sink(out);
+  SvgWriter(graph, layout, options, &out, sink).Write();
 }
 
 void WriteSvgMap(const MapGraph& graph, const MapLayout& layout, const SvgOptions& options,
                  TextSink& out) {
-  std::string unused;
-  SvgWriter(graph, layout, options, &out, unused).Write();
+  SvgWriter(graph, layout, options, nullptr, out).Write();
 }
 
 }  // namespace zyk::inspector

@@ -186,7 +186,7 @@ void WriteNodes(TextSink& out, const GameData& game) {
     std::string head = "Node " + std::to_string(node.number);
     if (node.isDefault) head += " (default record)";
     out.WriteLine(head);
-    std::string flags = JoinNames(NodeFlagNames(node));
+    std::string flags = NodeFlagText(node);
     if (!flags.empty()) out.WriteLine("  Flags: " + flags);
     WriteNodeAttributes(out, node);
     WriteNodeExits(out, node);

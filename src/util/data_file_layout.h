@@ -123,13 +123,15 @@ constexpr int kMessage1 = 17;
 // Exits[d] and PExits[d], d = 1..12.
 constexpr int Exit(int d) { return 17 + d; }
 constexpr int PExit(int d) { return 29 + d; }
+// The word of each node attribute, by its index in NodeAttributeNames (1..13). A table of the
+// namespace, so that a call reads it where it lies instead of building it first.
+inline constexpr std::array<int, 14> kWordOfAttribute = {
+    -1,          kTemperature, kNodePlace,   kChasm,    kNodePoints, kSpecialItem, kHint,
+    kHintPoints, kNodeAction,  kNodeRoutine, kMessage0, kMessage1,   kNRoutine,    kGraph};
 // The word of node attribute a (the index in NodeAttributeNames, 1..13); -1 for another a.
 constexpr int ForAttribute(int attribute) {
-  constexpr std::array<int, 14> kWordOf = {
-      -1,          kTemperature, kNodePlace,   kChasm,    kNodePoints, kSpecialItem, kHint,
-      kHintPoints, kNodeAction,  kNodeRoutine, kMessage0, kMessage1,   kNRoutine,    kGraph};
   if (attribute < 1 || attribute > 13) return -1;
-  return kWordOf[static_cast<size_t>(attribute)];
+  return kWordOfAttribute[static_cast<size_t>(attribute)];
 }
 }  // namespace node_word
 

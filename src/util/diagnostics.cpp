@@ -38,15 +38,6 @@ void SourcePosition::EndInclude() {
   includeFile.clear();
 }
 
-void SourcePosition::CountLine() {
-  ++lineNumber;
-  if (includeActive) {
-    ++includeLineNumber;
-  } else {
-    ++mainLineNumber;
-  }
-}
-
 std::string_view SeverityMark(Severity severity) {
   switch (severity) {
     case Severity::Error: return "?";

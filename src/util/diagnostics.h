@@ -32,7 +32,10 @@ struct SourcePosition {
   void StartInclude(const std::string& file);
   void EndInclude();
   // One more line read, from the include file while one is active.
-  void CountLine();
+  void CountLine() {
+    ++lineNumber;
+    ++(includeActive ? includeLineNumber : mainLineNumber);
+  }
   // The file of the current line and the line's own number in it.
   const std::string& CurrentFile() const { return includeActive ? includeFile : mainFile; }
   long CurrentFileLine() const { return includeActive ? includeLineNumber : mainLineNumber; }

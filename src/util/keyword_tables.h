@@ -6,17 +6,32 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
+
+#include "util/string_hash.h"
 
 namespace zyk {
 
 // A token as the keyword indexes look it up: all of them place a name alike, so its slot is
-// found once for every table the token is tried in.
+// found once for every table the token is tried in. The name's bytes are read as two words
+// whose equality, with that of the lengths, is that of names of up to 16 bytes: a slot is
+// compared in three steps without a call, which a comparison of the bytes took.
 struct KeywordKey {
   constexpr explicit KeywordKey(std::string_view token);
   std::string_view name;
-  bool number;    // it starts with a digit, which no name does (unless a table says so)
-  uint32_t hash;  // KeywordIndex::Hash of the name; of a number only when a table asks
+  uint64_t head = 0;  // the name's TextWords: its first bytes
+  uint64_t tail = 0;  // its last bytes
+  bool number;        // it starts with a digit, which no name does (unless a table says so)
+  uint32_t hash;      // KeywordIndex::Hash of the words
+
+  // Whether `other`, whose TextWords are `otherHead` and `otherTail`, is the key's name.
+  constexpr bool Names(std::string_view other, uint64_t otherHead, uint64_t otherTail) const {
+    if (other.size() != name.size() || otherHead != head || otherTail != tail) return false;
+    // The words hold every byte of a name of up to 16; a longer one's middle is compared.
+    return name.size() <= 16 ||
+           other.substr(8, name.size() - 16) == name.substr(8, name.size() - 16);
+  }
 };
 
 // A hash index over the names of a table: each name with the position (0 = the table's first
@@ -25,6 +40,8 @@ struct KeywordIndex {
   static constexpr size_t kSlots = 256;
   struct Slot {
     std::string_view name;
+    uint64_t head;  // the name's TextWords
+    uint64_t tail;
     int entry;  // the position + 1; 0: an empty slot
   };
   std::array<Slot, kSlots> slots{};
@@ -34,40 +51,38 @@ struct KeywordIndex {
   constexpr void Add(std::string_view name, int position) {
     if (name.empty()) return;
     if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
-    for (size_t slot = Hash(name) % kSlots;; slot = (slot + 1) % kSlots) {
-      if (slots[slot].entry == 0) {
-        slots[slot] = Slot{name, position + 1};
+    KeywordKey key(name);
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
+      Slot& at = slots[slot];
+      if (at.entry == 0) {
+        at = Slot{name, key.head, key.tail, position + 1};
         return;
       }
-      if (slots[slot].name == name) return;
+      if (at.name == name) return;
     }
   }
   // The position of the first entry equal to the key's name, or -1.
   constexpr int Find(const KeywordKey& key) const {
     // A number is no name: most tokens that are not names are numbers.
     if (key.number && !digitFirst) return -1;
-    uint32_t hash = key.number ? Hash(key.name) : key.hash;
-    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
-      if (slots[slot].entry == 0 || slots[slot].name == key.name) return slots[slot].entry - 1;
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
+      const Slot& at = slots[slot];
+      if (at.entry == 0 || key.Names(at.name, at.head, at.tail)) return at.entry - 1;
     }
   }
   constexpr int Find(std::string_view name) const { return Find(KeywordKey(name)); }
 
-  // The length and three of the characters tell the names of a table well enough apart.
-  static constexpr uint32_t Hash(std::string_view name) {
-    auto at = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(name[i])); };
-    size_t size = name.size();
-    if (size == 0) return 0;
-    uint32_t hash = static_cast<uint32_t>(size * 0x01000193u ^ at(0) * 0x9E3779B1u ^
-                                          at(size / 2) * 0x85EBCA77u ^ at(size - 1) * 0xC2B2AE3Du);
-    return hash ^ (hash >> 15);
+  // The words and the length tell the names of a table well enough apart.
+  static constexpr uint32_t Hash(uint64_t head, uint64_t tail, size_t size) {
+    return static_cast<uint32_t>(MixTextWords(head, tail, size) >> 40);
   }
 };
 
 constexpr KeywordKey::KeywordKey(std::string_view token)
-    : name(token),
-      number(!token.empty() && token[0] >= '0' && token[0] <= '9'),
-      hash(number ? 0 : KeywordIndex::Hash(token)) {}
+    : name(token), number(!token.empty() && token[0] >= '0' && token[0] <= '9'), hash(0) {
+  std::tie(head, tail) = TextWords(token);
+  hash = KeywordIndex::Hash(head, tail, token.size());
+}
 
 // A one-dimensional table whose first entry has index `first` (possibly negative).
 // Empty entries keep their index reserved and never match.
@@ -128,6 +143,8 @@ struct KeywordSetIndex {
   using Entries = std::array<int16_t, kTables>;  // position + 1; 0: not in that table
   struct Slot {
     std::string_view name;
+    uint64_t head;  // the name's TextWords
+    uint64_t tail;
     Entries entries;
   };
   std::array<Slot, kSlots> slots{};
@@ -137,9 +154,14 @@ struct KeywordSetIndex {
   constexpr void Add(int table, std::string_view name, int position) {
     if (name.empty()) return;
     if (name[0] >= '0' && name[0] <= '9') digitFirst = true;
-    for (size_t slot = KeywordIndex::Hash(name) % kSlots;; slot = (slot + 1) % kSlots) {
+    KeywordKey key(name);
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
       Slot& at = slots[slot];
-      if (at.name.empty()) at.name = name;
+      if (at.name.empty()) {
+        at.name = name;
+        at.head = key.head;
+        at.tail = key.tail;
+      }
       if (at.name != name) continue;
       int16_t& kept = at.entries[static_cast<size_t>(table)];
       if (kept == 0) kept = static_cast<int16_t>(position + 1);
@@ -149,10 +171,10 @@ struct KeywordSetIndex {
   // The entries of the key's name in each table.
   constexpr Entries Find(const KeywordKey& key) const {
     if (key.name.empty() || (key.number && !digitFirst)) return Entries{};
-    uint32_t hash = key.number ? KeywordIndex::Hash(key.name) : key.hash;
-    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
+    for (size_t slot = key.hash % kSlots;; slot = (slot + 1) % kSlots) {
       const Slot& at = slots[slot];
-      if (at.name.empty() || at.name == key.name) return at.entries;
+      if (key.Names(at.name, at.head, at.tail)) return at.entries;
+      if (at.name.empty()) return Entries{};
     }
   }
 };

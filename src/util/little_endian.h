@@ -1,5 +1,5 @@
 // Little-endian 16-bit words in byte strings: how every file record stores its numbers,
-// written and read byte by byte.
+// written and read byte by byte; and the bytes of a text read as one little-endian number.
 #pragma once
 
 #include <bit>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zyk {
 
@@ -43,6 +44,21 @@ inline uint16_t WordAt(std::string_view bytes, size_t at) {
   uint16_t low = at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
   uint16_t high = at + 1 < bytes.size() ? static_cast<uint8_t>(bytes[at + 1]) : 0;
   return static_cast<uint16_t>(low | (high << 8));
+}
+
+// The N (4 or 8) bytes of `text` from `at` on as a little-endian number: one load on a
+// little-endian host, whatever the bytes' alignment.
+template <size_t N>
+constexpr uint64_t LoadLittleEndian(std::string_view text, size_t at) {
+  static_assert(N == 4 || N == 8);
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::conditional_t<N == 8, uint64_t, uint32_t> word;
+    std::memcpy(&word, text.data() + at, N);
+    return word;
+  }
+  uint64_t word = 0;
+  for (size_t i = N; i-- > 0;) word = word << 8 | static_cast<uint8_t>(text[at + i]);
+  return word;
 }
 
 }  // namespace zyk

@@ -55,28 +55,28 @@ size_t WriteRightAligned(char* out, long value, size_t width) {
   return length;
 }
 
-size_t RightAlignedCounter::Write(char* out, long value) {
+RightAlignedCounter::RightAlignedCounter(size_t width, std::string_view lead)
+    : width_(width), leadLength_(std::min(lead.size(), kLeadRoom)) {
+  std::memcpy(text_, lead.data(), leadLength_);
+}
+
+void RightAlignedCounter::Advance(long value) {
   long step = value - value_;
-  // Most steps only raise the last digit: no carry to look for.
-  char& last = text_[length_ > 0 ? length_ - 1 : 0];
-  if (value_ >= 0 && step >= 1 && last >= '0' && last + step <= '9') {
-    last = static_cast<char>(last + step);
-  } else if (value_ < 0 || step < 1 || step > 9 || !CarryOn(static_cast<int>(step))) {
-    length_ = WriteRightAligned(text_, value, width_);
+  if (value_ < 0 || step < 1 || step > 9 || !CarryOn(static_cast<int>(step))) {
+    digitsLength_ = WriteRightAligned(text_ + leadLength_, value, width_);
   }
   value_ = value;
-  std::memcpy(out, text_, kRightAlignedRoom);
-  return length_;
 }
 
 bool RightAlignedCounter::CarryOn(int added) {
-  for (size_t i = length_; i-- > 0 && added != 0;) {
-    if (text_[i] == ' ') {
-      text_[i] = static_cast<char>('0' + added);
+  char* digits = text_ + leadLength_;
+  for (size_t i = digitsLength_; i-- > 0 && added != 0;) {
+    if (digits[i] == ' ') {
+      digits[i] = static_cast<char>('0' + added);
       return true;
     }
-    int sum = text_[i] - '0' + added;
-    text_[i] = static_cast<char>('0' + sum % 10);
+    int sum = digits[i] - '0' + added;
+    digits[i] = static_cast<char>('0' + sum % 10);
     added = sum / 10;
   }
   return added == 0;

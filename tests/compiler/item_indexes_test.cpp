@@ -99,6 +99,35 @@ void AppendToArea(ItemNameArea& area, const std::string& text) {
   }
 }
 
+// The area's bytes written and copied a page's part at a time read as byte by byte: across
+// page ends, and with a page never made in between (its bytes 0).
+TEST(ItemNameAreaTest, BytesWrittenAndCopiedByPagesReadAsEachByte) {
+  ItemNameArea area;
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += static_cast<char>('A' + i % 23);
+  for (long page : {0, 1, 3}) area.AddPage(page);
+  area.SetBytes(5, std::string_view(text).substr(0, 500));
+  area.SetBytes(3 * ItemNameArea::kPageSize + 7, std::string_view(text).substr(500));
+  for (long p = 0; p < 4 * ItemNameArea::kPageSize; ++p) {
+    char expected = 0;
+    if (p >= 5 && p < 505) expected = text[static_cast<size_t>(p - 5)];
+    long late = p - (3 * ItemNameArea::kPageSize + 7);
+    if (late >= 0 && late < 100) expected = text[static_cast<size_t>(500 + late)];
+    ASSERT_EQ(area.At(p), static_cast<uint8_t>(expected)) << p;
+  }
+  for (long from : {0L, 3L, 255L, 256L, 300L}) {
+    for (long to : {from, from + 1, 511L, 700L, 4 * ItemNameArea::kPageSize}) {
+      if (to < from) continue;
+      std::string copied(static_cast<size_t>(to - from), 'x');
+      area.CopyBytes(from, to, copied.data());
+      for (long p = from; p < to; ++p) {
+        ASSERT_EQ(static_cast<uint8_t>(copied[static_cast<size_t>(p - from)]), area.At(p))
+            << from << " " << to << " " << p;
+      }
+    }
+  }
+}
+
 // Names drawn from `alphabet`, each placed in the area when a plain search does not find it,
 // as the item statements do; every answer is held to the plain search's.
 void HoldToPlainSearch(ItemNameSearch& search, std::mt19937& random, std::string_view alphabet,

@@ -175,11 +175,12 @@ class ReferenceReader {
   size_t at_ = 0;
 };
 
-// Random lines of blanks, tabs, quotes, marks, both cases and bytes with bit 7 set; a token
+// Random lines of blanks, tabs, quotes, marks, both cases, bytes with bit 7 set, 0 bytes
+// (which may also follow a line, where they stop the scans) and CR line ends; a token
 // "G" is given back as "g x", a token "Z" is given back as it was read (once), a token "R"
 // takes the rest of its line.
 TEST(SourceReaderTest, SameTokensAsTheWholeLineEdit) {
-  const char alphabet[] = "aB ;=@\"'\t\xA0\xA2\xA7\x89zZ1\x0C\xE1GR  \n\n";
+  const char alphabet[] = "aB\0\r ;=@\"'\t\xA0\xA2\xA7\x89zZ1\x0C\xE1GR  \n\n";
   std::mt19937 random(23);
   for (int round = 0; round < 3000; ++round) {
     std::string source;
@@ -196,7 +197,10 @@ TEST(SourceReaderTest, SameTokensAsTheWholeLineEdit) {
       std::string token(read);
       ASSERT_EQ(token, reference.NextToken()) << round << ": " << source;
       ASSERT_EQ(f.position.lineNumber, reference.position.lineNumber) << source;
-      if (token.empty()) break;
+      if (token.empty()) {
+        ASSERT_EQ(f.reader.ReadToken(), "") << "the end of input stays: " << source;
+        break;
+      }
       TokenColumns columns = f.reader.lastTokenColumns();
       ASSERT_LE(columns.first, columns.end) << source;
       gaveBack = token == "Z" && !gaveBack;

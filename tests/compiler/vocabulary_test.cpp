@@ -142,22 +142,22 @@ TEST(VocabularyTest, IndexAnswersLikeTheRecordSearch) {
                                           "C",
                                           "X\xFF"
                                           "Y\xFE",
-                                          "Y",
-                                          "LONG" + std::string(200, 'Q'),
-                                          "Z",
-                                          "ZZ",
-                                          "\xFE",
-                                          "Q"};
+                                          "Y", "LONG" + std::string(200, 'Q'), "Z", "ZZ", "\xFE",
+                                          "Q",
+                                          // Words told apart only by their middle bytes.
+                                          "ABA", "AXA", "ABCDE", "ABXDE", "ABCDEFGH1STUVWXYZ",
+                                          "ABCDEFGH2STUVWXYZ", "ABCDEFGH12STUVWXYZ"};
   uint16_t seed = 7;
   for (const std::string& word : words) {
     seed = static_cast<uint16_t>(seed * 75 + 74);
     f.vocabulary.DefineWord(word, static_cast<int16_t>(seed & 0x7FFF), seed);
   }
   std::vector<std::string> probes = words;
-  for (const char* extra : {"A",
-                            "\xFE"
-                            "B",
-                            "Y\xFE", "X", "QQ", "", "\xFF"})
+  for (const char* extra :
+       {"A",
+        "\xFE"
+        "B",
+        "Y\xFE", "X", "QQ", "", "\xFF", "ACA", "ABCXE", "ABCDEFGH3STUVWXYZ", "ABCDEFGH13STUVWXYZ"})
     probes.push_back(extra);
   for (const std::string& probe : probes) {
     uint16_t expectedBits = 0, bits = 0;

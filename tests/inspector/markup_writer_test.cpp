@@ -46,5 +46,30 @@ TEST(MarkupWriterTest, NumbersAreWrittenInDecimalAtEveryLength) {
   }
 }
 
+// A text longer than the writer's block is encoded in parts; the parts join up, to a string or
+// to a sink that takes the markup a block at a time.
+TEST(MarkupWriterTest, LongTextsAreWrittenWholeToAStringAndToASink) {
+  std::string text, expected;
+  for (int k = 0; k < 5000; ++k) {
+    text += "a&\xE9<";
+    expected += "a&amp;\xC3\xA9&lt;";
+  }
+  std::string toString;
+  MarkupWriter(toString).Raw("[").Text(text).Raw("]");
+  EXPECT_EQ(toString, "[" + expected + "]");
+
+  struct CountingSink : TextSink {
+    std::string text;
+    int writes = 0;
+    void Write(std::string_view part) override {
+      text += part;
+      ++writes;
+    }
+  } sink;
+  MarkupWriter(sink).Raw("[").Text(text).Raw("]");
+  EXPECT_EQ(sink.text, "[" + expected + "]");
+  EXPECT_GT(sink.writes, 2);
+}
+
 }  // namespace
 }  // namespace zyk::inspector

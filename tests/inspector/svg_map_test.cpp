@@ -15,7 +15,7 @@ using zyk::testing::XmlTree;
 
 MapGraph SmallGraph() {
   MapGraph graph;
-  graph.rooms = {{1, "You are in a sunny clearing & <glade>", {"LIGHT", "FOREST"}, 2, true},
+  graph.rooms = {{1, "You are in a sunny clearing & <glade>", "LIGHT FOREST", 2, true},
                  {2, "Cave mouth \xE9t\xE9", {}, 0, false},
                  {3, "Vault", {}, 1, false}};
   graph.exits = {{1, 2, 1, false, false},                           // N, back by 2 S

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zyk {
@@ -159,6 +162,61 @@ TEST(KeywordTablesTest, StatementIndexesAnswerAsTheTablesDo) {
               ShortAttributeNames.Find(token))
         << token;
     EXPECT_EQ(BodyPartNames.AtEntry(item[kBodyPartTable]), BodyPartNames.Find(token)) << token;
+  }
+}
+
+// The indexes compare names by words of their bytes: every near miss of a name (each byte
+// changed in turn, one byte fewer or more) is found as a plain search of the names finds it.
+TEST(KeywordTablesTest, NearMissesAreFoundAsAPlainSearchFindsThem) {
+  auto plainSearch = [](const KeywordTable& table, std::string_view token) -> std::optional<int> {
+    if (token.empty()) return std::nullopt;
+    for (int i = table.first; i <= table.last; ++i) {
+      if (table.Name(i) == token) return i;
+    }
+    return std::nullopt;
+  };
+  auto groupedSearch = [](const GroupedKeywordTable& table,
+                          std::string_view token) -> std::optional<std::pair<int, int>> {
+    if (token.empty()) return std::nullopt;
+    for (int group = 0; group < table.groups; ++group) {
+      for (int bit = 0; bit < 16; ++bit) {
+        if (table.Name(group, bit) == token) return std::make_pair(group, bit);
+      }
+    }
+    return std::nullopt;
+  };
+  std::vector<std::string> tokens;
+  auto addNearMisses = [&](std::string_view name) {
+    std::string text(name);
+    tokens.push_back(text);
+    tokens.push_back(text + "X");
+    if (!text.empty()) tokens.push_back(text.substr(0, text.size() - 1));
+    for (size_t i = 0; i < text.size(); ++i) {
+      std::string changed = text;
+      changed[i] = static_cast<char>(changed[i] ^ 0x01);
+      tokens.push_back(changed);
+    }
+  };
+  for (const NamedTable& t : kTables) {
+    for (int i = t.first; i <= t.last; ++i) addNearMisses(t.table->Name(i));
+  }
+  for (const GroupedKeywordTable* table : {&ItemFlagNames, &NodeFlagNames}) {
+    for (int group = 0; group < table->groups; ++group) {
+      for (int bit = 0; bit < 16; ++bit) addNearMisses(table->Name(group, bit));
+    }
+  }
+  for (const std::string& token : tokens) {
+    for (const NamedTable& t : kTables) {
+      EXPECT_EQ(t.table->Find(token), plainSearch(*t.table, token)) << t.name << " " << token;
+    }
+    EXPECT_EQ(ItemFlagNames.Find(token), groupedSearch(ItemFlagNames, token)) << token;
+    EXPECT_EQ(NodeFlagNames.Find(token), groupedSearch(NodeFlagNames, token)) << token;
+    KeywordSetIndex::Entries node = NodeStatementNames.Find(KeywordKey(token));
+    EXPECT_EQ(DirectionNames.AtEntry(node[kDirectionTable]), plainSearch(DirectionNames, token));
+    KeywordSetIndex::Entries item = ItemStatementNames.Find(KeywordKey(token));
+    EXPECT_EQ(LongAttributeNames.AtEntry(item[kLongAttributeTable]),
+              plainSearch(LongAttributeNames, token))
+        << token;
   }
 }
 

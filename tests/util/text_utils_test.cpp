@@ -61,6 +61,39 @@ TEST(TextUtilsTest, ParseNumber) {
   }
 }
 
+// Four and five digits are read a word at a time: every such text, and each with one of its
+// bytes made a near miss of a digit, reads as a plain loop over the digits reads it.
+TEST(TextUtilsTest, ParseNumberOfFourAndFiveBytesReadsAsTheDigitLoop) {
+  auto plainLoop = [](std::string_view text) -> std::optional<int16_t> {
+    if (text.empty() || text.size() > 5 || text[0] < '0' || text[0] > '9') {
+      return ParseOtherNumber(text);
+    }
+    int value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value > 32767) return std::nullopt;
+    return static_cast<int16_t>(value);
+  };
+  const char misses[] = {'/', ':', ' ', '\0', '-', '$', 'A', '\x80', '\xB0', '\xB9', '\xFF', 'p'};
+  for (int width : {4, 5}) {
+    for (int n = 0; n < (width == 4 ? 10000 : 100000); ++n) {
+      std::string text = std::to_string(n);
+      text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+      ASSERT_EQ(ParseNumber(text), plainLoop(text)) << text;
+      if (n % 97 != 0) continue;
+      for (size_t at = 0; at < text.size(); ++at) {
+        for (char miss : misses) {
+          std::string changed = text;
+          changed[at] = miss;
+          ASSERT_EQ(ParseNumber(changed), plainLoop(changed)) << changed;
+        }
+      }
+    }
+  }
+}
+
 TEST(TextUtilsTest, BitMask) {
   EXPECT_EQ(BitMask(0), 1);
   EXPECT_EQ(BitMask(14), 16384);
@@ -75,17 +108,17 @@ namespace {
 
 // Carried on by steps of one to nine, or written anew after any other change.
 TEST(TextUtilsTest, RightAlignedCounterShowsWhatTheWriterWould) {
-  RightAlignedCounter counter(6);
+  RightAlignedCounter counter(6, "\r T");
   long value = 0;
   for (int step = 0; step < 300000; ++step) {
     value += step % 97 == 0 ? 1000 - step % 3 * 1500 : 1 + step % 9;
     if (step == 200000) value = 999990;
-    char shown[kRightAlignedRoom];
-    char written[kRightAlignedRoom];
-    size_t length = counter.Write(shown, value);
-    ASSERT_EQ(std::string(shown, length),
-              std::string(written, WriteRightAligned(written, value, 6)))
-        << value;
+    // The mark in the lead changes now and then, as an include file begins and ends.
+    char mark = step % 1000 < 500 ? ' ' : 'I';
+    counter.SetLeadCharacter(1, mark);
+    std::string expected = std::string("\r") + mark + "T";
+    AppendRightAligned(expected, value, 6);
+    ASSERT_EQ(counter.Show(value), expected) << value;
   }
 }
 
