@@ -165,8 +165,6 @@ std::string CommandHistoryFile() {
 class PosixConsole : public Console {
  public:
   PosixConsole() : terminal_(::isatty(0) == 1), echoed_(terminal_ && ::isatty(1) == 1) {
-    // Room for what is gathered before it goes out, so that the buffer is not moved as it grows.
-    buffer_.reserve(kFlushThreshold);
     // Lines are edited only where both the typing and its echo are on the terminal.
     if (echoed_) editor_ = LineEditor::ForTerminal(CommandHistoryFile());
   }
