@@ -51,12 +51,17 @@ inline std::optional<int16_t> ParseNumber(std::string_view text) {
       return static_cast<int16_t>(value);
     }
   }
-  if (text.empty() || text.size() > 5) return ParseOtherNumber(text);
+  if (text.empty()) return std::nullopt;
+  // A number that starts with a digit is digits alone; "-" and "$" start the others, and a
+  // word (most tokens asked that are no number) is none without being read further.
+  if (text[0] < '0' || text[0] > '9') {
+    return text[0] == '-' || text[0] == '$' ? ParseOtherNumber(text) : std::nullopt;
+  }
+  if (text.size() > 5) return ParseOtherNumber(text);
   int value = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto digit = static_cast<unsigned>(text[i] - '0');
-    // A number that starts with a digit is digits alone; "-" and "$" start the others.
-    if (digit > 9) return i == 0 ? ParseOtherNumber(text) : std::nullopt;
+  for (char c : text) {
+    auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return std::nullopt;
     value = value * 10 + static_cast<int>(digit);
   }
   if (value > 32767) return std::nullopt;
