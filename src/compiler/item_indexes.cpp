@@ -175,9 +175,7 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
     // Room for the largest area at once; pages never written cost nothing.
     text_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
     occurrences_.reserve(static_cast<size_t>(ItemNameArea::kCapacity));
-    first_.fill(kNone);
-    last_.fill(kNone);
-    count_.fill(0);
+    buckets_.fill(BucketList{kNone, kNone, 0});
     started_ = true;
   }
   auto from = static_cast<long>(text_.size());
@@ -196,14 +194,14 @@ void ItemNameSearch::CatchUp(const ItemNameArea& area) {
                 << 24;
     size_t bucket = Bucket(group);
     occurrences_.push_back(Occurrence{kNone, group});
-    uint16_t& last = last_[bucket];
-    if (last == kNone) {
-      first_[bucket] = static_cast<uint16_t>(at);
+    BucketList& list = buckets_[bucket];
+    if (list.last == kNone) {
+      list.first = static_cast<uint16_t>(at);
     } else {
-      occurrences_[last].next = static_cast<uint16_t>(at);
+      occurrences_[list.last].next = static_cast<uint16_t>(at);
     }
-    last = static_cast<uint16_t>(at);
-    ++count_[bucket];
+    list.last = static_cast<uint16_t>(at);
+    ++list.count;
   }
 }
 
@@ -222,7 +220,7 @@ std::optional<long> ItemNameSearch::Find(const ItemNameArea& area, std::string_v
   size_t anchor = 0;
   int fewest = INT_MAX;
   for (size_t j = 0; j + kGroup <= name.size(); ++j) {
-    int count = count_[Bucket(GroupAt(name.data() + j))];
+    int count = buckets_[Bucket(GroupAt(name.data() + j))].count;
     if (count < fewest) {
       fewest = count;
       anchor = j;
@@ -231,7 +229,7 @@ std::optional<long> ItemNameSearch::Find(const ItemNameArea& area, std::string_v
   if (fewest == 0) return std::nullopt;
   uint32_t group = GroupAt(name.data() + anchor);
   int steps = 0;
-  for (uint16_t at = first_[Bucket(group)]; at != kNone; at = occurrences_[at].next) {
+  for (uint16_t at = buckets_[Bucket(group)].first; at != kNone; at = occurrences_[at].next) {
     if (++steps > kStepLimit) return HandOver(area, name);
     if (occurrences_[at].group != group) continue;
     long start = at - static_cast<long>(anchor);

@@ -102,9 +102,13 @@ class ItemNameSearch {
 
   std::string text_;                     // the area's bytes taken in so far
   std::vector<Occurrence> occurrences_;  // one for each group, by its position
-  std::array<uint16_t, size_t{1} << kBucketBits> first_{};
-  std::array<uint16_t, size_t{1} << kBucketBits> last_{};
-  std::array<uint16_t, size_t{1} << kBucketBits> count_{};
+  // A bucket's list and its length side by side: one cache line for the three.
+  struct BucketList {
+    uint16_t first;  // kNone: an empty list
+    uint16_t last;
+    uint16_t count;
+  };
+  std::array<BucketList, size_t{1} << kBucketBits> buckets_{};
   bool started_ = false;
   bool handedOver_ = false;
   NameSuffixAutomaton automaton_;

@@ -32,22 +32,32 @@ void ItemRecord::AppendBytesTo(std::string& bytes) const {
 
 ItemRecord* ItemTable::Find(int n) {
   if (n < kLowest || n > kHighest) return nullptr;
-  return records_[static_cast<size_t>(n - kLowest)].get();
+  return records_[static_cast<size_t>(n - kLowest)];
 }
 
 const ItemRecord* ItemTable::Find(int n) const {
   if (n < kLowest || n > kHighest) return nullptr;
-  return records_[static_cast<size_t>(n - kLowest)].get();
+  return records_[static_cast<size_t>(n - kLowest)];
 }
 
 ItemRecord& ItemTable::Create(int n) {
-  auto& slot = records_[static_cast<size_t>(n - kLowest)];
-  slot = std::make_unique<ItemRecord>();
+  ItemRecord*& slot = records_[static_cast<size_t>(n - kLowest)];
+  if (slot != nullptr) {
+    *slot = ItemRecord{};
+    return *slot;
+  }
+  if (usedInChunk_ == kChunkRecords) {
+    chunks_.push_back(std::make_unique<Chunk>());  // all-zero records
+    usedInChunk_ = 0;
+  }
+  slot = &(*chunks_.back())[usedInChunk_++];
   return *slot;
 }
 
 void ItemTable::Reset() {
-  for (auto& record : records_) record.reset();
+  records_.fill(nullptr);
+  chunks_.clear();
+  usedInChunk_ = kChunkRecords;
   status.fill(0);
   highestItemNumber = 0;
   highestItemDefined = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/item_indexes.h"
 #include "compiler/item_name_area.h"
@@ -72,7 +73,13 @@ class ItemTable {
   ItemIndexes indexes;
 
  private:
-  std::array<std::unique_ptr<ItemRecord>, kHighest - kLowest + 1> records_;
+  // The records lie in chunks of kChunkRecords, taken in turn: one allocation for many items
+  // (their memory is obtained from the budget record by record, as before).
+  static constexpr size_t kChunkRecords = 64;
+  using Chunk = std::array<ItemRecord, kChunkRecords>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  size_t usedInChunk_ = kChunkRecords;  // records taken from the last chunk
+  std::array<ItemRecord*, kHighest - kLowest + 1> records_{};
 };
 
 }  // namespace zyk

@@ -51,12 +51,17 @@ inline std::optional<int16_t> ParseNumber(std::string_view text) {
       return static_cast<int16_t>(value);
     }
   }
-  if (text.empty() || text.size() > 5) return ParseOtherNumber(text);
+  if (text.empty()) return std::nullopt;
+  // A number that starts with a digit is digits alone; "-" and "$" start the others, and a
+  // word (most tokens asked that are no number) is none without being read further.
+  if (text[0] < '0' || text[0] > '9') {
+    return text[0] == '-' || text[0] == '$' ? ParseOtherNumber(text) : std::nullopt;
+  }
+  if (text.size() > 5) return ParseOtherNumber(text);
   int value = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto digit = static_cast<unsigned>(text[i] - '0');
-    // A number that starts with a digit is digits alone; "-" and "$" start the others.
-    if (digit > 9) return i == 0 ? ParseOtherNumber(text) : std::nullopt;
+  for (char c : text) {
+    auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return std::nullopt;
     value = value * 10 + static_cast<int>(digit);
   }
   if (value > 32767) return std::nullopt;
@@ -85,10 +90,11 @@ class RightAlignedCounter {
   // The lead and `value`: a view of the counter's text, valid until the next call.
   std::string_view Show(long value) {
     // Most steps only raise the last digit: no carry to look for.
-    char& last = text_[leadLength_ + digitsLength_ - 1];
-    long step = value - value_;
-    if (value_ >= 0 && step >= 1 && last >= '0' && step <= '9' - last) {
-      last = static_cast<char>(last + step);
+    const auto step = static_cast<unsigned long>(value) - static_cast<unsigned long>(value_);
+    if (step - 1 < lastDigitRoom_) {
+      char& last = text_[leadLength_ + digitsLength_ - 1];
+      last = static_cast<char>(last + static_cast<int>(step));
+      lastDigitRoom_ -= step;
       value_ = value;
     } else {
       Advance(value);
@@ -106,6 +112,9 @@ class RightAlignedCounter {
   size_t leadLength_;
   long value_ = -1;  // the value `text_` shows, or -1
   size_t digitsLength_ = 1;
+  // How much the last digit shown may grow without a carry: '9' less the digit, 0 before the
+  // first value and for a negative one.
+  unsigned long lastDigitRoom_ = 0;
   char text_[kLeadRoom + kRightAlignedRoom] = {};
 };
 
