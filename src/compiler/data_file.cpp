@@ -217,6 +217,8 @@ void PrintStatistics(CompileState& state) {
 }  // namespace
 
 void WriteDataSegments(CompileState& state) {
+  // The node records are no longer read nor rewritten: the segments after them are appended.
+  state.dataFile->FlushBeforeAppends();
   CompleteNodes(state);
   WriteWords(state);
   CompleteGameParameters(state);

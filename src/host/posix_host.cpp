@@ -17,6 +17,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -47,11 +48,13 @@ volatile sig_atomic_t g_terminalChanged = 0;
 termios g_terminalFound;
 
 constexpr int kPendingSlots = 16;
-struct PendingTemporary {
-  volatile sig_atomic_t used;  // zero at the start, as every static is
-  char path[PATH_MAX];
+// The marks of the slots in use lie together, before the paths: looking for a free slot or a
+// name reads one page, not one page a slot.
+struct PendingTemporaries {
+  volatile sig_atomic_t used[kPendingSlots];  // zero at the start, as every static is
+  char path[kPendingSlots][PATH_MAX];
 };
-PendingTemporary g_pending[kPendingSlots];
+PendingTemporaries g_pending;
 
 // Runs with the signals that end the program held back, so that a handler never sees a
 // half-changed record.
@@ -71,39 +74,43 @@ class SignalsHeld {
   sigset_t before_;
 };
 
+// The slots need no signals held: a handler only reads them, and a slot's mark is set only
+// once its path is whole (and cleared in one store).
+
 // Notes a temporary file for removal should the program end by a signal; -1 when every
 // slot is taken (the file is then made anyway, as a killed program could leave it).
 int NotePendingTemporary(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
-  SignalsHeld held;
   for (int i = 0; i < kPendingSlots; ++i) {
-    if (g_pending[i].used) continue;
-    std::memcpy(g_pending[i].path, path.c_str(), path.size() + 1);
-    g_pending[i].used = 1;
+    if (g_pending.used[i]) continue;
+    std::memcpy(g_pending.path[i], path.c_str(), path.size() + 1);
+    // The path is stored before the mark, where a handler could look.
+    std::atomic_signal_fence(std::memory_order_release);
+    g_pending.used[i] = 1;
     return i;
   }
   return -1;
 }
 
 bool IsPendingTemporary(const std::string& path) {
-  SignalsHeld held;
-  for (const PendingTemporary& pending : g_pending) {
-    if (pending.used && path == pending.path) return true;
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (g_pending.used[i] && path == g_pending.path[i]) return true;
   }
   return false;
 }
 
 void ForgetPendingTemporary(int slot) {
   if (slot < 0) return;
-  SignalsHeld held;
-  g_pending[slot].used = 0;
+  g_pending.used[slot] = 0;
 }
 
 // Undoes what the program leaves behind when a signal ends it (async-signal-safe).
 void CleanUpBeforeSignalEnd() {
   if (g_terminalChanged) ::tcsetattr(0, TCSANOW, &g_terminalFound);
-  for (PendingTemporary& pending : g_pending) {
-    if (pending.used) ::unlink(pending.path);
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (!g_pending.used[i]) continue;
+    std::atomic_signal_fence(std::memory_order_acquire);
+    ::unlink(g_pending.path[i]);
   }
 }
 
@@ -591,6 +598,9 @@ class PosixTextOutput : public TextOutput {
 // Writes are gathered while they continue one another or fall inside what is gathered (a
 // compile appends record after record and rewrites node records it placed before), so that a
 // data file costs few system calls; reads inside the gathered bytes are served from them.
+// After FlushBeforeAppends the gathered bytes go out in smaller blocks, which reuse the same
+// memory, and an append as large as a block goes out as it is: the pages of a buffer the size
+// of the whole file are never touched.
 class PosixBinaryFile : public BinaryFile {
  public:
   // A file opened in place has no replacement; a created one has.
@@ -649,9 +659,9 @@ class PosixBinaryFile : public BinaryFile {
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, EBADF, path_, where);
     int64_t pendingEnd = PendingEnd();
+    const size_t limit = streaming_ ? kStreamBlock : kGatherLimit;
     // Most writes add to the end of what is gathered, which has room for them.
-    if (offset == pendingEnd && !pending_.empty() &&
-        pending_.size() + data.size() <= kGatherLimit) {
+    if (offset == pendingEnd && !pending_.empty() && pending_.size() + data.size() <= limit) {
       pending_.append(data);
       return;
     }
@@ -660,15 +670,25 @@ class PosixBinaryFile : public BinaryFile {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
       return;
     }
-    if (!(inside && offset == pendingEnd) || pending_.size() + data.size() > kGatherLimit) {
+    if (!(inside && offset == pendingEnd) || pending_.size() + data.size() > limit) {
       Drain(where);
       pendingStart_ = offset;
     }
-    if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
+    // A block that would fill the buffer alone is not copied into it first.
+    if (streaming_ && pending_.empty() && data.size() >= kStreamBlock) {
+      WriteOut(data, where);
+      return;
+    }
+    if (pending_.capacity() < limit) pending_.reserve(limit);
     pending_.append(data);
   }
 
   void Flush(std::source_location where) override { Drain(where); }
+
+  void FlushBeforeAppends(std::source_location where) override {
+    Drain(where);
+    streaming_ = true;
+  }
 
   void Close(std::source_location where) override {
     if (fd_ < 0) return;
@@ -681,6 +701,9 @@ class PosixBinaryFile : public BinaryFile {
   // Enough for the header and every node record of the largest map, so that the node records
   // the item placement reads and rewrites are still gathered.
   static constexpr size_t kGatherLimit = 1 << 20;
+  // What is gathered after FlushBeforeAppends: large enough that a system call per block
+  // costs little, small enough to stay in the processor's cache.
+  static constexpr size_t kStreamBlock = 1 << 16;
 
   int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
   int64_t WriteOffset() const { return sequential_ ? -1 : pendingStart_; }
@@ -704,10 +727,20 @@ class PosixBinaryFile : public BinaryFile {
     if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
   }
 
+  // Writes `data` at pendingStart_ with nothing gathered; what follows is gathered after it.
+  void WriteOut(std::string_view data, std::source_location where) {
+    bool written = WriteAll(fd_, data.data(), data.size(), WriteOffset());
+    int failure = errno;
+    pendingStart_ += static_cast<int64_t>(data.size());
+    if (written) writtenSize_ = std::max(writtenSize_, pendingStart_);
+    if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
+  }
+
   int fd_;
   bool writable_;
   std::string path_;  // the name on the disk, for a fault
   bool sequential_ = false;
+  bool streaming_ = false;  // gathering in blocks of kStreamBlock, after FlushBeforeAppends
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;
@@ -748,6 +781,23 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& componen
   return found;
 }
 
+// `name` with "/" for every "\\".
+std::string WithSlashes(const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// What stat says of `name` on the disk, `path` being its name there; false when it is not
+// found. Most names are there as written and take one call; the others are looked up as
+// ResolveHostPath finds them.
+bool StatOnDisk(const std::string& name, std::string& path, struct stat& st) {
+  path = WithSlashes(name);
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0) return true;
+  path = ResolveHostPath(name);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<TextInput> OpenText(const std::string& name, int& error) override {
@@ -783,8 +833,8 @@ class PosixFileSystem : public FileSystem {
 
   bool SameFile(const std::string& a, const std::string& b) override {
     struct stat sa, sb;
-    if (::stat(ResolveHostPath(a).c_str(), &sa) != 0) return false;
-    if (::stat(ResolveHostPath(b).c_str(), &sb) != 0) return false;
+    std::string path;
+    if (!StatOnDisk(a, path, sa) || !StatOnDisk(b, path, sb)) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
 
@@ -792,8 +842,8 @@ class PosixFileSystem : public FileSystem {
 
   FileKind KindOf(const std::string& name) override {
     struct stat st;
-    std::string path = ResolveHostPath(name);
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileKind::kMissing;
+    std::string path;
+    if (!StatOnDisk(name, path, st)) return FileKind::kMissing;
     if (S_ISREG(st.st_mode)) return FileKind::kRegular;
     return S_ISDIR(st.st_mode) ? FileKind::kDirectory : FileKind::kOther;
   }
@@ -818,11 +868,11 @@ class PosixFileSystem : public FileSystem {
   // Opens an existing file; `path` is its name on the disk.
   int OpenExisting(const std::string& name, int flags, int& error, std::string& path) {
     error = io::kOk;
-    path = ResolveHostPath(name);
     struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    bool found = StatOnDisk(name, path, st);
+    if (!found || S_ISDIR(st.st_mode)) {
       error = io::kFileNotFound;
-      lastFailure_ = path.empty() ? ENOENT : S_ISDIR(st.st_mode) ? EISDIR : errno;
+      lastFailure_ = found ? EISDIR : path.empty() ? ENOENT : errno;
       return -1;
     }
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -843,10 +893,19 @@ class PosixFileSystem : public FileSystem {
   int Create(const std::string& name, int& error, std::unique_ptr<Replacement>& replacement,
              std::string& path) {
     error = io::kOk;
-    path = ResolveHostPath(name);
-    std::string target = FollowLink(path);
     struct stat st;
-    bool exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
+    std::string target;
+    bool exists = false;
+    // Most targets are there as written and are no link: one lstat tells all of it.
+    path = WithSlashes(name);
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+      target = path;
+      exists = true;
+    } else {
+      path = ResolveHostPath(name);
+      target = FollowLink(path);
+      exists = !target.empty() && ::stat(target.c_str(), &st) == 0;
+    }
     if (target.empty()) {
       error = Failed(ENOENT, true);
       return -1;
@@ -976,10 +1035,7 @@ class PosixFileSystem : public FileSystem {
 }  // namespace
 
 std::string ResolveHostPath(const std::string& name) {
-  std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
+  std::string path = WithSlashes(name);
   if (path.empty() || Exists(path)) return path;
   // Walk the components, matching each one ignoring case where it is not there as written.
   std::string resolved;
@@ -1040,9 +1096,7 @@ std::vector<std::string> DataDirectoriesOfProgram() {
 }  // namespace
 
 PosixHost::PosixHost()
-    : console_(std::make_unique<PosixConsole>()),
-      files_(std::make_unique<PosixFileSystem>()),
-      dataDirectories_(DataDirectoriesOfProgram()) {}
+    : console_(std::make_unique<PosixConsole>()), files_(std::make_unique<PosixFileSystem>()) {}
 
 PosixHost::~PosixHost() = default;
 
@@ -1072,7 +1126,11 @@ SystemVersion PosixHost::OsVersion() {
   return v;
 }
 
-std::vector<std::string> PosixHost::DataDirectories() { return dataDirectories_; }
+// Found when first asked for: most runs never search the installed data.
+std::vector<std::string> PosixHost::DataDirectories() {
+  if (!dataDirectories_) dataDirectories_ = DataDirectoriesOfProgram();
+  return *dataDirectories_;
+}
 
 std::vector<std::string> PosixHost::EnvironmentEntries() {
   std::vector<std::string> entries;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ class PosixHost : public Host {
  private:
   std::unique_ptr<Console> console_;
   std::unique_ptr<FileSystem> files_;
-  std::vector<std::string> dataDirectories_;
+  std::optional<std::vector<std::string>> dataDirectories_;  // once DataDirectories is asked
 };
 
 // Makes Ctrl-C print "^C" on its own line and end the program with status 0, or with the

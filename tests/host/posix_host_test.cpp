@@ -169,6 +169,47 @@ TEST(PosixHostTest, GatheredWritesReadBackAndLandInOrder) {
   EXPECT_EQ(dir.Read("G.DAT"), expected);
 }
 
+// Appends of every size, rewrites and reads anywhere, first gathered whole, then (after
+// FlushBeforeAppends) in blocks handed over as they fill or written straight out: the reads
+// and the file always agree with the bytes written.
+TEST(PosixHostTest, WritesBeforeAndAfterFlushBeforeAppendsLandWhereWritten) {
+  TempDir dir;
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().CreateBinary(dir.path().string() + "/S.DAT", error);
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned bound) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % bound;
+  };
+  std::string out;
+  for (int round = 0; round < 400; ++round) {
+    if (round == 200) file->FlushBeforeAppends();
+    unsigned choice = next(10);
+    // Mostly records, now and then a block larger than any gathered one.
+    size_t size = choice == 0 ? 70000 + next(200000) : 1 + next(5000);
+    std::string bytes(size, static_cast<char>('A' + round % 26));
+    auto at = static_cast<int64_t>(expected.size());
+    if (choice >= 7 && !expected.empty()) {
+      at = next(static_cast<unsigned>(expected.size()));
+      bytes.resize(std::min<size_t>(size, 300));
+    }
+    file->Write(at, bytes);
+    if (static_cast<size_t>(at) + bytes.size() > expected.size()) {
+      expected.resize(static_cast<size_t>(at) + bytes.size());
+    }
+    expected.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    ASSERT_EQ(file->Size(), static_cast<int64_t>(expected.size()));
+    auto from = next(static_cast<unsigned>(expected.size()));
+    file->Read(from, 400, out);
+    ASSERT_EQ(out, expected.substr(from, 400)) << "round " << round;
+  }
+  file->Close();
+  EXPECT_EQ(dir.Read("S.DAT"), expected);
+}
+
 TEST(PosixHostTest, VersionAndClockAreSane) {
   PosixHost host;
   SystemVersion v = host.OsVersion();
