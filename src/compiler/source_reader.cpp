@@ -337,29 +337,49 @@ bool SourceReader::FindTokenStart() {
 
 std::string SourceReader::NextToken() { return std::string(ReadToken()); }
 
-std::string_view SourceReader::ReadToken() {
-  // Most tokens are a word or a mark of a plain line after a blank: read here, in few steps.
+// Inline in ReadToken and in the step to the next line.
+[[gnu::always_inline]] inline bool SourceReader::ReadCommonToken(std::string_view& token) {
   // The read position of a plain line is at most its end, and the byte after the line stops
   // every scan (TextInput::ReadLineView): no test against the line's length on this path.
-  if (!plain_) return ReadOtherToken();
   const char* line = rawLine_.data();
   size_t first = at_;
   uint8_t kind = KindOf(line[first]);
   while ((kind & kBlank) != 0) kind = KindOf(line[++first]);
   if ((kind & (kPlainBlank | kAfterLine)) == 0) {
-    return TakePlainWord(first, kind);
+    token = TakePlainWord(first, kind);
+    return true;
   }
   at_ = first;
   const char mark = line[first];
-  if (mark == ';' || mark == '=') {
-    columns_ = {first, first + 1};
-    at_ = first + (line[first + 1] == ' ' ? 2 : 1);  // and the blank after it, as after a word
-    return mark == ';' ? ";" : "=";
-  }
+  if (mark != ';' && mark != '=') return false;
+  columns_ = {first, first + 1};
+  at_ = first + (line[first + 1] == ' ' ? 2 : 1);  // and the blank after it, as after a word
+  token = mark == ';' ? ";" : "=";
+  return true;
+}
+
+std::string_view SourceReader::ReadToken() {
+  // Most tokens are a word or a mark of a plain line after a blank: read here, in few steps.
+  std::string_view token;
+  if (plain_ && ReadCommonToken(token)) return token;
   return ReadOtherToken();
 }
 
+bool SourceReader::ReadNextLinesToken(std::string_view& token) {
+  while (plain_ && at_ >= rawLine_.size()) {
+    if (!NextLine()) {
+      token = {};
+      return true;
+    }
+    if (ReadCommonToken(token)) return true;
+  }
+  return false;
+}
+
 std::string_view SourceReader::ReadOtherToken() {
+  // Most often a plain line has ended: the next one's first token is read the common way.
+  std::string_view token;
+  if (ReadNextLinesToken(token)) return token;
   for (;;) {
     if (!FindTokenStart()) break;
     char first = plain_ ? rawLine_[at_] : editedLine_[at_];

@@ -114,6 +114,13 @@ class SourceReader {
   bool FindTokenStart();
   // Passes over the blanks at `at_` of a plain line; false when only blanks were left.
   bool SkipPlainBlanks();
+  // Reads the common token at `at_` of a plain line, a word or a mark after blanks, into
+  // `token`; false for any other, with `at_` past the blanks.
+  bool ReadCommonToken(std::string_view& token);
+  // Reads lines while a plain line has ended: true with the next line's first token in `token`
+  // when it is a common one, or with none at the end of input; false when the token at `at_`
+  // is another kind.
+  bool ReadNextLinesToken(std::string_view& token);
   // ReadToken past its common case: the next line, comments, quotes, edited lines.
   std::string_view ReadOtherToken();
   // Reads the ";" or "=" at `at_`.

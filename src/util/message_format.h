@@ -2,6 +2,7 @@
 // number field, the five base directives and the splitting of a message line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,18 +72,20 @@ MessageLine SplitOtherMessageLine(std::string_view line, int messageBase);
 // the field is bad or the sum with `messageBase` lies outside 0..32767. Most lines start with
 // a short number: read here, where the line is split, in the pass that finds its comma.
 inline MessageLine SplitMessageLine(std::string_view line, int messageBase) {
+  const size_t field = std::min(line.size(), size_t{6});  // up to five digits and the comma
   int value = 0;
-  for (size_t i = 0; i < line.size() && i <= 5; ++i) {
+  size_t i = 0;
+  for (; i < field; ++i) {
     auto digit = static_cast<unsigned>(line[i] - '0');
-    if (digit <= 9) {
-      value = value * 10 + static_cast<int>(digit);
-      continue;
-    }
-    if (line[i] != ',' || i == 0 || value + messageBase > kMaxMessageNumber) break;
-    return MessageLine{MessageLine::Status::Ok, value + messageBase,
-                       WithoutTrailingBlanks(line.substr(i + 1))};
+    if (digit > 9) break;
+    value = value * 10 + static_cast<int>(digit);
   }
-  return SplitOtherMessageLine(line, messageBase);
+  if (i == 0 || i == field || line[i] != ',' || value + messageBase > kMaxMessageNumber) {
+    return SplitOtherMessageLine(line, messageBase);
+  }
+  return MessageLine{
+      MessageLine::Status::Ok, value + messageBase,
+      WithoutTrailingBlanks(std::string_view(line.data() + i + 1, line.size() - i - 1))};
 }
 
 }  // namespace zyk

@@ -66,6 +66,8 @@ void RightAlignedCounter::Advance(long value) {
     digitsLength_ = WriteRightAligned(text_ + leadLength_, value, width_);
   }
   value_ = value;
+  const char last = text_[leadLength_ + digitsLength_ - 1];
+  lastDigitRoom_ = value >= 0 ? static_cast<unsigned long>('9' - last) : 0;
 }
 
 bool RightAlignedCounter::CarryOn(int added) {

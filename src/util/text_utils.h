@@ -90,10 +90,11 @@ class RightAlignedCounter {
   // The lead and `value`: a view of the counter's text, valid until the next call.
   std::string_view Show(long value) {
     // Most steps only raise the last digit: no carry to look for.
-    char& last = text_[leadLength_ + digitsLength_ - 1];
-    long step = value - value_;
-    if (value_ >= 0 && step >= 1 && last >= '0' && step <= '9' - last) {
-      last = static_cast<char>(last + step);
+    const auto step = static_cast<unsigned long>(value) - static_cast<unsigned long>(value_);
+    if (step - 1 < lastDigitRoom_) {
+      char& last = text_[leadLength_ + digitsLength_ - 1];
+      last = static_cast<char>(last + static_cast<int>(step));
+      lastDigitRoom_ -= step;
       value_ = value;
     } else {
       Advance(value);
@@ -111,6 +112,9 @@ class RightAlignedCounter {
   size_t leadLength_;
   long value_ = -1;  // the value `text_` shows, or -1
   size_t digitsLength_ = 1;
+  // How much the last digit shown may grow without a carry: '9' less the digit, 0 before the
+  // first value and for a negative one.
+  unsigned long lastDigitRoom_ = 0;
   char text_[kLeadRoom + kRightAlignedRoom] = {};
 };
 

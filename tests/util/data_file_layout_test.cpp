@@ -54,13 +54,15 @@ TEST(DataFileLayoutTest, ScramblingAddsLengthPositionAndNumberAndDescramblingUnd
 }
 
 TEST(DataFileLayoutTest, ScramblingAWholeFieldLeavesItsZeroTailAndScramblesTheTextAlike) {
-  for (size_t length = 0; length <= size_t{kTextCapacity}; ++length) {
-    std::string text;
-    for (size_t i = 0; i < length; ++i) text += static_cast<char>(200 + 7 * i);
-    std::string field = text + std::string(kScrambleFieldRoom - length, '\0');
-    ScrambleText(text.data(), text.size(), 12345);
-    ScrambleTextField(field.data(), length, 12345);
-    EXPECT_EQ(field, text + std::string(kScrambleFieldRoom - length, '\0')) << length;
+  for (int number : {0, 255, 12345, 32767}) {
+    for (size_t length = 0; length <= size_t{kTextCapacity}; ++length) {
+      std::string text;
+      for (size_t i = 0; i < length; ++i) text += static_cast<char>(200 + 7 * i);
+      std::string field = text + std::string(kScrambleFieldRoom - length, '\0');
+      ScrambleText(text.data(), text.size(), number);
+      ScrambleTextField(field.data(), length, number);
+      EXPECT_EQ(field, text + std::string(kScrambleFieldRoom - length, '\0')) << length;
+    }
   }
 }
 

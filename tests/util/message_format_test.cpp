@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"SixDigitsPast", "100000,x", 0, Status::IllegalNumber, 0, ""},
                       SplitCase{"DigitsThenText", "12a,x", 0, Status::IllegalNumber, 0, ""},
                       SplitCase{"NoComma", "12 The hall", 0, Status::MissingNumber, 0, ""},
+                      SplitCase{"DigitsOnly", "123", 0, Status::MissingNumber, 0, ""},
                       SplitCase{"EmptyField", ",x", 0, Status::IllegalNumber, 0, ""},
                       SplitCase{"BlankInField", "1 ,x", 0, Status::IllegalNumber, 0, ""},
                       SplitCase{"NegativeSum", "-1,x", 0, Status::IllegalNumber, 0, ""},
