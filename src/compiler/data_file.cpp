@@ -1,6 +1,7 @@
 #include "compiler/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "compiler/compile_messages.h"
@@ -83,21 +84,33 @@ void CompleteGameParameters(CompileState& state) {
 void WriteItems(CompileState& state) {
   const ItemTable& items = state.items;
   int spare = FirstSpareItem(items);
-  std::string bytes;
-  bytes.reserve(ItemRecord::kBytes * static_cast<size_t>(items.highestItemNumber + 3));
+  // The records go out a batch at a time from one buffer, so that the segment (460 KiB for
+  // 4096 items) is not built whole beside the file's own gathering of what is written.
+  constexpr size_t kBatchRecords = 64;
+  std::array<char, kBatchRecords * ItemRecord::kBytes> batch;
+  size_t used = 0;
+  int64_t at = End(state);
+  auto writeBatch = [&] {
+    state.dataFile->Write(at, std::string_view(batch.data(), used));
+    at += static_cast<int64_t>(used);
+    used = 0;
+  };
   for (int k = ItemTable::kLowest; k <= items.highestItemNumber; ++k) {
+    char* out = batch.data() + used;
     const ItemRecord* record = items.Find(k);
     if (record != nullptr) {
-      record->AppendBytesTo(bytes);
+      record->PutBytes(out);
     } else if (k > ItemTable::kHighest && k >= spare && k < items.highestItemNumber) {
       ItemRecord link;
       link.SetWord(item_word::kItemLink, static_cast<int16_t>(k + 1));
-      link.AppendBytesTo(bytes);
+      link.PutBytes(out);
     } else {
-      bytes.append(ItemRecord::kBytes, '\0');
+      std::fill_n(out, ItemRecord::kBytes, '\0');
     }
+    used += ItemRecord::kBytes;
+    if (used == batch.size()) writeBatch();
   }
-  state.dataFile->Write(End(state), bytes);
+  if (used > 0) writeBatch();
   state.sizes.itemsFill = 2 * PadDataFile(*state.dataFile, kBlockBytes);
 }
 

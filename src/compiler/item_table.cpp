@@ -24,10 +24,14 @@ std::string ItemRecord::Bytes() const {
 }
 
 void ItemRecord::AppendBytesTo(std::string& bytes) const {
-  static_assert(kBytes == 2 * std::tuple_size_v<decltype(words)>);
   char record[kBytes];
-  PutWords(record, words.data(), words.size());
+  PutBytes(record);
   bytes.append(record, kBytes);
+}
+
+void ItemRecord::PutBytes(char* out) const {
+  static_assert(kBytes == 2 * std::tuple_size_v<decltype(words)>);
+  PutWords(out, words.data(), words.size());
 }
 
 ItemRecord* ItemTable::Find(int n) {

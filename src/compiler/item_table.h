@@ -32,6 +32,8 @@ struct ItemRecord {
   // The record as it is written to the data file.
   std::string Bytes() const;
   void AppendBytesTo(std::string& bytes) const;
+  // The record's kBytes bytes stored at `out`.
+  void PutBytes(char* out) const;
 };
 
 // The word numbers of item records and GameParameters, and the bits of ParameterSwitches,

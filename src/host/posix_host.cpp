@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -637,9 +638,10 @@ class PosixTextOutput : public TextOutput {
 // Writes are gathered while they continue one another or fall inside what is gathered (a
 // compile appends record after record and rewrites node records it placed before), so that a
 // data file costs few system calls; reads inside the gathered bytes are served from them.
-// After FlushBeforeAppends the gathered bytes go out in smaller blocks, which reuse the same
-// memory, and an append as large as a block goes out as it is: the pages of a buffer the size
-// of the whole file are never touched.
+// After FlushBeforeAppends the bytes go out in blocks, each written when full, which reuse the
+// memory the gathered bytes took before: the pages of a buffer the size of the whole file are
+// never touched. The blocks end at multiples of their size in the file, where the system
+// keeps the file's pages whole (a write that ends within a page costs it about twice).
 class PosixBinaryFile : public BinaryFile {
  public:
   // A file opened in place has no replacement; a created one has.
@@ -698,9 +700,8 @@ class PosixBinaryFile : public BinaryFile {
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, EBADF, path_, where);
     int64_t pendingEnd = PendingEnd();
-    const size_t limit = streaming_ ? kStreamBlock : kGatherLimit;
     // Most writes add to the end of what is gathered, which has room for them.
-    if (offset == pendingEnd && !pending_.empty() && pending_.size() + data.size() <= limit) {
+    if (offset == pendingEnd && !pending_.empty() && data.size() <= Room()) {
       pending_.append(data);
       return;
     }
@@ -709,24 +710,25 @@ class PosixBinaryFile : public BinaryFile {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
       return;
     }
-    if (!(inside && offset == pendingEnd) || pending_.size() + data.size() > limit) {
-      Drain(where);
-      pendingStart_ = offset;
-    }
-    // A block that would fill the buffer alone is not copied into it first.
-    if (streaming_ && pending_.empty() && data.size() >= kStreamBlock) {
-      WriteOut(data, where);
+    bool continues = inside && offset == pendingEnd;
+    if (streamBlock_ != 0) {
+      if (!continues) DrainFrom(offset, where);
+      AppendInBlocks(data, where);
       return;
     }
-    if (pending_.capacity() < limit) pending_.reserve(limit);
+    if (!continues || pending_.size() + data.size() > kGatherLimit) DrainFrom(offset, where);
+    if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
     pending_.append(data);
   }
 
   void Flush(std::source_location where) override { Drain(where); }
 
+  // The blocks are as large as the memory the bytes gathered so far took (a power of two, at
+  // least kSmallestBlock), so that they touch no new page of it.
   void FlushBeforeAppends(std::source_location where) override {
-    Drain(where);
-    streaming_ = true;
+    size_t gathered = pending_.size();
+    DrainFrom(PendingEnd(), where);
+    streamBlock_ = std::max(kSmallestBlock, std::bit_floor(std::min(gathered, kGatherLimit)));
   }
 
   void Close(std::source_location where) override {
@@ -740,11 +742,40 @@ class PosixBinaryFile : public BinaryFile {
   // Enough for the header and every node record of the largest map, so that the node records
   // the item placement reads and rewrites are still gathered.
   static constexpr size_t kGatherLimit = 1 << 20;
-  // What is gathered after FlushBeforeAppends: large enough that a system call per block
+  // The smallest block after FlushBeforeAppends: large enough that a system call per block
   // costs little, small enough to stay in the processor's cache.
-  static constexpr size_t kStreamBlock = 1 << 16;
+  static constexpr size_t kSmallestBlock = 1 << 16;
 
   int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
+  // Where the block of the gathered bytes ends in the file, after FlushBeforeAppends.
+  int64_t BlockEnd() const {
+    auto block = static_cast<int64_t>(streamBlock_);
+    return (pendingStart_ / block + 1) * block;
+  }
+  // How many bytes more the gathered ones can take.
+  size_t Room() const {
+    if (streamBlock_ == 0) return kGatherLimit - pending_.size();
+    return static_cast<size_t>(BlockEnd() - PendingEnd());
+  }
+
+  // Appends `data` after FlushBeforeAppends: it fills the block up to its end, which then goes
+  // out; whole blocks of it go out straight from it, uncopied.
+  void AppendInBlocks(std::string_view data, std::source_location where) {
+    while (!data.empty()) {
+      size_t room = Room();
+      if (pending_.empty() && data.size() >= room) {
+        size_t straight = room + (data.size() - room) / streamBlock_ * streamBlock_;
+        WriteOut(data.substr(0, straight), where);
+        data.remove_prefix(straight);
+        continue;
+      }
+      size_t taken = std::min(room, data.size());
+      if (pending_.capacity() < streamBlock_) pending_.reserve(streamBlock_);
+      pending_.append(data.substr(0, taken));
+      data.remove_prefix(taken);
+      if (taken == room) DrainFrom(PendingEnd(), where);
+    }
+  }
   int64_t WriteOffset() const { return sequential_ ? -1 : pendingStart_; }
 
   // Serves a read from the gathered bytes when they hold all of it, or all the file has from
@@ -766,6 +797,12 @@ class PosixBinaryFile : public BinaryFile {
     if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
   }
 
+  // Writes what is gathered; the next bytes gathered begin at `next`.
+  void DrainFrom(int64_t next, std::source_location where) {
+    Drain(where);
+    pendingStart_ = next;
+  }
+
   // Writes `data` at pendingStart_ with nothing gathered; what follows is gathered after it.
   void WriteOut(std::string_view data, std::source_location where) {
     bool written = WriteAll(fd_, data.data(), data.size(), WriteOffset());
@@ -779,7 +816,7 @@ class PosixBinaryFile : public BinaryFile {
   bool writable_;
   std::string path_;  // the name on the disk, for a fault
   bool sequential_ = false;
-  bool streaming_ = false;  // gathering in blocks of kStreamBlock, after FlushBeforeAppends
+  size_t streamBlock_ = 0;  // the block size after FlushBeforeAppends, 0 before
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;

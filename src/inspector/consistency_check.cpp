@@ -1,5 +1,7 @@
 #include "inspector/consistency_check.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <string_view>
@@ -19,10 +21,21 @@ std::string ItemWhere(const GameData& game, int n) {
   return where;
 }
 
+// Whether any of the eight bytes at `at` is above 0x7F.
+bool AnyHighByte(const char* at) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, at, 8);
+  return (eight & 0x8080808080808080ULL) != 0;
+}
+
 // Whether `line` holds a well-formed UTF-8 sequence of two to four bytes: a lead byte and its
 // continuation bytes. A lone 8-bit character of the game's own set is none.
+
 bool HoldsUtf8(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
+    // Plain ASCII, which most text is, is passed over eight bytes at a time.
+    while (i + 8 <= line.size() && !AnyHighByte(line.data() + i)) i += 8;
+    if (i == line.size()) break;
     auto lead = static_cast<unsigned char>(line[i]);
     size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
                     : lead >= 0xE0 && lead <= 0xEF ? 3

@@ -277,8 +277,9 @@ class IndexWriter {
 
   std::string PageTitle(Place place) const {
     std::string title = kSections[place.section][1];
-    if (place.section == kRooms || place.section == kThings) title += ", nodes " + Range(place);
-    if (place.section == kMessages) title += " " + Range(place);
+    bool nodes = place.section == kRooms || place.section == kThings;
+    if (nodes || place.section == kMessages)
+      title.append(nodes ? ", nodes " : " ").append(Range(place));
     return title;
   }
 
@@ -291,7 +292,7 @@ class IndexWriter {
   // The links to every page of a section split into blocks, the current one in bold.
   void PageList(Section section) {
     if (!split_ || BlocksOf(section) < 2) return;
-    w_.Open("p").Attribute("class", "pages").Text("Pages: ");
+    w_.Open("p").RawAttribute("class", "pages").Text("Pages: ");
     for (size_t b = 0; b < BlocksOf(section); ++b) {
       Place place{section, b};
       if (place == current_) {
@@ -309,11 +310,11 @@ class IndexWriter {
   void Begin(Place place, const std::string& titleSuffix) {
     current_ = place;
     paths_.clear();
-    w_.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
-    w_.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
+    w_.Raw("<!DOCTYPE html>\n").Open("html").RawAttribute("lang", "en").Raw("\n").Open("head");
+    w_.Raw("\n").OpenEmpty("meta").RawAttribute("charset", "utf-8").Close().Raw("\n");
     w_.OpenEmpty("meta")
-        .Attribute("name", "viewport")
-        .Attribute("content", "width=device-width, initial-scale=1")
+        .RawAttribute("name", "viewport")
+        .RawAttribute("content", "width=device-width, initial-scale=1")
         .Close()
         .Raw("\n");
     w_.Open("title").Text(names_.title).Text(titleSuffix).Text(" - game index").Close().Raw("\n");
@@ -390,7 +391,7 @@ class IndexWriter {
   void WriteMap() {
     Heading(kMap);
     w_.Open("p")
-        .Attribute("class", "muted")
+        .RawAttribute("class", "muted")
         .Text(
             "Rooms sit on a compass grid: north is up. A plain line goes both "
             "ways, an arrow one way, a dashed line is star-marked; U, D, EN, EX and P-exits are "
@@ -399,10 +400,10 @@ class IndexWriter {
             "number of items there. Click a room for its entry.")
         .Close()
         .Raw("\n");
-    w_.OpenEmpty("input").Attribute("type", "checkbox").Attribute("id", "full-size").Close();
-    w_.Raw(" ").Open("label").Attribute("class", "toggle").Attribute("for", "full-size");
+    w_.OpenEmpty("input").RawAttribute("type", "checkbox").RawAttribute("id", "full-size").Close();
+    w_.Raw(" ").Open("label").RawAttribute("class", "toggle").RawAttribute("for", "full-size");
     w_.Text("Show the map at full size").Close().Raw("\n");
-    w_.Open("div").Attribute("class", "map-frame").Raw("\n");
+    w_.Open("div").RawAttribute("class", "map-frame").Raw("\n");
     w_.Flush();  // the picture goes straight to the page, after what is gathered
     WriteSvgMap(graph_, layout_, SvgOptions{false, true}, page_);
     w_.Close().Raw("\n");
@@ -415,7 +416,7 @@ class IndexWriter {
   void WriteMapOverview() {
     Heading(kMap);
     std::string mapFile = names_.folder + "/" + std::string(kMapFile);
-    w_.Open("p").Attribute("class", "muted");
+    w_.Open("p").RawAttribute("class", "muted");
     w_.Text(
         "The whole map at overview size: north is up, each box a room on its cell of the "
         "compass grid, the players' starting rooms in blue. The full-size map, with every "
@@ -435,24 +436,24 @@ class IndexWriter {
           .append(std::to_string(cell.y * kUnit + 2))
           .append("h8v6h-8z");
     }
-    w_.Open("div").Attribute("class", "map-frame").Open("a").Attribute("href", mapFile);
+    w_.Open("div").RawAttribute("class", "map-frame").Open("a").Attribute("href", mapFile);
     w_.Open("svg")
-        .Attribute("xmlns", "http://www.w3.org/2000/svg")
-        .Attribute("class", "overview")
-        .Attribute("role", "img")
+        .RawAttribute("xmlns", "http://www.w3.org/2000/svg")
+        .RawAttribute("class", "overview")
+        .RawAttribute("role", "img")
         .Attribute("viewBox", "0 0 " + std::to_string(std::max(1, layout_.columns) * kUnit) + " " +
                                   std::to_string(std::max(1, layout_.rows) * kUnit));
     w_.Element("title", "The map at overview size: open the full-size map");
-    w_.OpenEmpty("path").Attribute("d", rooms).Attribute("fill", "#3b4a5a").Close();
-    w_.OpenEmpty("path").Attribute("d", starts).Attribute("fill", "#1f5fa8").Close();
+    w_.OpenEmpty("path").Attribute("d", rooms).RawAttribute("fill", "#3b4a5a").Close();
+    w_.OpenEmpty("path").Attribute("d", starts).RawAttribute("fill", "#1f5fa8").Close();
     w_.Close().Close().Close().Raw("\n");
     EndSection();
   }
 
   // The main page's list of the folder's pages.
   void WriteContents() {
-    w_.Open("section").Attribute("id", "contents").Raw("\n").Element("h2", "Contents");
-    w_.Raw("\n").Open("ul").Attribute("class", "problems").Raw("\n");
+    w_.Open("section").RawAttribute("id", "contents").Raw("\n").Element("h2", "Contents");
+    w_.Raw("\n").Open("ul").RawAttribute("class", "problems").Raw("\n");
     for (int section = kRooms; section <= kProof; ++section) {
       auto which = static_cast<Section>(section);
       w_.Open("li").Element("b", kSections[section][1]).Text(": ");
@@ -471,7 +472,7 @@ class IndexWriter {
   void ItemLink(int number) {
     const ItemRecord* item = game_.Item(number);
     if (item == nullptr) {
-      w_.Open("span").Attribute("class", "bad").Text("#").Number(number).Close();
+      w_.Open("span").RawAttribute("class", "bad").Text("#").Number(number).Close();
       return;
     }
     w_.Open("a");
@@ -484,9 +485,9 @@ class IndexWriter {
   void ExitLink(int16_t value, bool starred, std::string_view prefix, int direction) {
     const NodeRecord* target = IsNodeNumber(value) ? game_.Node(value) : nullptr;
     if (!IsNodeNumber(value)) {
-      w_.Open("span").Attribute("class", "muted");
+      w_.Open("span").RawAttribute("class", "muted");
     } else if (target == nullptr || target->isDefault) {
-      w_.Open("span").Attribute("class", "bad");
+      w_.Open("span").RawAttribute("class", "bad");
     } else {
       w_.Open("a");
       HrefTo(NodePlace(value), "node-", value);
@@ -538,7 +539,7 @@ class IndexWriter {
     MessageLink(number);
     w_.Text(" ");
     if (message == nullptr) return Span("bad", "(no text)");
-    w_.Open("span").Attribute("class", "text");
+    w_.Open("span").RawAttribute("class", "text");
     MessageText(*message);
     w_.Close();
   }
@@ -562,10 +563,10 @@ class IndexWriter {
   }
 
   void TableHead(std::initializer_list<std::pair<const char*, bool>> columns) {
-    w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
+    w_.Open("div").RawAttribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
     for (const auto& [name, number] : columns) {
       w_.Open("th");
-      if (number) w_.Attribute("class", "number");
+      if (number) w_.RawAttribute("class", "number");
       w_.Text(name).Close();
     }
     w_.Close().Close().Raw("\n").Open("tbody").Raw("\n");
@@ -575,7 +576,7 @@ class IndexWriter {
     EndSection();
   }
   void NumberCell(int64_t value) {
-    w_.Open("td").Attribute("class", "number").Number(value).Close();
+    w_.Open("td").RawAttribute("class", "number").Number(value).Close();
   }
 
   // The rows of one block of node records; the table's head and end come with the first and
@@ -596,7 +597,7 @@ class IndexWriter {
   }
 
   void WriteRoom(const NodeRecord& node) {
-    w_.Open("tr").Attribute("id", "node-", node.number);
+    w_.Open("tr").RawAttribute("id", "node-", node.number);
     NumberCell(node.number);
     w_.Open("td");
     if (node.isDefault) {
@@ -604,13 +605,13 @@ class IndexWriter {
     } else if (split_) {
       w_.Text(TitleOf(node));  // the map of a split index is a picture of its own
     } else {
-      w_.Open("a").Attribute("href", "#room-", node.number).Text(TitleOf(node)).Close();
+      w_.Open("a").RawAttribute("href", "#room-", node.number).Text(TitleOf(node)).Close();
     }
-    w_.Close().Open("td").Attribute("class", "names");
+    w_.Close().Open("td").RawAttribute("class", "names");
     AttributesOf(node);
-    w_.Close().Open("td").Attribute("class", "exits");
+    w_.Close().Open("td").RawAttribute("class", "exits");
     ExitsOf(node);
-    w_.Close().Open("td").Attribute("class", "items");
+    w_.Close().Open("td").RawAttribute("class", "items");
     for (int n : NodeItems(game_, node).items) {
       w_.Open("div");
       ItemLink(n);
@@ -666,12 +667,12 @@ class IndexWriter {
     w_.Open("b").Text("#").Number(item.number).Text(" ").Text(item.name).Close();
     std::string flags = JoinNames(ItemFlagNames(item));
     if (!flags.empty()) {
-      w_.Text(" ").Open("span").Attribute("class", "names").Text("[").Text(flags).Text("]");
+      w_.Text(" ").Open("span").RawAttribute("class", "names").Text("[").Text(flags).Text("]");
       w_.Close();
     }
     std::vector<std::string> attributes = ItemAttributeTexts(item);
     if (!attributes.empty()) {
-      w_.Text(" ").Open("span").Attribute("class", "names");
+      w_.Text(" ").Open("span").RawAttribute("class", "names");
       for (const std::string& text : attributes) {
         w_.Text(" ");
         AttributeText(text);
@@ -716,12 +717,12 @@ class IndexWriter {
       return;
     }
     shown_[static_cast<size_t>(number)] = true;
-    w_.Open("li").Attribute("id", "item-", number).Text(relation);
+    w_.Open("li").RawAttribute("id", "item-", number).Text(relation);
     WriteItemEntry(*item);
     bool open = false;
     for (size_t r = 0; r < kRelations.size(); ++r) {
       for (int n : RelatedItems(game_, *item, r).items) {
-        if (!open) w_.Raw("\n").Open("ul").Attribute("class", "things").Raw("\n");
+        if (!open) w_.Raw("\n").Open("ul").RawAttribute("class", "things").Raw("\n");
         open = true;
         WriteItemTree(n, std::string(kRelations[r].name) + ": ");
       }
@@ -730,7 +731,7 @@ class IndexWriter {
     w_.Close().Raw("\n");
   }
 
-  void ThingsList() { w_.Open("ul").Attribute("class", "things").Raw("\n"); }
+  void ThingsList() { w_.Open("ul").RawAttribute("class", "things").Raw("\n"); }
   void EndList() { w_.Close().Raw("\n"); }
 
   // The items at one block of nodes; the last block adds the players and unplaced items.
@@ -768,7 +769,7 @@ class IndexWriter {
     }
     EndList();
     if (spare > 0) {
-      w_.Open("p").Attribute("class", "muted").Text("Spare item records: ").Number(spare);
+      w_.Open("p").RawAttribute("class", "muted").Text("Spare item records: ").Number(spare);
       w_.Close().Raw("\n");
     }
   }
@@ -780,7 +781,7 @@ class IndexWriter {
       std::vector<std::string> modifiers = WordModifierNames(entry.bits);
       bool noun = false;
       for (const std::string& name : modifiers) noun = noun || name == "NOUN";
-      w_.Open("tr").Element("td", entry.word).Open("td").Attribute("class", "number");
+      w_.Open("tr").Element("td", entry.word).Open("td").RawAttribute("class", "number");
       if (noun && IsShownItem(entry.value)) {
         w_.Open("a");
         HrefTo(ItemPlace(entry.value), "item-", entry.value);
@@ -798,8 +799,8 @@ class IndexWriter {
                                                   "V6", "V7", "ROUTINE", "V8", "V9"};
     Heading(kMenu);
     std::map<int, std::string> wordOf = WordsByValue(game_.words);
-    w_.Open("div").Attribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
-    w_.Open("th").Attribute("class", "number").Text("Entry").Close();
+    w_.Open("div").RawAttribute("class", "table").Open("table").Raw("\n").Open("thead").Open("tr");
+    w_.Open("th").RawAttribute("class", "number").Text("Entry").Close();
     for (const char* name : kValueNames) w_.Element("th", name);
     w_.Element("th", "Flags").Close().Close().Raw("\n").Open("tbody").Raw("\n");
     for (size_t k = 0; k < game_.menu.size(); ++k) {
@@ -815,46 +816,58 @@ class IndexWriter {
         }
         w_.Close();
       }
-      w_.Open("td").Attribute("class", "names").Text(JoinNames(MenuFlagNames(entry.Flags())));
+      w_.Open("td").RawAttribute("class", "names").Text(JoinNames(MenuFlagNames(entry.Flags())));
       w_.Close().Close().Raw("\n");
     }
     TableEnd();
   }
 
-  // Who refers to each message: node messages and item descriptions, as markup of the
-  // messages' pages.
-  std::vector<std::string> ReferencesToMessages() {
-    std::vector<std::string> references(kMessageNumbers);
-    auto row = [&](int number) -> std::string& {
-      return references[static_cast<size_t>(number) % kMessageNumbers];
+  // Who refers to each message: the nodes whose MESSAGE(0) or MESSAGE(1) it is, then the items
+  // whose DESCRIPTION it is, gathered by message number once for all the messages' pages.
+  void GatherReferrers() {
+    referrerStart_.assign(kMessageNumbers + 1, 0);
+    auto each = [&](auto take) {
+      for (const NodeRecord& node : game_.nodes) {
+        for (int k = 0; k < 2; ++k) {
+          if (node.Message(k) > 0) take(node.Message(k), Referrer{node.number, k});
+        }
+      }
+      for (const ItemRecord& item : game_.items) {
+        int description = item.DescriptionMessage();
+        if (description > 0) take(description, Referrer{item.number, kDescription});
+      }
     };
-    for (const NodeRecord& node : game_.nodes) {
-      for (int k = 0; k < 2; ++k) {
-        if (node.Message(k) <= 0) continue;
-        MarkupWriter w(row(node.Message(k)));
-        w.Open("div").Text("node ").Open("a");
-        w.Attribute("href", CachedPathTo(NodePlace(node.number)), "#", "node-", node.number);
-        w.Number(node.number).Close().Text(" MESSAGE(").Number(k).Text(")").Close();
+    auto row = [](int number) { return static_cast<size_t>(number) % kMessageNumbers; };
+    each([&](int number, Referrer) { ++referrerStart_[row(number) + 1]; });
+    for (size_t m = 0; m < kMessageNumbers; ++m) referrerStart_[m + 1] += referrerStart_[m];
+    referrers_.resize(referrerStart_.back());
+    std::vector<size_t> next(referrerStart_.begin(), referrerStart_.end() - 1);
+    each([&](int number, Referrer referrer) { referrers_[next[row(number)]++] = referrer; });
+  }
+
+  void WriteReferrers(size_t number) {
+    for (size_t r = referrerStart_[number]; r < referrerStart_[number + 1]; ++r) {
+      const Referrer& referrer = referrers_[r];
+      if (referrer.k != kDescription) {
+        w_.Open("div").Text("node ").Open("a");
+        HrefTo(NodePlace(referrer.number), "node-", referrer.number);
+        w_.Number(referrer.number).Close().Text(" MESSAGE(").Number(referrer.k).Text(")").Close();
+        continue;
       }
+      const ItemRecord& item = *game_.Item(referrer.number);
+      w_.Open("div").Open("a");
+      HrefTo(ItemPlace(item.number), "item-", item.number);
+      w_.Text("#").Number(item.number);
+      if (!item.name.empty()) w_.Text(" ").Text(item.name);
+      w_.Close().Text(" DESCRIPTION").Close();
     }
-    for (const ItemRecord& item : game_.items) {
-      if (int description = item.DescriptionMessage(); description > 0) {
-        MarkupWriter w(row(description));
-        w.Open("div").Open("a");
-        w.Attribute("href", CachedPathTo(ItemPlace(item.number)), "#", "item-", item.number);
-        w.Text("#").Number(item.number);
-        if (!item.name.empty()) w.Text(" ").Text(item.name);
-        w.Close().Text(" DESCRIPTION").Close();
-      }
-    }
-    return references;
   }
 
   void WriteMessages(size_t block) {
     if (Heading(kMessages, block)) {
       TableHead({{"Message", true}, {"Text", false}, {"Referred to by", false}});
     }
-    if (references_.empty() && block == 0) references_ = ReferencesToMessages();
+    if (referrerStart_.empty()) GatherReferrers();
     size_t end = std::min(game_.messages.size(), (block + 1) * kMessagesPerPage);
     for (size_t k = block * kMessagesPerPage; k < end; ++k) {
       const Message& message = game_.messages[k];
@@ -862,12 +875,12 @@ class IndexWriter {
       bool first = !messageShown_[number];
       messageShown_[number] = true;
       w_.Open("tr");
-      if (first) w_.Attribute("id", "message-", message.number);
+      if (first) w_.RawAttribute("id", "message-", message.number);
       NumberCell(message.number);
-      w_.Open("td").Attribute("class", "text");
+      w_.Open("td").RawAttribute("class", "text");
       MessageText(message);
       w_.Close().Open("td");
-      if (first) w_.Raw(references_[number]);
+      if (first) WriteReferrers(number);
       w_.Close().Close().Raw("\n");
     }
     if (EndsSection(kMessages, block)) TableEnd();
@@ -902,7 +915,7 @@ class IndexWriter {
     if (findings.empty()) {
       w_.Element("p", "No problems found.").Raw("\n");
     } else {
-      w_.Open("ul").Attribute("class", "problems").Raw("\n");
+      w_.Open("ul").RawAttribute("class", "problems").Raw("\n");
       for (const std::string& finding : findings) {
         w_.Open("li");
         FindingText(finding);
@@ -917,7 +930,7 @@ class IndexWriter {
   // index's own.
   void WriteProof() {
     Heading(kProof);
-    w_.Open("div").Attribute("class", "proof").Raw("\n");
+    w_.Open("div").RawAttribute("class", "proof").Raw("\n");
     WriteProofBody(w_, MakeProofListing(game_, ProofOrder()), "proof-", 3);
     w_.Close().Raw("\n");
     EndSection();
@@ -945,7 +958,14 @@ class IndexWriter {
   std::vector<std::optional<std::string>> paths_;  // CachedPathTo's, per target page
   std::vector<bool> shown_;                        // per item number: its entry is written
   std::vector<bool> messageShown_;                 // per message number: its row is written
-  std::vector<std::string> references_;            // per message number, as markup
+  // A node's message or an item's description (k == kDescription) that names a message.
+  struct Referrer {
+    int number;  // the node's or the item's
+    int k;       // the node message, 0 or 1
+  };
+  static constexpr int kDescription = -1;
+  std::vector<Referrer> referrers_;    // by message number, in GatherReferrers' order
+  std::vector<size_t> referrerStart_;  // per message number, and one after the last
   PageSink page_;
   MarkupWriter w_;
 };

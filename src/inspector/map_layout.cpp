@@ -354,21 +354,41 @@ void PackParts(const std::vector<Part>& parts, MapLayout& layout) {
   }
 }
 
-// Per room index and direction: the exit of the main table (pExit false) or the P table.
-using ExitTable = std::vector<std::array<int, kDirections + 1>>;
-
-ExitTable ExitTableOf(const MapGraph& graph, const RoomIndexes& indexes, bool pExits) {
-  std::array<int, kDirections + 1> none;
-  none.fill(-1);
-  ExitTable table(graph.rooms.size(), none);
-  for (size_t e = 0; e < graph.exits.size(); ++e) {
-    const MapExit& exit = graph.exits[e];
-    int from = indexes.Of(exit.from);
-    if (exit.pExit != pExits || from < 0 || !IsPlain(exit.direction)) continue;
-    table[static_cast<size_t>(from)][static_cast<size_t>(exit.direction)] = static_cast<int>(e);
+// The exits of each room, by room index, in exit order: for finding an exit's way back.
+class ExitsByRoom {
+ public:
+  ExitsByRoom(const MapGraph& graph, const RoomIndexes& indexes)
+      : first_(graph.rooms.size() + 1, 0), graph_(graph) {
+    std::vector<int> from(graph.exits.size());
+    for (size_t e = 0; e < graph.exits.size(); ++e) {
+      from[e] = indexes.Of(graph.exits[e].from);
+      if (from[e] >= 0) ++first_[static_cast<size_t>(from[e]) + 1];
+    }
+    for (size_t room = 0; room < graph.rooms.size(); ++room) first_[room + 1] += first_[room];
+    exits_.resize(first_.back());
+    std::vector<size_t> next(first_.begin(), first_.end() - 1);
+    for (size_t e = 0; e < graph.exits.size(); ++e) {
+      if (from[e] >= 0) exits_[next[static_cast<size_t>(from[e])]++] = static_cast<int>(e);
+    }
   }
-  return table;
-}
+
+  // The last exit of room index `room` in `direction` of the main table (pExit false) or the
+  // P table, or -1.
+  int Find(int room, int direction, bool pExit) const {
+    int found = -1;
+    auto at = static_cast<size_t>(room);
+    for (size_t k = first_[at]; k < first_[at + 1]; ++k) {
+      const MapExit& exit = graph_.exits[static_cast<size_t>(exits_[k])];
+      if (exit.direction == direction && exit.pExit == pExit) found = exits_[k];
+    }
+    return found;
+  }
+
+ private:
+  std::vector<size_t> first_;  // per room, and one after the last: where its exits begin
+  std::vector<int> exits_;
+  const MapGraph& graph_;
+};
 
 // Straight when the room at the far end sits on a cell the exit asks for.
 ExitShape LineShape(const MapLayout& layout, const MapExit& exit, int from, int to) {
@@ -384,8 +404,7 @@ ExitShape LineShape(const MapLayout& layout, const MapExit& exit, int from, int 
 }
 
 void PlanExits(const MapGraph& graph, const RoomIndexes& indexes, MapLayout& layout) {
-  const ExitTable tables[2] = {ExitTableOf(graph, indexes, false),
-                               ExitTableOf(graph, indexes, true)};
+  const ExitsByRoom exitsOf(graph, indexes);
   layout.exits.assign(graph.exits.size(), ExitPlan{});
   for (size_t e = 0; e < graph.exits.size(); ++e) {
     const MapExit& exit = graph.exits[e];
@@ -402,9 +421,7 @@ void PlanExits(const MapGraph& graph, const RoomIndexes& indexes, MapLayout& lay
     }
     if (plan.partner >= 0) continue;  // the way back of a pair seen earlier
     plan.shape = LineShape(layout, exit, from, to);
-    const ExitTable& table = tables[exit.pExit ? 1 : 0];
-    int back =
-        table[static_cast<size_t>(to)][static_cast<size_t>(OppositeDirection(exit.direction))];
+    int back = exitsOf.Find(to, OppositeDirection(exit.direction), exit.pExit);
     if (back < 0) continue;
     const MapExit& other = graph.exits[static_cast<size_t>(back)];
     if (other.to != exit.from) continue;

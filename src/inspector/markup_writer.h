@@ -65,12 +65,14 @@ class MarkupWriter {
 
   // Starts the element `name`, which Close ends with its end tag. The name is kept as a
   // view until then: give a literal.
-  MarkupWriter& Open(std::string_view name) { return Start(name, false); }
+  [[gnu::always_inline]] MarkupWriter& Open(std::string_view name) { return Start(name, false); }
   // Starts an element without content (<br/>), which Close ends with "/>".
-  MarkupWriter& OpenEmpty(std::string_view name) { return Start(name, true); }
+  [[gnu::always_inline]] MarkupWriter& OpenEmpty(std::string_view name) {
+    return Start(name, true);
+  }
   // An attribute of the element just started: the value is a game text, escaped; or a
   // number; or a text and a number, as in id="node-12".
-  MarkupWriter& Attribute(std::string_view name, std::string_view latin1) {
+  [[gnu::always_inline]] MarkupWriter& Attribute(std::string_view name, std::string_view latin1) {
     BeginAttribute(name);
     PutText(latin1);
     Put('"');
@@ -105,24 +107,37 @@ class MarkupWriter {
     Put('"');
     return *this;
   }
+  // The value made of literal markup and a number, as in id="node-12".
+  [[gnu::always_inline]] MarkupWriter& RawAttribute(std::string_view name, std::string_view markup,
+                                                    int64_t value) {
+    if (char* at = Room(name.size() + 4 + markup.size() + kDecimalRoom)) {
+      at = AttributeStart(at, name);
+      Copy(at, markup.data(), markup.size());
+      at = WriteDecimal(at + markup.size(), value);
+      *at++ = '"';
+      used_ = static_cast<size_t>(at - block_.data());
+      return *this;
+    }
+    return Attribute(name, markup, value);
+  }
   // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,
                           std::string_view third, int64_t value);
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second);
   // Content: a game text, escaped; a number.
-  MarkupWriter& Text(std::string_view latin1) {
+  [[gnu::always_inline]] MarkupWriter& Text(std::string_view latin1) {
     EndStartTag();
     PutText(latin1);
     return *this;
   }
-  MarkupWriter& Number(int64_t value) {
+  [[gnu::always_inline]] MarkupWriter& Number(int64_t value) {
     EndStartTag();
     PutNumber(value);
     return *this;
   }
   // Markup that is already markup (a style sheet, a drawn picture, a line end between
   // elements), written as it stands.
-  MarkupWriter& Raw(std::string_view markup) {
+  [[gnu::always_inline]] MarkupWriter& Raw(std::string_view markup) {
     EndStartTag();
     Put(markup);
     return *this;

@@ -189,7 +189,7 @@ class ProofBodyWriter {
   }
 
   void WriteLines(const ProofText& text) {
-    w_.Open("div").Attribute("class", "text");
+    w_.Open("div").RawAttribute("class", "text");
     if (text.lines.empty()) w_.Text("(no text)");
     for (size_t k = 0; k < text.lines.size(); ++k) {
       if (k > 0) w_.Text("\n");
@@ -320,8 +320,8 @@ void WriteProofListing(TextSink& out, const std::string& fileName, const ProofLi
 std::string ProofPage(const std::string& fileName, const ProofListing& listing) {
   std::string out;
   MarkupWriter w(out);
-  w.Raw("<!DOCTYPE html>\n").Open("html").Attribute("lang", "en").Raw("\n").Open("head");
-  w.Raw("\n").OpenEmpty("meta").Attribute("charset", "utf-8").Close().Raw("\n");
+  w.Raw("<!DOCTYPE html>\n").Open("html").RawAttribute("lang", "en").Raw("\n").Open("head");
+  w.Raw("\n").OpenEmpty("meta").RawAttribute("charset", "utf-8").Close().Raw("\n");
   w.Open("title").Text(fileName).Text(" - proof listing").Close().Raw("\n");
   w.Open("style").Raw(kStyle).Close().Raw("\n").Close().Raw("\n");
   w.Open("body").Raw("\n").Element("h1", "Proof listing of " + fileName).Raw("\n");

@@ -168,7 +168,7 @@ class SvgWriter {
   }
 
   void OpenLink(int number) {
-    if (options_.linkRooms) w_.Open("a").Attribute("href", "#node-", number);
+    if (options_.linkRooms) w_.Open("a").RawAttribute("href", "#node-", number);
   }
   void CloseLink() {
     if (options_.linkRooms) w_.Close();
@@ -181,7 +181,7 @@ class SvgWriter {
     OpenLink(room.number);
     w_.Open("g")
         .RawAttribute("class", "room")
-        .Attribute("id", "room-", room.number)
+        .RawAttribute("id", "room-", room.number)
         .Attribute("data-col", cell.x)
         .Attribute("data-row", cell.y);
     const std::string& flags = room.flags;
@@ -294,7 +294,7 @@ class SvgWriter {
 
   void WriteLabel(const MapLabel& label) {
     bool linked = options_.linkRooms && label.target != Target::kMissing;
-    if (linked) w_.Open("a").Attribute("href", "#node-", label.names);
+    if (linked) w_.Open("a").RawAttribute("href", "#node-", label.names);
     w_.OpenEmpty("rect")
         .RawAttribute("class", "label")
         .Attribute("x", label.box.x)
