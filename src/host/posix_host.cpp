@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -411,18 +414,47 @@ class PosixTextInput : public TextInput {
   // A line that lies inside the block read is given where it lies; one that runs over the
   // end of the block is gathered in `joined_`.
   bool ReadLineView(std::string_view& line) override {
-    if (!ended_ && pos_ < len_ && TakeLineInBlock(line)) return true;
+#if defined(__x86_64__)
+    if (wideSearch_) return ReadLineViewWide(line);
+#endif
+    if (!ended_ && pos_ < len_ && TakeLineEndingAt(FindLineEnd(pos_, ctrlZAt_), line)) {
+      return true;
+    }
     return ReadLineOverBlocks(line);
   }
 
  private:
-  // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
-  // a byte after it, which is most lines; false, and nothing read, for any other.
-  // No library call here, so that the common line costs no register saves: the Ctrl-Z looked
-  // for when the block was read is at or after every line end found before it (a line ends
-  // at a Ctrl-Z, and the general way looks again), and a line at or over it goes that way.
-  bool TakeLineInBlock(std::string_view& line) {
-    const size_t end = FindLineEnd(pos_, ctrlZAt_);
+#if defined(__x86_64__)
+  // ReadLineView on a processor with AVX2, whose line-end search takes 32 bytes a step. The
+  // whole common path is compiled for it, so that the search is inline there too.
+  [[gnu::target("avx2")]] bool ReadLineViewWide(std::string_view& line) {
+    if (!ended_ && pos_ < len_ && TakeLineEndingAt(FindLineEndWide(pos_, ctrlZAt_), line)) {
+      return true;
+    }
+    return ReadLineOverBlocks(line);
+  }
+
+  // FindLineEnd 32 bytes a step.
+  [[gnu::target("avx2")]] size_t FindLineEndWide(size_t from, size_t stop) const {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    for (size_t at = from; at < stop; at += 32) {
+      __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf_ + at));
+      auto hits = static_cast<unsigned>(_mm256_movemask_epi8(
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(bytes, lf))));
+      if (hits != 0) return std::min(stop, at + static_cast<size_t>(__builtin_ctz(hits)));
+    }
+    return stop;
+  }
+#endif
+
+  // The next line when it lies whole in the block and ends there, at `end` (its first CR or
+  // LF before `ctrlZAt_`, or `ctrlZAt_`), in LF, CR LF or a CR with a byte after it, which
+  // is most lines; false, and nothing read, for any other. No library call on this path, so
+  // that the common line costs no register saves: the Ctrl-Z looked for when the block was
+  // read is at or after every line end found before it (a line ends at a Ctrl-Z, and the
+  // general way looks again), and a line at or over it goes that way.
+  [[gnu::always_inline]] bool TakeLineEndingAt(size_t end, std::string_view& line) {
     if (end == ctrlZAt_) return false;
     const char* start = buf_ + pos_;
     if (buf_[end] == '\n') {
@@ -441,6 +473,7 @@ class PosixTextInput : public TextInput {
 #if defined(__SSE2__)
     // Both bytes are looked for at once, sixteen bytes a step. A step that begins before
     // `stop` may read past it, at most into the room after the block: a hit there is none.
+    // (The same holds for the 32-byte steps of FindLineEndWide.)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (size_t at = from; at < stop; at += 16) {
@@ -460,7 +493,8 @@ class PosixTextInput : public TextInput {
 #endif
   }
 
-  bool ReadLineOverBlocks(std::string_view& line) {
+  // Out of line: inside either ReadLineView it would cost the common line register saves.
+  [[gnu::noinline]] bool ReadLineOverBlocks(std::string_view& line) {
     line = {};
     if (AtEnd()) return false;
     joined_.clear();
@@ -553,12 +587,17 @@ class PosixTextInput : public TextInput {
   static constexpr size_t kBlockBytes = 1 << 16;
   // A block read, and room after it for the line-end search's last step (zeroed, so that no
   // step reads a byte never written).
-  char buf_[kBlockBytes + 16] = {};
+  char buf_[kBlockBytes + 32] = {};
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
   size_t ctrlZAt_ = 0;  // the next Ctrl-Z, likewise
   std::string joined_;  // a line read over the end of a block
+#if defined(__x86_64__)
+  // Whether this processor has AVX2, for the line-end search of 32 bytes a step; without it
+  // the steps are the 16 bytes of SSE2.
+  const bool wideSearch_ = __builtin_cpu_supports("avx2");
+#endif
 };
 
 class PosixTextOutput : public TextOutput {
