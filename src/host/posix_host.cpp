@@ -15,9 +15,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -410,18 +414,47 @@ class PosixTextInput : public TextInput {
   // A line that lies inside the block read is given where it lies; one that runs over the
   // end of the block is gathered in `joined_`.
   bool ReadLineView(std::string_view& line) override {
-    if (!ended_ && pos_ < len_ && TakeLineInBlock(line)) return true;
+#if defined(__x86_64__)
+    if (wideSearch_) return ReadLineViewWide(line);
+#endif
+    if (!ended_ && pos_ < len_ && TakeLineEndingAt(FindLineEnd(pos_, ctrlZAt_), line)) {
+      return true;
+    }
     return ReadLineOverBlocks(line);
   }
 
  private:
-  // The next line when it lies whole in the block and ends there in LF, CR LF or a CR with
-  // a byte after it, which is most lines; false, and nothing read, for any other.
-  // No library call here, so that the common line costs no register saves: the Ctrl-Z looked
-  // for when the block was read is at or after every line end found before it (a line ends
-  // at a Ctrl-Z, and the general way looks again), and a line at or over it goes that way.
-  bool TakeLineInBlock(std::string_view& line) {
-    const size_t end = FindLineEnd(pos_, ctrlZAt_);
+#if defined(__x86_64__)
+  // ReadLineView on a processor with AVX2, whose line-end search takes 32 bytes a step. The
+  // whole common path is compiled for it, so that the search is inline there too.
+  [[gnu::target("avx2")]] bool ReadLineViewWide(std::string_view& line) {
+    if (!ended_ && pos_ < len_ && TakeLineEndingAt(FindLineEndWide(pos_, ctrlZAt_), line)) {
+      return true;
+    }
+    return ReadLineOverBlocks(line);
+  }
+
+  // FindLineEnd 32 bytes a step.
+  [[gnu::target("avx2")]] size_t FindLineEndWide(size_t from, size_t stop) const {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    for (size_t at = from; at < stop; at += 32) {
+      __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf_ + at));
+      auto hits = static_cast<unsigned>(_mm256_movemask_epi8(
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(bytes, lf))));
+      if (hits != 0) return std::min(stop, at + static_cast<size_t>(__builtin_ctz(hits)));
+    }
+    return stop;
+  }
+#endif
+
+  // The next line when it lies whole in the block and ends there, at `end` (its first CR or
+  // LF before `ctrlZAt_`, or `ctrlZAt_`), in LF, CR LF or a CR with a byte after it, which
+  // is most lines; false, and nothing read, for any other. No library call on this path, so
+  // that the common line costs no register saves: the Ctrl-Z looked for when the block was
+  // read is at or after every line end found before it (a line ends at a Ctrl-Z, and the
+  // general way looks again), and a line at or over it goes that way.
+  [[gnu::always_inline]] bool TakeLineEndingAt(size_t end, std::string_view& line) {
     if (end == ctrlZAt_) return false;
     const char* start = buf_ + pos_;
     if (buf_[end] == '\n') {
@@ -440,6 +473,7 @@ class PosixTextInput : public TextInput {
 #if defined(__SSE2__)
     // Both bytes are looked for at once, sixteen bytes a step. A step that begins before
     // `stop` may read past it, at most into the room after the block: a hit there is none.
+    // (The same holds for the 32-byte steps of FindLineEndWide.)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (size_t at = from; at < stop; at += 16) {
@@ -459,7 +493,8 @@ class PosixTextInput : public TextInput {
 #endif
   }
 
-  bool ReadLineOverBlocks(std::string_view& line) {
+  // Out of line: inside either ReadLineView it would cost the common line register saves.
+  [[gnu::noinline]] bool ReadLineOverBlocks(std::string_view& line) {
     line = {};
     if (AtEnd()) return false;
     joined_.clear();
@@ -552,12 +587,17 @@ class PosixTextInput : public TextInput {
   static constexpr size_t kBlockBytes = 1 << 16;
   // A block read, and room after it for the line-end search's last step (zeroed, so that no
   // step reads a byte never written).
-  char buf_[kBlockBytes + 16] = {};
+  char buf_[kBlockBytes + 32] = {};
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
   size_t ctrlZAt_ = 0;  // the next Ctrl-Z, likewise
   std::string joined_;  // a line read over the end of a block
+#if defined(__x86_64__)
+  // Whether this processor has AVX2, for the line-end search of 32 bytes a step; without it
+  // the steps are the 16 bytes of SSE2.
+  const bool wideSearch_ = __builtin_cpu_supports("avx2");
+#endif
 };
 
 class PosixTextOutput : public TextOutput {
@@ -598,9 +638,10 @@ class PosixTextOutput : public TextOutput {
 // Writes are gathered while they continue one another or fall inside what is gathered (a
 // compile appends record after record and rewrites node records it placed before), so that a
 // data file costs few system calls; reads inside the gathered bytes are served from them.
-// After FlushBeforeAppends the gathered bytes go out in smaller blocks, which reuse the same
-// memory, and an append as large as a block goes out as it is: the pages of a buffer the size
-// of the whole file are never touched.
+// After FlushBeforeAppends the bytes go out in blocks, each written when full, which reuse the
+// memory the gathered bytes took before: the pages of a buffer the size of the whole file are
+// never touched. The blocks end at multiples of their size in the file, where the system
+// keeps the file's pages whole (a write that ends within a page costs it about twice).
 class PosixBinaryFile : public BinaryFile {
  public:
   // A file opened in place has no replacement; a created one has.
@@ -659,9 +700,8 @@ class PosixBinaryFile : public BinaryFile {
   void Write(int64_t offset, std::string_view data, std::source_location where) override {
     if (!writable_) RaiseIoFault(io::kWriteError, EBADF, path_, where);
     int64_t pendingEnd = PendingEnd();
-    const size_t limit = streaming_ ? kStreamBlock : kGatherLimit;
     // Most writes add to the end of what is gathered, which has room for them.
-    if (offset == pendingEnd && !pending_.empty() && pending_.size() + data.size() <= limit) {
+    if (offset == pendingEnd && !pending_.empty() && data.size() <= Room()) {
       pending_.append(data);
       return;
     }
@@ -670,24 +710,25 @@ class PosixBinaryFile : public BinaryFile {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
       return;
     }
-    if (!(inside && offset == pendingEnd) || pending_.size() + data.size() > limit) {
-      Drain(where);
-      pendingStart_ = offset;
-    }
-    // A block that would fill the buffer alone is not copied into it first.
-    if (streaming_ && pending_.empty() && data.size() >= kStreamBlock) {
-      WriteOut(data, where);
+    bool continues = inside && offset == pendingEnd;
+    if (streamBlock_ != 0) {
+      if (!continues) DrainFrom(offset, where);
+      AppendInBlocks(data, where);
       return;
     }
-    if (pending_.capacity() < limit) pending_.reserve(limit);
+    if (!continues || pending_.size() + data.size() > kGatherLimit) DrainFrom(offset, where);
+    if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
     pending_.append(data);
   }
 
   void Flush(std::source_location where) override { Drain(where); }
 
+  // The blocks are as large as the memory the bytes gathered so far took (a power of two, at
+  // least kSmallestBlock), so that they touch no new page of it.
   void FlushBeforeAppends(std::source_location where) override {
-    Drain(where);
-    streaming_ = true;
+    size_t gathered = pending_.size();
+    DrainFrom(PendingEnd(), where);
+    streamBlock_ = std::max(kSmallestBlock, std::bit_floor(std::min(gathered, kGatherLimit)));
   }
 
   void Close(std::source_location where) override {
@@ -701,11 +742,40 @@ class PosixBinaryFile : public BinaryFile {
   // Enough for the header and every node record of the largest map, so that the node records
   // the item placement reads and rewrites are still gathered.
   static constexpr size_t kGatherLimit = 1 << 20;
-  // What is gathered after FlushBeforeAppends: large enough that a system call per block
+  // The smallest block after FlushBeforeAppends: large enough that a system call per block
   // costs little, small enough to stay in the processor's cache.
-  static constexpr size_t kStreamBlock = 1 << 16;
+  static constexpr size_t kSmallestBlock = 1 << 16;
 
   int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
+  // Where the block of the gathered bytes ends in the file, after FlushBeforeAppends.
+  int64_t BlockEnd() const {
+    auto block = static_cast<int64_t>(streamBlock_);
+    return (pendingStart_ / block + 1) * block;
+  }
+  // How many bytes more the gathered ones can take.
+  size_t Room() const {
+    if (streamBlock_ == 0) return kGatherLimit - pending_.size();
+    return static_cast<size_t>(BlockEnd() - PendingEnd());
+  }
+
+  // Appends `data` after FlushBeforeAppends: it fills the block up to its end, which then goes
+  // out; whole blocks of it go out straight from it, uncopied.
+  void AppendInBlocks(std::string_view data, std::source_location where) {
+    while (!data.empty()) {
+      size_t room = Room();
+      if (pending_.empty() && data.size() >= room) {
+        size_t straight = room + (data.size() - room) / streamBlock_ * streamBlock_;
+        WriteOut(data.substr(0, straight), where);
+        data.remove_prefix(straight);
+        continue;
+      }
+      size_t taken = std::min(room, data.size());
+      if (pending_.capacity() < streamBlock_) pending_.reserve(streamBlock_);
+      pending_.append(data.substr(0, taken));
+      data.remove_prefix(taken);
+      if (taken == room) DrainFrom(PendingEnd(), where);
+    }
+  }
   int64_t WriteOffset() const { return sequential_ ? -1 : pendingStart_; }
 
   // Serves a read from the gathered bytes when they hold all of it, or all the file has from
@@ -727,6 +797,12 @@ class PosixBinaryFile : public BinaryFile {
     if (!written) RaiseIoFault(io::kWriteError, failure, path_, where);
   }
 
+  // Writes what is gathered; the next bytes gathered begin at `next`.
+  void DrainFrom(int64_t next, std::source_location where) {
+    Drain(where);
+    pendingStart_ = next;
+  }
+
   // Writes `data` at pendingStart_ with nothing gathered; what follows is gathered after it.
   void WriteOut(std::string_view data, std::source_location where) {
     bool written = WriteAll(fd_, data.data(), data.size(), WriteOffset());
@@ -740,7 +816,7 @@ class PosixBinaryFile : public BinaryFile {
   bool writable_;
   std::string path_;  // the name on the disk, for a fault
   bool sequential_ = false;
-  bool streaming_ = false;  // gathering in blocks of kStreamBlock, after FlushBeforeAppends
+  size_t streamBlock_ = 0;  // the block size after FlushBeforeAppends, 0 before
   std::unique_ptr<Replacement> replacement_;
   std::string pending_;
   int64_t pendingStart_ = 0;

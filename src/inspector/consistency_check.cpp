@@ -1,5 +1,7 @@
 #include "inspector/consistency_check.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <string_view>
@@ -19,19 +21,33 @@ std::string ItemWhere(const GameData& game, int n) {
   return where;
 }
 
-// Whether `line` holds a well-formed UTF-8 sequence of two to four bytes: a lead byte and its
-// continuation bytes. A lone 8-bit character of the game's own set is none.
+// Whether any of the eight bytes at `at` is above 0x7F.
+bool AnyHighByte(const char* at) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, at, 8);
+  return (eight & 0x8080808080808080ULL) != 0;
+}
+
+// Whether a well-formed UTF-8 sequence of two to four bytes, a lead byte and its continuation
+// bytes, starts at line[i].
+bool IsSequenceAt(std::string_view line, size_t i) {
+  auto lead = static_cast<unsigned char>(line[i]);
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0 || i + length > line.size()) return false;
+  size_t k = 1;
+  while (k < length && (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80) ++k;
+  return k == length;
+}
+
+// Whether `line` holds a UTF-8 sequence. A lone 8-bit character of the game's own set is none.
 bool HoldsUtf8(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
-    auto lead = static_cast<unsigned char>(line[i]);
-    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (length == 0 || i + length > line.size()) continue;
-    size_t k = 1;
-    while (k < length && (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80) ++k;
-    if (k == length) return true;
+    // Plain ASCII, which most text is, is passed over eight bytes at a time.
+    while (i + 8 <= line.size() && !AnyHighByte(line.data() + i)) i += 8;
+    if (i < line.size() && IsSequenceAt(line, i)) return true;
   }
   return false;
 }

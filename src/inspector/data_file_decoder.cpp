@@ -35,6 +35,15 @@ bool AllZero(std::string_view bytes, int64_t from, int64_t to) {
 template <size_t N>
 std::array<int16_t, N> WordsAt(std::string_view bytes, int64_t at) {
   std::array<int16_t, N> words{};
+  // A record inside the bytes, as every record of a whole file is, is read without a check of
+  // each byte's place.
+  if (at >= 0 && static_cast<uint64_t>(at) + 2 * N <= bytes.size()) {
+    const auto* record = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    for (size_t n = 0; n < N; ++n) {
+      words[n] = static_cast<int16_t>(record[2 * n] | record[2 * n + 1] << 8);
+    }
+    return words;
+  }
   for (size_t n = 0; n < N; ++n) words[n] = SignedWord(bytes, at + 2 * static_cast<int64_t>(n));
   return words;
 }

@@ -822,40 +822,52 @@ class IndexWriter {
     TableEnd();
   }
 
-  // Who refers to each message: node messages and item descriptions, as markup of the
-  // messages' pages.
-  std::vector<std::string> ReferencesToMessages() {
-    std::vector<std::string> references(kMessageNumbers);
-    auto row = [&](int number) -> std::string& {
-      return references[static_cast<size_t>(number) % kMessageNumbers];
+  // Who refers to each message: the nodes whose MESSAGE(0) or MESSAGE(1) it is, then the items
+  // whose DESCRIPTION it is, gathered by message number once for all the messages' pages.
+  void GatherReferrers() {
+    referrerStart_.assign(kMessageNumbers + 1, 0);
+    auto each = [&](auto take) {
+      for (const NodeRecord& node : game_.nodes) {
+        for (int k = 0; k < 2; ++k) {
+          if (node.Message(k) > 0) take(node.Message(k), Referrer{node.number, k});
+        }
+      }
+      for (const ItemRecord& item : game_.items) {
+        int description = item.DescriptionMessage();
+        if (description > 0) take(description, Referrer{item.number, kDescription});
+      }
     };
-    for (const NodeRecord& node : game_.nodes) {
-      for (int k = 0; k < 2; ++k) {
-        if (node.Message(k) <= 0) continue;
-        MarkupWriter w(row(node.Message(k)));
-        w.Open("div").Text("node ").Open("a");
-        w.Attribute("href", CachedPathTo(NodePlace(node.number)), "#", "node-", node.number);
-        w.Number(node.number).Close().Text(" MESSAGE(").Number(k).Text(")").Close();
+    auto row = [](int number) { return static_cast<size_t>(number) % kMessageNumbers; };
+    each([&](int number, Referrer) { ++referrerStart_[row(number) + 1]; });
+    for (size_t m = 0; m < kMessageNumbers; ++m) referrerStart_[m + 1] += referrerStart_[m];
+    referrers_.resize(referrerStart_.back());
+    std::vector<size_t> next(referrerStart_.begin(), referrerStart_.end() - 1);
+    each([&](int number, Referrer referrer) { referrers_[next[row(number)]++] = referrer; });
+  }
+
+  void WriteReferrers(size_t number) {
+    for (size_t r = referrerStart_[number]; r < referrerStart_[number + 1]; ++r) {
+      const Referrer& referrer = referrers_[r];
+      if (referrer.k != kDescription) {
+        w_.Open("div").Text("node ").Open("a");
+        HrefTo(NodePlace(referrer.number), "node-", referrer.number);
+        w_.Number(referrer.number).Close().Text(" MESSAGE(").Number(referrer.k).Text(")").Close();
+        continue;
       }
+      const ItemRecord& item = *game_.Item(referrer.number);
+      w_.Open("div").Open("a");
+      HrefTo(ItemPlace(item.number), "item-", item.number);
+      w_.Text("#").Number(item.number);
+      if (!item.name.empty()) w_.Text(" ").Text(item.name);
+      w_.Close().Text(" DESCRIPTION").Close();
     }
-    for (const ItemRecord& item : game_.items) {
-      if (int description = item.DescriptionMessage(); description > 0) {
-        MarkupWriter w(row(description));
-        w.Open("div").Open("a");
-        w.Attribute("href", CachedPathTo(ItemPlace(item.number)), "#", "item-", item.number);
-        w.Text("#").Number(item.number);
-        if (!item.name.empty()) w.Text(" ").Text(item.name);
-        w.Close().Text(" DESCRIPTION").Close();
-      }
-    }
-    return references;
   }
 
   void WriteMessages(size_t block) {
     if (Heading(kMessages, block)) {
       TableHead({{"Message", true}, {"Text", false}, {"Referred to by", false}});
     }
-    if (references_.empty() && block == 0) references_ = ReferencesToMessages();
+    if (referrerStart_.empty()) GatherReferrers();
     size_t end = std::min(game_.messages.size(), (block + 1) * kMessagesPerPage);
     for (size_t k = block * kMessagesPerPage; k < end; ++k) {
       const Message& message = game_.messages[k];
@@ -868,7 +880,7 @@ class IndexWriter {
       w_.Open("td").RawAttribute("class", "text");
       MessageText(message);
       w_.Close().Open("td");
-      if (first) w_.Raw(references_[number]);
+      if (first) WriteReferrers(number);
       w_.Close().Close().Raw("\n");
     }
     if (EndsSection(kMessages, block)) TableEnd();
@@ -946,7 +958,14 @@ class IndexWriter {
   std::vector<std::optional<std::string>> paths_;  // CachedPathTo's, per target page
   std::vector<bool> shown_;                        // per item number: its entry is written
   std::vector<bool> messageShown_;                 // per message number: its row is written
-  std::vector<std::string> references_;            // per message number, as markup
+  // A node's message or an item's description (k == kDescription) that names a message.
+  struct Referrer {
+    int number;  // the node's or the item's
+    int k;       // the node message, 0 or 1
+  };
+  static constexpr int kDescription = -1;
+  std::vector<Referrer> referrers_;    // by message number, in GatherReferrers' order
+  std::vector<size_t> referrerStart_;  // per message number, and one after the last
   PageSink page_;
   MarkupWriter w_;
 };

@@ -236,13 +236,16 @@ TEST_F(ZykInfoTest, TruncatedFileShowsWhatItCanAndTellsWhatNot) {
 }
 
 // A message text saved as UTF-8 compiles as it is; --check names each line that holds it,
-// as it names the other author mistakes, and the Latin-1 line passes.
+// as it names the other author mistakes, and the Latin-1 line passes (the UTF-8 found after
+// a long plain run as well as at the start).
 TEST(ZykInfoTextTest, CheckNamesEachLineOfUtf8Text) {
   TempDir dir;
   dir.Write("GAME.FNS",
             "DEFINE MAP\n1 MESSAGE(0) = 1 ;\nDEFINE ITEMS ;\n"
             "ME YOURSELF 1 PLAYER LOCATION = 1 ;\n");
-  dir.Write("GAME.TXT", "1,Un caf\xC3\xA9,\r\n1,caf\xE9 en Latin-1,\r\n1,5 \xE2\x82\xAC.\r\n");
+  dir.Write("GAME.TXT",
+            "1,Un caf\xC3\xA9,\r\n1,caf\xE9 en Latin-1 and a long plain run after it,\r\n"
+            "1,Five euros and not one more: 5 \xE2\x82\xAC.\r\n");
   ASSERT_EQ(testing::RunZyk(dir, {"C", "GAME", "/N"}).status, 0);
   testing::ZykRun run = RunZykInfo(dir, {"--check", "GAME"});
   EXPECT_EQ(run.status, 1);
