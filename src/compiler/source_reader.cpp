@@ -376,7 +376,8 @@ bool SourceReader::ReadNextLinesToken(std::string_view& token) {
   return false;
 }
 
-std::string_view SourceReader::ReadOtherToken() {
+// Out of line: inlined in part into ReadToken, it would cost the common token a stack frame.
+[[gnu::noinline]] std::string_view SourceReader::ReadOtherToken() {
   // Most often a plain line has ended: the next one's first token is read the common way.
   std::string_view token;
   if (ReadNextLinesToken(token)) return token;

@@ -46,6 +46,18 @@ Chain NodeItems(const GameData& game, const NodeRecord& node) {
   return WalkChain(game, node.FirstItem(), item_word::kPointer);
 }
 
+size_t NodeItemCount(const GameData& game, const NodeRecord& node) {
+  size_t count = 0;
+  for (int current = node.FirstItem(); current > 0; ++count) {
+    const ItemRecord* item = game.Item(current);
+    if (item == nullptr || item->spare) return count;
+    // A chain longer than the number of items loops: the walk that finds where is NodeItems'.
+    if (count == game.items.size()) return NodeItems(game, node).items.size();
+    current = item->Pointer();
+  }
+  return count;
+}
+
 Chain RelatedItems(const GameData& game, const ItemRecord& item, size_t relation) {
   return WalkChain(game, item.Word(kRelations[relation].listHead), item_word::kPointer);
 }

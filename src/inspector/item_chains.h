@@ -26,6 +26,8 @@ Chain WalkChain(const GameData& game, int first, int linkWord);
 
 // The items at node n: its FirstItem, then POINTER.
 Chain NodeItems(const GameData& game, const NodeRecord& node);
+// How many they are: NodeItems(game, node).items.size(), without the list.
+size_t NodeItemCount(const GameData& game, const NodeRecord& node);
 
 // The items in relation r (an index into kRelations) to `item`: its list head, then POINTER.
 Chain RelatedItems(const GameData& game, const ItemRecord& item, size_t relation);

@@ -152,7 +152,7 @@ class LabelSpace {
         columns_(layout.columns + 2),
         rows_(layout.rows + 2),
         room_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), false),
-        labels_(room_.size()) {
+        newest_(room_.size(), -1) {
     for (size_t room = 0; room < graph.rooms.size(); ++room) {
       room_[Bucket(layout.cells[room].x, layout.cells[room].y)] = true;
     }
@@ -170,8 +170,8 @@ class LabelSpace {
       for (int x = left; x <= right; ++x) {
         size_t bucket = Bucket(x, y);
         if (room_[bucket] && RoomBox(Cell{x, y}).Overlaps(box)) return false;
-        for (const MapBox& other : labels_[bucket]) {
-          if (other.Overlaps(box)) return false;
+        for (int at = newest_[bucket]; at >= 0; at = touches_[static_cast<size_t>(at)].next) {
+          if (touches_[static_cast<size_t>(at)].box.Overlaps(box)) return false;
         }
       }
     }
@@ -184,7 +184,11 @@ class LabelSpace {
     int top = FloorDivide(box.y - kMargin, kCellHeight);
     int bottom = FloorDivide(box.y + box.height - kMargin, kCellHeight);
     for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) labels_[Bucket(x, y)].push_back(box);
+      for (int x = left; x <= right; ++x) {
+        size_t bucket = Bucket(x, y);
+        touches_.push_back(Touch{box, newest_[bucket]});
+        newest_[bucket] = static_cast<int>(touches_.size() - 1);
+      }
     }
   }
 
@@ -200,8 +204,14 @@ class LabelSpace {
   MapPoint size_;
   int columns_;
   int rows_;
-  std::vector<bool> room_;                   // per cell: a room's box is there
-  std::vector<std::vector<MapBox>> labels_;  // per cell: the labels that touch it
+  // A label that touches a cell, and the one that touched it before (-1: none).
+  struct Touch {
+    MapBox box;
+    int next;
+  };
+  std::vector<bool> room_;      // per cell: a room's box is there
+  std::vector<int> newest_;     // per cell: the last label that touches it, in touches_, or -1
+  std::vector<Touch> touches_;  // the labels of every cell, each cell's in a list
 };
 
 // The point `distance` pixels along a line from its first point.
@@ -235,6 +245,8 @@ class Drawer {
     drawing_.lineStart.reserve(graph_.exits.size() + 1);
     // At most seven points a line (a routed one); only what is used is ever touched.
     drawing_.points.reserve(graph_.exits.size() * 7);
+    // At most two labels a line (a two-way line names both ends).
+    drawing_.labels.reserve(graph_.exits.size() * 2);
     for (size_t e = 0; e < graph_.exits.size(); ++e) {
       drawing_.lineStart.push_back(drawing_.points.size());
       DrawLine(e);

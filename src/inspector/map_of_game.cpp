@@ -59,7 +59,7 @@ MapGraph MapOfGame(const GameData& game) {
     room.number = node.number;
     room.title = NodeTitleLine(game, node);
     room.flags = NodeFlagText(node);
-    room.itemCount = static_cast<int>(NodeItems(game, node).items.size());
+    room.itemCount = static_cast<int>(NodeItemCount(game, node));
     room.light = (node.Flags(0) & kLightBit) != 0;
     AddExits(node, graph);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inspector/data_file_decoder.h"
+#include "inspector/item_chains.h"
 #include "inspector_fixture.h"
 
 namespace zyk::inspector {
@@ -60,7 +61,12 @@ TEST_P(CheckTest, FindsWhatTheFixtureIsMadeFor) {
   if (test.change) test.change(game);
   std::string bytes = CompileDataFile(game.Source(), game.text);
   if (test.damage) test.damage(bytes);
-  std::vector<std::string> findings = CheckDataFile(DecodeDataFile(bytes));
+  GameData decoded = DecodeDataFile(bytes);
+  std::vector<std::string> findings = CheckDataFile(decoded);
+  // The map's count of the items at a node agrees with the chain, broken or not.
+  for (const NodeRecord& node : decoded.nodes) {
+    EXPECT_EQ(NodeItemCount(decoded, node), NodeItems(decoded, node).items.size()) << node.number;
+  }
   std::string all;
   for (const std::string& finding : findings) all += finding + "\n";
   if (test.expected.empty()) {
