@@ -648,6 +648,8 @@ class PosixBinaryFile : public BinaryFile {
   PosixBinaryFile(int fd, bool writable, std::string path,
                   std::unique_ptr<Replacement> replacement = nullptr)
       : fd_(fd), writable_(writable), path_(std::move(path)), replacement_(std::move(replacement)) {
+    // A file with a replacement was just made, empty, as a regular file.
+    if (replacement_ != nullptr) return;
     struct stat st;
     if (::fstat(fd_, &st) == 0) writtenSize_ = static_cast<int64_t>(st.st_size);
     // A pipe or a terminal takes the bytes in the order they come, at no offset.
@@ -1034,10 +1036,14 @@ class PosixFileSystem : public FileSystem {
       temporary = attempt == 0 ? ours : ours + "-" + std::to_string(attempt);
       if (IsPendingTemporary(temporary)) continue;
       slot = NotePendingTemporary(temporary);
-      // A file of this name that this process is not writing was left by an earlier process
-      // that had the same number.
-      ::unlink(temporary.c_str());
-      int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
+      int fd = ::open(temporary.c_str(), flags, mode);
+      if (fd < 0 && errno == EEXIST) {
+        // A file of this name that this process is not writing was left by an earlier process
+        // that had the same number.
+        ::unlink(temporary.c_str());
+        fd = ::open(temporary.c_str(), flags, mode);
+      }
       if (fd >= 0) return fd;
       int err = errno;
       ForgetPendingTemporary(slot);

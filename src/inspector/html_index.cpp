@@ -11,6 +11,7 @@
 #include "inspector/consistency_check.h"
 #include "inspector/item_chains.h"
 #include "inspector/map_of_game.h"
+#include "inspector/markup_text.h"
 #include "inspector/markup_writer.h"
 #include "inspector/proof_listing.h"
 #include "inspector/record_names.h"
@@ -225,12 +226,17 @@ class IndexWriter {
     if (targetMain) return "../" + names_.mainFile;
     return target == current_ ? "" : FileOf(target);
   }
-  // PathTo, kept per page for the links to entries, of which there are thousands a page.
-  const std::string& CachedPathTo(Place target) {
+  // PathTo and "#" as markup (the path escaped), kept per page for the links to entries, of
+  // which there are thousands a page.
+  const std::string& LinkStartTo(Place target) {
     size_t key =
         static_cast<size_t>(target.section) * (roomBlocks_ + messageBlocks_ + 1) + target.block;
     if (key >= paths_.size()) paths_.resize(key + 1);
-    if (!paths_[key]) paths_[key] = PathTo(target);
+    if (!paths_[key]) {
+      std::string markup;
+      MarkupEncoder().Append(markup, PathTo(target));
+      paths_[key] = markup + "#";
+    }
     return *paths_[key];
   }
 
@@ -242,7 +248,7 @@ class IndexWriter {
   }
   // The link attribute to the entry `prefix` `number` ("node-", 12) of the page `target`.
   void HrefTo(Place target, std::string_view prefix, int number) {
-    w_.Attribute("href", CachedPathTo(target), "#", prefix, number);
+    w_.RawAttribute("href", LinkStartTo(target), prefix, number);
   }
 
   Place NodePlace(int number) const {
@@ -628,8 +634,8 @@ class IndexWriter {
   }
 
   // Attribute texts whose value names an item or a node become links.
-  void AttributeText(const std::string& text) {
-    static const std::set<std::string> kItemWords = {
+  void AttributeText(std::string_view text) {
+    static const std::set<std::string, std::less<>> kItemWords = {
         "HOLD",           "BEHIND",      "CONTAINED",  "ON",        "UNDER",         "POINTER",
         "NEXT_ITEM",      "NEXT_PLAYER", "ITEM_LINK",  "BACK_LINK", "HOLD_LINK",     "BEHIND_LINK",
         "CONTAINED_LINK", "ON_LINK",     "UNDER_LINK", "ATTACHED",  "ATTACHED_LINK", "GROUP_LINK"};
@@ -638,8 +644,8 @@ class IndexWriter {
       w_.Text(text);
       return;
     }
-    std::string name = text.substr(0, equals);
-    std::string value = text.substr(equals + 1);
+    std::string_view name = text.substr(0, equals);
+    std::string_view value = text.substr(equals + 1);
     int number = 0;
     for (char c : value) {
       if (c < '0' || c > '9' || number > 100000) {
@@ -955,7 +961,7 @@ class IndexWriter {
   std::vector<size_t> itemBlock_;     // per item number shown in the things section
   size_t roomBlocks_ = 1;
   size_t messageBlocks_ = 1;
-  std::vector<std::optional<std::string>> paths_;  // CachedPathTo's, per target page
+  std::vector<std::optional<std::string>> paths_;  // LinkStartTo's, per target page
   std::vector<bool> shown_;                        // per item number: its entry is written
   std::vector<bool> messageShown_;                 // per message number: its row is written
   // A node's message or an item's description (k == kDescription) that names a message.

@@ -107,18 +107,30 @@ class MarkupWriter {
     Put('"');
     return *this;
   }
-  // The value made of literal markup and a number, as in id="node-12".
+  // The value made of markup and a number, as in id="node-12", or of two parts of markup and a
+  // number, as in href="rooms-2.html#" "node-" 600.
   [[gnu::always_inline]] MarkupWriter& RawAttribute(std::string_view name, std::string_view markup,
                                                     int64_t value) {
-    if (char* at = Room(name.size() + 4 + markup.size() + kDecimalRoom)) {
+    return RawAttribute(name, markup, "", value);
+  }
+  [[gnu::always_inline]] MarkupWriter& RawAttribute(std::string_view name, std::string_view first,
+                                                    std::string_view second, int64_t value) {
+    if (char* at = Room(name.size() + 4 + first.size() + second.size() + kDecimalRoom)) {
       at = AttributeStart(at, name);
-      Copy(at, markup.data(), markup.size());
-      at = WriteDecimal(at + markup.size(), value);
+      Copy(at, first.data(), first.size());
+      at += first.size();
+      Copy(at, second.data(), second.size());
+      at = WriteDecimal(at + second.size(), value);
       *at++ = '"';
       used_ = static_cast<size_t>(at - block_.data());
       return *this;
     }
-    return Attribute(name, markup, value);
+    BeginAttribute(name);
+    Put(first);
+    Put(second);
+    PutNumber(value);
+    Put('"');
+    return *this;
   }
   // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,

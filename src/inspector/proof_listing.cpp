@@ -47,14 +47,26 @@ void AddExit(const GameData& game, std::string_view direction, int16_t value, bo
   exits.push_back(std::move(exit));
 }
 
+// Whether the listing shows exit `d` of the main table (pExit false) or the P table: one the
+// node's statement gives.
+bool IsShownExit(const NodeRecord& node, int d, bool pExit) {
+  if (pExit) return node.PExit(d) != 0 || node.PExitStarred(d);
+  return node.Exit(d) != kDefaultExits[d] || node.ExitStarred(d);
+}
+
 std::vector<ProofExit> ExitsOf(const GameData& game, const NodeRecord& node) {
-  std::vector<ProofExit> exits;
+  size_t count = 0;
   for (int d = 1; d <= kDirections; ++d) {
-    if (node.Exit(d) == kDefaultExits[d] && !node.ExitStarred(d)) continue;
+    count += (IsShownExit(node, d, false) ? 1 : 0) + (IsShownExit(node, d, true) ? 1 : 0);
+  }
+  std::vector<ProofExit> exits;
+  exits.reserve(count);
+  for (int d = 1; d <= kDirections; ++d) {
+    if (!IsShownExit(node, d, false)) continue;
     AddExit(game, kDirectionWords[d], node.Exit(d), node.ExitStarred(d), exits);
   }
   for (int d = 1; d <= kDirections; ++d) {
-    if (node.PExit(d) == 0 && !node.PExitStarred(d)) continue;
+    if (!IsShownExit(node, d, true)) continue;
     AddExit(game, kPDirectionWords[d], node.PExit(d), node.PExitStarred(d), exits);
   }
   return exits;
@@ -162,7 +174,7 @@ a { color: inherit; }
 class ProofBodyWriter {
  public:
   ProofBodyWriter(MarkupWriter& w, const ProofListing& listing, std::string_view prefix, int level)
-      : w_(w), listing_(listing), prefix_(prefix), level_(level) {}
+      : w_(w), listing_(listing), prefix_(prefix), linkPrefix_("#" + prefix_), level_(level) {}
 
   void Write() {
     for (const ProofNode& node : listing_.nodes) WriteNode(node);
@@ -200,14 +212,14 @@ class ProofBodyWriter {
 
   void WriteText(const ProofText& text, std::string_view anchor) {
     w_.Open(Heading(1));
-    if (!anchor.empty()) w_.Attribute("id", prefix_, anchor, "", text.number);
+    if (!anchor.empty()) w_.RawAttribute("id", prefix_, anchor, text.number);
     w_.Text(text.label).Text(", message ").Number(text.number).Close().Raw("\n");
     WriteLines(text);
     w_.Raw("\n");
   }
 
   void WriteNode(const ProofNode& node) {
-    w_.Open("section").Attribute("id", prefix_, "node-", "", node.number).Raw("\n");
+    w_.Open("section").RawAttribute("id", prefix_, "node-", node.number).Raw("\n");
     w_.Open(Heading(0)).Text("Node ").Number(node.number);
     if (!node.title.empty()) w_.Text(": ").Text(node.title);
     w_.Close().Raw("\n");
@@ -231,7 +243,7 @@ class ProofBodyWriter {
     if (exit.target == 0 || exit.missing) {
       w_.Text(ExitTarget(exit));
     } else {
-      w_.Open("a").Attribute("href", "#", prefix_, "node-", exit.target);
+      w_.Open("a").RawAttribute("href", linkPrefix_, "node-", exit.target);
       w_.Number(exit.target).Close();
       if (!exit.title.empty()) w_.Text(", ").Text(exit.title);
     }
@@ -241,7 +253,7 @@ class ProofBodyWriter {
   void WriteItemList(const std::vector<ProofItem>& items) {
     w_.Open("ul").Raw("\n");
     for (const ProofItem& item : items) {
-      w_.Open("li").Attribute("id", prefix_, "item-", "", item.number);
+      w_.Open("li").RawAttribute("id", prefix_, "item-", item.number);
       if (item.depth > 0)
         w_.Attribute("style", "margin-left: " + std::to_string(item.depth) + "em");
       if (!item.relation.empty()) w_.Text(item.relation).Text(": ");
@@ -255,6 +267,7 @@ class ProofBodyWriter {
   MarkupWriter& w_;
   const ProofListing& listing_;
   std::string prefix_;
+  std::string linkPrefix_;  // "#" and the prefix
   int level_;
 };
 

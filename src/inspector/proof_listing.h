@@ -61,7 +61,8 @@ void WriteProofListing(TextSink& out, const std::string& fileName, const ProofLi
 
 // The listing's nodes, items elsewhere and unreferenced messages as HTML elements, for a page
 // or a section of one: a node's heading is h`level`, and every id (node-N, item-N,
-// message-N) and link to one begins with `idPrefix`.
+// message-N) and link to one begins with `idPrefix`, a literal of letters and "-" written as
+// it stands.
 void WriteProofBody(MarkupWriter& w, const ProofListing& listing, std::string_view idPrefix,
                     int level);
 

@@ -186,32 +186,36 @@ std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecor
     }
     if (n == item_word::kBackLink && item.Word(n) == item.number) continue;
     if (character && ((n >= 1 && n <= 9) || n == kPoints)) {
-      for (AttributeReading& reading : ByteReadings(item, n)) attributes.push_back({reading});
+      for (AttributeReading& reading : ByteReadings(item, n)) {
+        attributes.push_back({std::move(reading)});
+      }
       continue;
     }
     if (item.Word(n) == 0) continue;
     std::vector<AttributeReading> readings = WordReadings(item, n, character);
     if (n == kPoints) {
-      for (AttributeReading& reading : ByteReadings(item, n)) readings.push_back(reading);
+      for (AttributeReading& reading : ByteReadings(item, n))
+        readings.push_back(std::move(reading));
     }
-    attributes.push_back(readings);
+    attributes.push_back(std::move(readings));
   }
   return attributes;
 }
 
 std::string AttributeText(const std::vector<AttributeReading>& readings) {
+  std::string first = readings.empty() ? "" : readings.front().Shown();
   std::string names;
   bool oneValue = true;
   for (const AttributeReading& reading : readings) {
-    names += (names.empty() ? "" : "/") + reading.name;
-    oneValue = oneValue && reading.Shown() == readings.front().Shown();
+    if (!names.empty()) names += '/';
+    names += reading.name;
+    oneValue = oneValue && (&reading == &readings.front() || reading.Shown() == first);
   }
-  if (readings.empty() || oneValue) {
-    return names + "=" + (readings.empty() ? "" : readings.front().Shown());
-  }
+  if (oneValue) return names.append("=").append(first);
   std::string text;
   for (const AttributeReading& reading : readings) {
-    text += (text.empty() ? "" : "/") + reading.name + "=" + reading.Shown();
+    if (!text.empty()) text += '/';
+    text.append(reading.name).append("=").append(reading.Shown());
   }
   return text;
 }

@@ -295,6 +295,14 @@ TEST(PosixHostTest, CreatedFileReplacesItsTargetOnlyWhenClosed) {
   }
   EXPECT_EQ(std::filesystem::status(dir.path() / "GAME.DAT").permissions(),
             std::filesystem::perms(0600));
+  // A file under this process's own name, left by an earlier process of the same number.
+  dir.Write("GAME.DAT" + suffix, "left by an earlier run");
+  auto again = host.files().CreateBinary(base + "GAME.DAT", error);
+  ASSERT_NE(again, nullptr);
+  again->Write(0, "again");
+  again->Close();
+  EXPECT_EQ(dir.Read("GAME.DAT"), "again");
+  EXPECT_FALSE(dir.HasTemporaryOf("GAME.DAT"));
 
   dir.Write("real/STORY.NEW", "previous");
   std::filesystem::create_symlink("real/STORY.NEW", dir.path() / "STORY.NEW");
