@@ -38,15 +38,6 @@ NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
   return record;
 }
 
-NodeRecord NodeRecord::Default(int16_t nodePoints) {
-  // The words but NODE_POINTS are fixed: copied from one table, not built for every node.
-  static constexpr std::array<int16_t, kWords> kFixed = DefaultNodeWords(0);
-  NodeRecord record;
-  record.words = kFixed;
-  record.words[node_word::kNodePoints] = nodePoints;
-  return record;
-}
-
 void NodeTables::Reset() {
   defined.fill(false);
   referenced.fill(false);
