@@ -34,16 +34,6 @@ void ItemRecord::PutBytes(char* out) const {
   PutWords(out, words.data(), words.size());
 }
 
-ItemRecord* ItemTable::Find(int n) {
-  if (n < kLowest || n > kHighest) return nullptr;
-  return records_[static_cast<size_t>(n - kLowest)];
-}
-
-const ItemRecord* ItemTable::Find(int n) const {
-  if (n < kLowest || n > kHighest) return nullptr;
-  return records_[static_cast<size_t>(n - kLowest)];
-}
-
 ItemRecord& ItemTable::Create(int n) {
   ItemRecord*& slot = records_[static_cast<size_t>(n - kLowest)];
   if (slot != nullptr) {

@@ -55,8 +55,14 @@ class ItemTable {
   static constexpr int kScoringHigh = -1;
 
   // The record of number n, or nullptr when it has none (or n is outside -2..4096).
-  ItemRecord* Find(int n);
-  const ItemRecord* Find(int n) const;
+  ItemRecord* Find(int n) {
+    if (n < kLowest || n > kHighest) return nullptr;
+    return records_[static_cast<size_t>(n - kLowest)];
+  }
+  const ItemRecord* Find(int n) const {
+    if (n < kLowest || n > kHighest) return nullptr;
+    return records_[static_cast<size_t>(n - kLowest)];
+  }
   // Creates an all-zero record for n (replacing any); the caller has obtained its memory.
   ItemRecord& Create(int n);
   // Empties the table: no records, status 0, bounds 0, empty name area.

@@ -249,7 +249,7 @@ StepEnd ReadAttributes(CompileState& state, ItemRecord& record) {
 }
 
 // Places the name in the ItemNameArea (or finds it there) and fills words 44 and 51.
-void StoreItemName(CompileState& state, ItemRecord& record, const std::string& name) {
+void StoreItemName(CompileState& state, ItemRecord& record, std::string_view name) {
   ItemNameArea& area = state.items.names;
   long length = static_cast<long>(name.size());
   record.SetWord(item_word::kNameLength, static_cast<int16_t>(length));
@@ -279,8 +279,8 @@ void StoreItemName(CompileState& state, ItemRecord& record, const std::string& n
 // The end of a statement whose attribute loop ended at its ";".
 void FinishItem(CompileState& state, int n, const std::string& noun, const std::string& nameWords) {
   ItemRecord& record = *state.items.Find(n);
-  std::string name = nameWords.empty() ? noun : nameWords;
-  if (name.size() > kLongestName) name.resize(kLongestName);
+  std::string_view name = nameWords.empty() ? noun : nameWords;
+  if (name.size() > kLongestName) name = name.substr(0, kLongestName);
   StoreItemName(state, record, name);
   int16_t existing = state.vocabulary.DefineWord(noun, static_cast<int16_t>(n), word_bits::kNoun);
   ProcessItemLinks(state, n, existing);

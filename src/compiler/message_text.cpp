@@ -212,9 +212,10 @@ void MessageTextCompiler::StoreRecord(int number, std::string_view text) {
   size_t length = text.size();
   char* record = batch_.data() + batched_ * kTextBytes;
   static_assert(kTextAt + kScrambleFieldRoom >= kTextBytes);
-  // Zeroed over the scrambling's room, which reaches into the next record's place: that one
-  // is built after it, the last one has the room at the batch's end.
-  std::fill_n(record, kTextAt + kScrambleFieldRoom, '\0');
+  // The text field zeroed over the scrambling's room, which reaches into the next record's
+  // place: that one is built after it, the last one has the room at the batch's end. (The
+  // bytes before the field are all written below.)
+  std::fill_n(record + kTextAt, kScrambleFieldRoom, '\0');
   PutWord(record, static_cast<uint16_t>(number));
   record[kTextLengthAt] = static_cast<char>(length);
   std::copy(text.begin(), text.end(), record + kTextAt);

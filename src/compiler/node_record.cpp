@@ -1,4 +1,7 @@
 #include "compiler/node_record.h"
+
+#include <bit>
+
 #include "util/little_endian.h"
 
 namespace zyk {
@@ -38,15 +41,6 @@ NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
   return record;
 }
 
-NodeRecord NodeRecord::Default(int16_t nodePoints) {
-  // The words but NODE_POINTS are fixed: copied from one table, not built for every node.
-  static constexpr std::array<int16_t, kWords> kFixed = DefaultNodeWords(0);
-  NodeRecord record;
-  record.words = kFixed;
-  record.words[node_word::kNodePoints] = nodePoints;
-  return record;
-}
-
 void NodeTables::Reset() {
   defined.fill(false);
   referenced.fill(false);
@@ -82,9 +76,17 @@ void WriteNodeWord(BinaryFile& file, int n, int word, int16_t value) {
 }
 
 void WriteNodeRecord(BinaryFile& file, int n, const NodeRecord& record) {
-  std::array<char, NodeRecord::kBytes> bytes = record.ByteArray();
-  file.Write(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes),
-             std::string_view(bytes.data(), bytes.size()));
+  int64_t offset = static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The words lie in memory as the file stores them (PutWords): written from there, with
+    // no copy (every node's record is written twice).
+    static_assert(sizeof(record.words) == NodeRecord::kBytes);
+    file.Write(offset, std::string_view(reinterpret_cast<const char*>(record.words.data()),
+                                        NodeRecord::kBytes));
+  } else {
+    std::array<char, NodeRecord::kBytes> bytes = record.ByteArray();
+    file.Write(offset, std::string_view(bytes.data(), bytes.size()));
+  }
 }
 
 }  // namespace zyk

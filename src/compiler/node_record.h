@@ -29,7 +29,14 @@ struct NodeRecord {
   // The record from its bytes (missing bytes read as 0).
   static NodeRecord FromBytes(std::string_view bytes);
   // The record a node gets before its statement's values are applied.
-  static NodeRecord Default(int16_t nodePoints);
+  static NodeRecord Default(int16_t nodePoints) {
+    // The words but NODE_POINTS are fixed: copied from one table, not built for every node.
+    static constexpr std::array<int16_t, kWords> kFixed = DefaultNodeWords(0);
+    NodeRecord record;
+    record.words = kFixed;
+    record.words[node_word::kNodePoints] = nodePoints;
+    return record;
+  }
 };
 
 // The word numbers of node records, node_word::ForAttribute too, are in

@@ -1,6 +1,8 @@
 #include "inspector/map_drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -111,17 +113,31 @@ void RouteOut(const Anchor& anchor, Cell cell, Cell other, int lane, MapPoint& l
   }
 }
 
-void AddPoint(std::vector<MapPoint>& points, size_t first, MapPoint p) {
-  size_t count = points.size() - first;
-  if (count > 0 && points.back() == p) return;
-  if (count >= 2) {
-    MapPoint a = points[points.size() - 2], b = points.back();
-    bool straightOn = (a.x == b.x && b.x == p.x) || (a.y == b.y && b.y == p.y);
-    if (straightOn) points.back() = p;
-    if (straightOn) return;
+// The points of one line as it is routed, at most seven: a point the same as the last is
+// dropped, and one that goes on straight from the two before it takes the last one's place.
+class RoutedLine {
+ public:
+  explicit RoutedLine(MapPoint start) : points_{start}, count_(1) {}
+
+  void Add(MapPoint p) {
+    if (points_[count_ - 1] == p) return;
+    if (count_ >= 2) {
+      MapPoint a = points_[count_ - 2], b = points_[count_ - 1];
+      if ((a.x == b.x && b.x == p.x) || (a.y == b.y && b.y == p.y)) {
+        points_[count_ - 1] = p;
+        return;
+      }
+    }
+    points_[count_++] = p;
   }
-  points.push_back(p);
-}
+  void AppendTo(std::vector<MapPoint>& points) const {
+    points.insert(points.end(), points_.begin(), points_.begin() + count_);
+  }
+
+ private:
+  std::array<MapPoint, 7> points_;
+  ptrdiff_t count_;
+};
 
 // The width of a label's text at 10 pixels, generously: capitals and digits of the sans-serif
 // face, a little room on either side.
@@ -275,18 +291,18 @@ class Drawer {
     int side = FacingSide(exit.direction, from, to);
     Anchor start = AnchorOf(from, side, exit.pExit, plan.shift);
     Anchor end = AnchorOf(to, EntrySide(exit, plan, from, to, side), exit.pExit, plan.shift);
-    size_t first = drawing_.points.size();
-    drawing_.points.push_back(start.at);
+    RoutedLine line(start.at);
     if (plan.shape == ExitShape::kBent) {
       int lane = (static_cast<int>(e % 7) - 3) * kLaneStep;
       MapPoint leadOut, crossOut, leadIn, crossIn;
       RouteOut(start, from, to, lane, leadOut, crossOut);
       RouteOut(end, to, from, lane, leadIn, crossIn);
       for (MapPoint p : {leadOut, crossOut, MapPoint{crossIn.x, crossOut.y}, crossIn, leadIn}) {
-        AddPoint(drawing_.points, first, p);
+        line.Add(p);
       }
     }
-    AddPoint(drawing_.points, first, end.at);
+    line.Add(end.at);
+    line.AppendTo(drawing_.points);
   }
 
   // A two-way line and the exits other than compass ones enter by the side of the way back;

@@ -54,6 +54,25 @@ class CellSet {
     slots_[at].bits[bit / 64] |= uint64_t{1} << (bit % 64);
   }
 
+  // Whether every cell from `low` to `high` (a rectangle, corners included) is taken. A row of
+  // a block is 16 bits side by side in one word: the cells of a row are tested a block at a
+  // time.
+  bool AllTaken(Cell low, Cell high) const {
+    for (int y = low.y; y <= high.y; ++y) {
+      for (int x = low.x; x <= high.x;) {
+        int last = std::min(high.x, x | 15);  // the row's last cell in this block
+        const Slot& slot = slots_[Find(BlockKey(Cell{x, y}))];
+        if (!slot.used) return false;
+        unsigned first = BitOf(Cell{x, y});
+        auto count = static_cast<unsigned>(last - x + 1);
+        uint64_t mask = ((uint64_t{1} << count) - 1) << (first % 64);
+        if ((slot.bits[first / 64] & mask) != mask) return false;
+        x = last + 1;
+      }
+    }
+    return true;
+  }
+
  private:
   static constexpr size_t kFirstSlots = 64;  // a power of two, as every size after it
   struct Slot {
@@ -139,6 +158,11 @@ class PartGrid {
   // free cell in rings around its first room.
   Cell NearestFree(Cell asked, Cell towards, const RingOrder& order) {
     if (Free(asked)) return asked;
+    // In a crowded part the rings are mostly all taken: that is found a block row at a time.
+    Cell corner{kSearchRings, kSearchRings};
+    if (taken_.AllTaken(Cell{asked.x - corner.x, asked.y - corner.y}, Plus(asked, corner))) {
+      return FirstFreeInRings();
+    }
     for (int ring = 1; ring <= kSearchRings; ++ring) {
       for (Cell step : order.Of(towards, ring)) {
         Cell cell = Plus(asked, step);

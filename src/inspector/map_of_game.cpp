@@ -1,6 +1,8 @@
 #include "inspector/map_of_game.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "inspector/item_chains.h"
 #include "inspector/record_names.h"
@@ -53,12 +55,16 @@ MapGraph MapOfGame(const GameData& game) {
   }
   graph.rooms.reserve(rooms);
   graph.exits.reserve(exits);
+  // Rooms share a few combinations of flags: the text of each is made once.
+  std::unordered_map<uint32_t, std::string> flagTexts;
   for (const NodeRecord& node : game.nodes) {
     if (node.isDefault) continue;
     MapRoom& room = graph.rooms.emplace_back();
     room.number = node.number;
     room.title = NodeTitleLine(game, node);
-    room.flags = NodeFlagText(node);
+    auto [flags, added] = flagTexts.try_emplace(node.Flags(0) | uint32_t{node.Flags(1)} << 16);
+    if (added) flags->second = NodeFlagText(node);
+    room.flags = flags->second;
     room.itemCount = static_cast<int>(NodeItemCount(game, node));
     room.light = (node.Flags(0) & kLightBit) != 0;
     AddExits(node, graph);

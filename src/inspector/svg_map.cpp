@@ -62,7 +62,8 @@ class ExitNames {
 // The path data of a line: "M" and the first point, " L" and each further one.
 std::string_view PathData(std::span<const MapPoint> line, std::string& buffer) {
   constexpr size_t kPointSize = 3 + 2 * kDecimalRoom;  // " L", two numbers and the comma
-  buffer.resize(line.size() * kPointSize);
+  // Grown, never cut: a resize to a larger size would fill the room with zeros each time.
+  if (buffer.size() < line.size() * kPointSize) buffer.resize(line.size() * kPointSize);
   char* at = buffer.data();
   for (size_t k = 0; k < line.size(); ++k) {
     if (k > 0) *at++ = ' ';
