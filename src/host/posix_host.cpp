@@ -861,7 +861,7 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& componen
   return found;
 }
 
-// `name` with "/" for every "\\".
+// `name` with "/" in place of every "\" in it.
 std::string WithSlashes(const std::string& name) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
