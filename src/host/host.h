@@ -140,9 +140,9 @@ class BinaryFile {
   // Hands every byte written so far to the file, so that an end of the program by a signal
   // finds them there. A failure is a fatal fault.
   virtual void Flush(std::source_location where = std::source_location::current()) = 0;
-  // Hands every byte written so far to the file, as Flush does, and says that what follows is
-  // mostly appended: a host that gathers writes then gathers them in smaller blocks and hands
-  // each over as it fills. Reads and rewrites anywhere in the file work as before.
+  // Says that what follows is mostly appended: a host that gathers writes may then hand over
+  // what it holds, as Flush does, and gather the rest in smaller blocks that it hands over as
+  // they fill. Reads and rewrites anywhere in the file work as before.
   virtual void FlushBeforeAppends(std::source_location where = std::source_location::current()) {
     Flush(where);
   }

@@ -728,6 +728,8 @@ class PosixBinaryFile : public BinaryFile {
   // The blocks are as large as the memory the bytes gathered so far took (a power of two, at
   // least kSmallestBlock), so that they touch no new page of it.
   void FlushBeforeAppends(std::source_location where) override {
+    // A pipe cannot have bytes rewritten once they went out: it keeps gathering as before.
+    if (sequential_) return;
     size_t gathered = pending_.size();
     DrainFrom(PendingEnd(), where);
     streamBlock_ = std::max(kSmallestBlock, std::bit_floor(std::min(gathered, kGatherLimit)));
@@ -859,7 +861,7 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& componen
   return found;
 }
 
-// `name` with "/" for every "\\".
+// `name` with "/" in place of every "\" in it.
 std::string WithSlashes(const std::string& name) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -1,6 +1,8 @@
 #include "host/posix_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +210,32 @@ TEST(PosixHostTest, WritesBeforeAndAfterFlushBeforeAppendsLandWhereWritten) {
   }
   file->Close();
   EXPECT_EQ(dir.Read("S.DAT"), expected);
+}
+
+// A pipe takes the bytes in order: a header rewritten after FlushBeforeAppends still reaches
+// it first, as long as everything fits what is gathered.
+TEST(PosixHostTest, PipeGetsRewrittenBytesInOrderAfterFlushBeforeAppends) {
+  TempDir dir;
+  const std::string pipe = dir.path().string() + "/P.DAT";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PosixHost host;
+  int error = -1;
+  auto file = host.files().CreateBinary(pipe, error);
+  ASSERT_NE(file, nullptr);
+  file->Write(0, std::string(84, '\0'));
+  file->Write(84, std::string(5000, 'n'));
+  file->FlushBeforeAppends();
+  file->Write(5084, std::string(9000, 't'));
+  file->Write(0, std::string(84, 'h'));
+  file->Close();
+  std::string received(20000, '\0');
+  ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  ASSERT_GT(n, 0);
+  received.resize(static_cast<size_t>(n));
+  EXPECT_EQ(received, std::string(84, 'h') + std::string(5000, 'n') + std::string(9000, 't'));
 }
 
 TEST(PosixHostTest, VersionAndClockAreSane) {
