@@ -185,9 +185,7 @@ void CompileSource(CompileState& state) {
 
 bool InitializeCompileTables(CompileState& state) {
   state.EnterSection(DefinitionState::None);
-  state.items.Reset();
-  state.nodes.Reset();
-  state.menuTable.Reset();
+  // The tables of a new state are empty as made: they are not zeroed a second time.
   for (int n : {ItemTable::kParameters, ItemTable::kScoringHigh, ItemTable::kScoringLow}) {
     if (!ObtainBlock(state.host, state.diagnostics, ItemRecord::kBytes)) return false;
     state.items.Create(n);

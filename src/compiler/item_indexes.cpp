@@ -249,17 +249,6 @@ void ItemNameSearch::Reset() {
   automaton_.Reset();
 }
 
-void ItemIndexes::Reset() {
-  nextItem.Reset();
-  pointer.Reset();
-  names.Reset();
-  visited.fill(0);
-  walkStamp = 0;
-  lowestLinker_.fill(0);
-  lowestNonPlayerLinker_.fill(0);
-  pointedTo_.fill(0);
-}
-
 void ItemIndexes::RegisterItem(int k, int16_t itemLink, bool player, int16_t pointerWord) {
   if (InRange(itemLink)) {
     int16_t& lowest = lowestLinker_[static_cast<size_t>(itemLink)];

@@ -108,7 +108,8 @@ class ItemNameSearch {
     uint16_t last;
     uint16_t count;
   };
-  std::array<BucketList, size_t{1} << kBucketBits> buckets_{};
+  // Filled with empty lists by the first CatchUp (not zeroed before: no list is 0).
+  std::array<BucketList, size_t{1} << kBucketBits> buckets_;
   bool started_ = false;
   bool handedOver_ = false;
   NameSuffixAutomaton automaton_;
@@ -121,16 +122,10 @@ class ItemNameSearch {
 struct ChainShortCuts {
   std::array<int16_t, kHighestItem + 1> jump{};  // 0: none
   std::array<bool, kHighestItem + 1> circular{};
-  void Reset() {
-    jump.fill(0);
-    circular.fill(false);
-  }
 };
 
 class ItemIndexes {
  public:
-  void Reset();
-
   // Takes in the words of item k that the scans look at, once its statement has ended
   // (they do not change afterwards): "ITEM_LINK", the "PLAYER" bit and "POINTER".
   void RegisterItem(int k, int16_t itemLink, bool player, int16_t pointerWord);

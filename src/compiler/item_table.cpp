@@ -48,16 +48,4 @@ ItemRecord& ItemTable::Create(int n) {
   return *slot;
 }
 
-void ItemTable::Reset() {
-  records_.fill(nullptr);
-  chunks_.clear();
-  usedInChunk_ = kChunkRecords;
-  status.fill(0);
-  highestItemNumber = 0;
-  highestItemDefined = 0;
-  lastPlayer = 0;
-  names.Reset();
-  indexes.Reset();
-}
-
 }  // namespace zyk

@@ -65,8 +65,6 @@ class ItemTable {
   }
   // Creates an all-zero record for n (replacing any); the caller has obtained its memory.
   ItemRecord& Create(int n);
-  // Empties the table: no records, status 0, bounds 0, empty name area.
-  void Reset();
 
   ItemRecord& gameParameters() { return *Find(kParameters); }
   const ItemRecord& gameParameters() const { return *Find(kParameters); }

@@ -41,13 +41,6 @@ NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
   return record;
 }
 
-void NodeTables::Reset() {
-  defined.fill(false);
-  referenced.fill(false);
-  highestNodeNumber = 0;
-  defaultNodePoints = 1;
-}
-
 NodeRecord ReadNodeRecord(BinaryFile& file, int n) {
   std::string bytes;
   file.Read(static_cast<int64_t>(n) * static_cast<int64_t>(NodeRecord::kBytes), NodeRecord::kBytes,

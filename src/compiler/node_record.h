@@ -51,8 +51,6 @@ struct NodeTables {
   std::array<bool, kHighestNode + 1> referenced{};  // NodeReferenced
   int16_t highestNodeNumber = 0;                    // HighestNodeNumber
   int16_t defaultNodePoints = 1;                    // DefaultNodePoints
-
-  void Reset();
 };
 
 // Node n lies at byte 84 * n of the data file; record 0 is the header.

@@ -555,6 +555,7 @@ class PosixTextInput : public TextInput {
     if (n == 0) return false;
     pos_ = 0;
     len_ = static_cast<size_t>(n);
+    std::memset(buf_ + len_, 0, kRoomAfterBlock);
     if (atStart_) SkipByteOrderMark();
     crAt_ = FindInBlock('\r', pos_);
     ctrlZAt_ = FindInBlock(26, pos_);
@@ -585,9 +586,11 @@ class PosixTextInput : public TextInput {
   bool ended_ = false;
   bool atStart_ = true;
   static constexpr size_t kBlockBytes = 1 << 16;
-  // A block read, and room after it for the line-end search's last step (zeroed, so that no
-  // step reads a byte never written).
-  char buf_[kBlockBytes + 32] = {};
+  static constexpr size_t kRoomAfterBlock = 32;  // the line-end search's widest step
+  // A block read, and room after it for the line-end search's last step. Left unfilled when
+  // made (its pages are touched only as a read fills them); Fill zeroes the room after each
+  // block read, so that no step reads a byte never written.
+  char buf_[kBlockBytes + kRoomAfterBlock];
   size_t pos_ = 0;
   size_t len_ = 0;
   size_t crAt_ = 0;     // the next CR of the block at or after pos_, or len_
