@@ -2,8 +2,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 #include "host/posix_host.h"
@@ -26,10 +30,28 @@ void KeepFreedMemoryForReuse() {
 #endif
 }
 
+// The heap's first megabytes are asked for in large pages where the system gives them on
+// request: a big view's tables then take a few page faults in place of thousands (each costs
+// about a microsecond). The block is freed at once and stays at the top of the heap, where
+// the next blocks are cut from it; nothing is touched here.
+void AskForLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kHeapStart = 16 << 20;  // below the threshold above: taken from the heap
+  constexpr uintptr_t kLargePage = 2 << 20;
+  void* block = std::malloc(kHeapStart);
+  if (block == nullptr) return;
+  auto from = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  auto to = (reinterpret_cast<uintptr_t>(block) + kHeapStart) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(block);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   KeepFreedMemoryForReuse();
+  AskForLargePages();
   zyk::TreatSignalsAsWriteErrors();
   zyk::PosixHost host;
   std::vector<std::string> arguments(argv + 1, argv + argc);
