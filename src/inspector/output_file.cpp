@@ -69,6 +69,9 @@ bool WriteOutputBy(Host& host, const std::string& name,
     return false;
   }
   try {
+    // Written front to back: the file hands over its bytes a block at a time as they come,
+    // in place of gathering them in a buffer it would first have to fill with pages.
+    file->FlushBeforeAppends();
     FileSink sink(*file);
     write(sink);
     file->Close();

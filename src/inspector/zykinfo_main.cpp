@@ -2,12 +2,34 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "host/posix_host.h"
 #include "inspector/zykinfo_command.h"
 #include "util/exit_status.h"
 #include "util/fault_catcher.h"
 
+namespace {
+
+// A run builds its tables, drops some, builds others and ends. Left to itself the C library
+// gives every large block pages of its own and hands them back when it is freed, so that the
+// next block faults in fresh pages again; kept in one heap that is never trimmed, freed memory
+// serves the next blocks (fewer page faults, and no unmapping).
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  constexpr int kLargestHeapBlock = 32 << 20;  // the library's own upper bound
+  constexpr int kNeverTrim = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, kNeverTrim);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
   zyk::TreatSignalsAsWriteErrors();
   zyk::PosixHost host;
   std::vector<std::string> arguments(argv + 1, argv + argc);
