@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "host/line_editor.h"
 
@@ -391,9 +393,33 @@ class Replacement {
   bool done_ = false;
 };
 
+#if defined(__x86_64__)
+// Whether the processor has AVX2 and the system keeps its registers (OSXSAVE, and both the
+// SSE and AVX states enabled in XCR0). Three processor queries, asked by the file system
+// when a text input first needs the answer: the compiler's built-in probe would run a dozen
+// of them at every start of the program, each a trap in a virtual machine.
+[[gnu::target("xsave")]] bool ProcessorHasAvx2() {
+  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __cpuid(0, eax, ebx, ecx, edx);
+  if (eax < 7) return false;
+  __cpuid(1, eax, ebx, ecx, edx);
+  constexpr unsigned int kOsXsave = 1U << 27, kAvx = 1U << 28;
+  if ((ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return false;
+  constexpr unsigned long long kSseAndAvxState = 6;
+  if ((_xgetbv(0) & kSseAndAvxState) != kSseAndAvxState) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & (1U << 5)) != 0;
+}
+#endif
+
 class PosixTextInput : public TextInput {
  public:
-  PosixTextInput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+#if defined(__x86_64__)
+  PosixTextInput(int fd, std::string path, bool wideSearch)
+      : fd_(fd), path_(std::move(path)), wideSearch_(wideSearch) {}
+#else
+  PosixTextInput(int fd, std::string path, bool /*wideSearch*/) : fd_(fd), path_(std::move(path)) {}
+#endif
   ~PosixTextInput() override { ::close(fd_); }
 
   bool AtEnd() override {
@@ -598,8 +624,8 @@ class PosixTextInput : public TextInput {
   std::string joined_;  // a line read over the end of a block
 #if defined(__x86_64__)
   // Whether this processor has AVX2, for the line-end search of 32 bytes a step; without it
-  // the steps are the 16 bytes of SSE2.
-  const bool wideSearch_ = __builtin_cpu_supports("avx2");
+  // the steps are the 16 bytes of SSE2 (ProcessorHasAvx2).
+  const bool wideSearch_;
 #endif
 };
 
@@ -887,7 +913,7 @@ class PosixFileSystem : public FileSystem {
     std::string path;
     int fd = OpenExisting(name, O_RDONLY, error, path);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixTextInput>(fd, std::move(path));
+    return std::make_unique<PosixTextInput>(fd, std::move(path), WideLineSearch());
   }
 
   std::unique_ptr<TextOutput> CreateText(const std::string& name, int& error) override {
@@ -948,6 +974,17 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
+  // Whether text inputs may search for line ends 32 bytes a step: asked once, when first
+  // needed (a run that opens no text file asks nothing).
+  bool WideLineSearch() {
+#if defined(__x86_64__)
+    if (!wideLineSearch_) wideLineSearch_ = ProcessorHasAvx2();
+    return *wideLineSearch_;
+#else
+    return false;
+#endif
+  }
+
   // Opens an existing file; `path` is its name on the disk.
   int OpenExisting(const std::string& name, int flags, int& error, std::string& path) {
     error = io::kOk;
@@ -1117,6 +1154,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   int lastFailure_ = 0;
+  std::optional<bool> wideLineSearch_;  // WideLineSearch's answer, once asked
 };
 
 }  // namespace
