@@ -1,9 +1,8 @@
 // The zykinfo entry point: the real host, fatal faults, the command line and the exit status.
-#include <string>
-#include <vector>
-
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,13 +30,13 @@ void KeepFreedMemoryForReuse() {
 }
 
 // The heap's first megabytes are asked for in large pages where the system gives them on
-// request: a big view's tables then take a few page faults in place of thousands (each costs
-// about a microsecond). The block is freed at once and stays at the top of the heap, where
-// the next blocks are cut from it; nothing is touched here.
+// request: a big view's tables then take hundreds of page faults in place of thousands (each
+// small one costs about a microsecond). The block is freed at once and stays at the top of the
+// heap, where the next blocks are cut from it; nothing is touched here.
 void AskForLargePages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  constexpr size_t kHeapStart = 16 << 20;  // below the threshold above: taken from the heap
-  constexpr uintptr_t kLargePage = 2 << 20;
+  constexpr size_t kHeapStart = 16 << 20;    // below the threshold above: taken from the heap
+  constexpr uintptr_t kLargePage = 2 << 20;  // the large page of the usual 4 KiB-page systems
   void* block = std::malloc(kHeapStart);
   if (block == nullptr) return;
   auto from = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
