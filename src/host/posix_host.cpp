@@ -4,6 +4,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -1286,6 +1290,43 @@ void OpenClosedStandardStreams() {
       ::close(opened);
     }
   }
+}
+
+namespace {
+
+// Left to itself the C library gives every large block pages of its own and hands them back
+// when it is freed, so that the next block faults in fresh pages again; kept in one heap that
+// is never trimmed, freed memory serves the next blocks (fewer page faults, and no unmapping).
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  constexpr int kLargestHeapBlock = 32 << 20;  // the library's own upper bound
+  constexpr int kNeverTrim = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, kNeverTrim);
+#endif
+}
+
+// A big game's tables then take hundreds of page faults in place of thousands (each small one
+// costs about a microsecond). The block is freed at once and stays at the top of the heap,
+// which is never trimmed, so the next blocks are cut from it.
+void AskForLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kHeapStart = 16 << 20;    // below the threshold above: taken from the heap
+  constexpr uintptr_t kLargePage = 2 << 20;  // the large page of the usual 4 KiB-page systems
+  void* block = std::malloc(kHeapStart);
+  if (block == nullptr) return;
+  auto from = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  auto to = (reinterpret_cast<uintptr_t>(block) + kHeapStart) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(block);
+#endif
+}
+
+}  // namespace
+
+void PrepareHeapForOneRun() {
+  KeepFreedMemoryForReuse();
+  AskForLargePages();
 }
 
 void TreatSignalsAsWriteErrors() {

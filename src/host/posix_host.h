@@ -54,4 +54,9 @@ void OpenClosedStandardStreams();
 // fault (status 0), console output that nobody reads is dropped and the command completes.
 void TreatSignalsAsWriteErrors();
 
+// Sets the C library's heap up for a run that builds large tables, drops some, builds others
+// and ends: freed memory is kept for the next blocks, and the heap's first megabytes are asked
+// for in large pages where the system gives them on request. Nothing is touched here.
+void PrepareHeapForOneRun();
+
 }  // namespace zyk
