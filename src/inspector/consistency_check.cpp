@@ -181,12 +181,17 @@ class Checker {
       for (int d = 1; d <= kDirections; ++d) {
         int target = node.Exit(d);
         if (target < 1 || target > kHighestNode) continue;
-        std::string exit = "exit " + DirectionName(d) + " leads to node " + std::to_string(target);
+        // The text is built only for a faulty exit: nearly every exit of a game is sound.
+        std::string_view fault;
         if (target > highest) {
-          Add(NodeWhere(node.number), exit + ", which has no record");
+          fault = ", which has no record";
         } else if (game_.Node(target)->isDefault) {
-          Add(NodeWhere(node.number), exit + ", which has only the default record");
+          fault = ", which has only the default record";
+        } else {
+          continue;
         }
+        Add(NodeWhere(node.number), "exit " + DirectionName(d) + " leads to node " +
+                                        std::to_string(target) + std::string(fault));
       }
     }
   }
