@@ -39,11 +39,17 @@ class JsonWriter {
     *to++ = '"';
     *to++ = ':';
     Advance(to);
-    afterKey_ = true;
+    comma_ = false;  // its value follows the colon
   }
 
   void Number(int64_t value) {
     char* to = Separate(Room(24));
+    // Over half the numbers of a game are one digit (exits, unset words): no conversion.
+    if (value >= 0 && value <= 9) {
+      *to++ = static_cast<char>('0' + value);
+      Advance(to);
+      return;
+    }
     Advance(std::to_chars(to, to + 22, value).ptr);
   }
   void Bool(bool value) { Raw(value ? "true" : "false"); }
@@ -142,26 +148,22 @@ class JsonWriter {
     char* to = Separate(Room(2));
     *to++ = bracket;
     Advance(to);
-    first_.push_back(1);
+    comma_ = false;
   }
   void Close(char bracket) {
     *Room(1) = bracket;
     ++used_;
-    first_.pop_back();
+    comma_ = true;  // the container is an element of the one around it
     if (sink_ != nullptr && used_ >= kBlock) {
       sink_->Write(std::string_view(buffer_.data(), used_));
       used_ = 0;
     }
   }
-  // The comma before every element but the first of its container, at `to`.
+  // The comma before every element but the first of its container, at `to`: one flag is
+  // enough, as opening a container or writing a key clears it and every element sets it.
   char* Separate(char* to) {
-    if (afterKey_) {
-      afterKey_ = false;
-      return to;
-    }
-    if (first_.empty()) return to;
-    if (first_.back() == 0) *to++ = ',';
-    first_.back() = 0;
+    if (comma_) *to++ = ',';
+    comma_ = true;
     return to;
   }
 
@@ -170,8 +172,7 @@ class JsonWriter {
   TextSink* sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
-  std::vector<char> first_;  // per open container: 1 until its first element
-  bool afterKey_ = false;
+  bool comma_ = false;  // the next element is not the first of its container
 };
 
 void WriteSegments(JsonWriter& json, const GameData& game) {

@@ -181,6 +181,8 @@ std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecor
   bool character = item.IsCharacter();
   std::vector<std::vector<AttributeReading>> attributes;
   for (int n = 0; n < 56; ++n) {
+    // A word of 0 shows nothing, nor do its bytes; most of an item's words are 0.
+    if (item.Word(n) == 0) continue;
     if (IsFlagWord(n, character) || n == item_word::kNameLength || n == item_word::kNamePosition) {
       continue;
     }
@@ -191,7 +193,6 @@ std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecor
       }
       continue;
     }
-    if (item.Word(n) == 0) continue;
     std::vector<AttributeReading> readings = WordReadings(item, n, character);
     if (n == kPoints) {
       for (AttributeReading& reading : ByteReadings(item, n))
