@@ -96,11 +96,16 @@ bool IsFlagWord(int n, bool character) {
   return !character && (n == item_word::kAttribute3 || n == item_word::kAdjective4);
 }
 
+// The bits set in `word`, lowest first, each passed to `use`: only the set bits are visited.
+template <typename Use>
+void ForEachSetBit(uint16_t word, Use use) {
+  for (unsigned rest = word; rest != 0; rest &= rest - 1) use(std::countr_zero(rest));
+}
+
 void AppendFlags(uint16_t word, int group, std::vector<std::string>& names) {
-  for (int bit = 0; bit < 16; ++bit) {
-    if ((word >> bit & 1) == 0) continue;
+  ForEachSetBit(word, [&](int bit) {
     names.push_back(BitName(keywords::ItemFlagNames.Name(group, bit), bit));
-  }
+  });
 }
 
 }  // namespace
@@ -125,12 +130,9 @@ std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
   names.reserve(static_cast<size_t>(std::popcount(node.Flags(0))) +
                 static_cast<size_t>(std::popcount(node.Flags(1))));
   for (int group = 0; group < 2; ++group) {
-    uint16_t flags = node.Flags(group);
-    for (int bit = 0; bit < 16; ++bit) {
-      if ((flags >> bit & 1) != 0) {
-        names.push_back(BitName(keywords::NodeFlagNames.Name(group, bit), bit));
-      }
-    }
+    ForEachSetBit(node.Flags(group), [&](int bit) {
+      names.push_back(BitName(keywords::NodeFlagNames.Name(group, bit), bit));
+    });
   }
   return names;
 }
