@@ -182,6 +182,7 @@ std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecor
   constexpr int kPoints = 20;  // POINTS, or a character's DISPOSITION and ATTACK_MODE
   bool character = item.IsCharacter();
   std::vector<std::vector<AttributeReading>> attributes;
+  attributes.reserve(8);  // room for what most items hold, in one allocation
   for (int n = 0; n < 56; ++n) {
     // A word of 0 shows nothing, nor do its bytes; most of an item's words are 0.
     if (item.Word(n) == 0) continue;
@@ -206,6 +207,8 @@ std::vector<std::vector<AttributeReading>> ItemAttributeReadings(const ItemRecor
 }
 
 std::string AttributeText(const std::vector<AttributeReading>& readings) {
+  // Nearly every attribute has one reading.
+  if (readings.size() == 1) return readings.front().name + "=" + readings.front().Shown();
   std::string first = readings.empty() ? "" : readings.front().Shown();
   std::string names;
   bool oneValue = true;
