@@ -307,6 +307,7 @@ void WriteItem(JsonWriter& json, const GameData& game, const ItemRecord& item) {
   json.Key("related");
   json.BeginObject();
   for (size_t r = 0; r < kRelations.size(); ++r) {
+    if (item.Word(kRelations[r].listHead) <= 0) continue;  // no list: most items, most relations
     Chain chain = RelatedItems(game, item, r);
     if (chain.items.empty()) continue;
     json.Key(kRelations[r].name);

@@ -246,9 +246,8 @@ std::vector<std::string> WordModifierNames(uint16_t bits) {
     names.push_back(std::string(WordClassNames.Name(static_cast<int>(k) + 1)));
     known = static_cast<uint16_t>(known | kClassBits[k]);
   }
-  for (int bit = 0; bit < 16; ++bit) {
-    if (((bits & ~known) >> bit & 1) != 0) names.push_back("bit " + std::to_string(bit));
-  }
+  ForEachSetBit(static_cast<uint16_t>(bits & ~known),
+                [&](int bit) { names.push_back("bit " + std::to_string(bit)); });
   return names;
 }
 
