@@ -23,7 +23,10 @@ class JsonWriter {
  public:
   // Without a sink the document collects in memory (Take); with one it is written to it in
   // blocks as it grows.
-  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { buffer_.resize(2 * kBlock); }
+  explicit JsonWriter(TextSink* sink = nullptr) : sink_(sink) { Grow(2 * kBlock); }
+  // Not copied: it points into its own buffer.
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -133,12 +136,18 @@ class JsonWriter {
     return all != 0;
   }
 
-  // Room for `bytes` more bytes (a separator included); returns where they go.
+  // Room for `bytes` more bytes (a separator included); returns where they go. The start
+  // and size of the buffer are kept at hand: this is asked for every element.
   char* Room(size_t bytes) {
-    if (used_ + bytes > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
-    return buffer_.data() + used_;
+    if (used_ + bytes > size_) Grow(bytes);
+    return data_ + used_;
   }
-  void Advance(const char* to) { used_ = static_cast<size_t>(to - buffer_.data()); }
+  void Grow(size_t bytes) {
+    buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
+    data_ = buffer_.data();
+    size_ = buffer_.size();
+  }
+  void Advance(const char* to) { used_ = static_cast<size_t>(to - data_); }
   void Raw(std::string_view text) {
     char* to = Separate(Room(text.size() + 1));
     Advance(std::copy(text.begin(), text.end(), to));
@@ -171,6 +180,8 @@ class JsonWriter {
 
   TextSink* sink_;
   std::vector<char> buffer_;
+  char* data_ = nullptr;  // buffer_'s bytes
+  size_t size_ = 0;       // and their number
   size_t used_ = 0;
   bool comma_ = false;  // the next element is not the first of its container
 };
