@@ -52,7 +52,7 @@ const NodeRecord* DefinedNode(const GameData& game, int n) {
 
 std::vector<FieldChange> NodeFields(const NodeRecord& old, const NodeRecord& now) {
   std::vector<FieldChange> fields;
-  Compare(fields, "flags", JoinNames(NodeFlagNames(old)), JoinNames(NodeFlagNames(now)));
+  Compare(fields, "flags", NodeFlagText(old), NodeFlagText(now));
   for (int a = 1; a <= keywords::NodeAttributeNames.last; ++a) {
     int word = NodeAttributeWord(a);
     bool place = word == node_word::kNodePlace;

@@ -11,27 +11,6 @@ MarkupWriter::MarkupWriter(std::string& out)
 
 MarkupWriter::MarkupWriter(TextSink& sink) : sink_(sink), encoder_(MarkupEncoder()) {}
 
-MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view latin1,
-                                      int64_t value) {
-  BeginAttribute(name);
-  PutText(latin1);
-  PutNumber(value);
-  Put('"');
-  return *this;
-}
-
-MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
-                                      std::string_view second, std::string_view third,
-                                      int64_t value) {
-  BeginAttribute(name);
-  PutText(first);
-  PutText(second);
-  PutText(third);
-  PutNumber(value);
-  Put('"');
-  return *this;
-}
-
 MarkupWriter& MarkupWriter::Attribute(std::string_view name, std::string_view first,
                                       std::string_view second) {
   BeginAttribute(name);

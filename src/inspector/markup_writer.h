@@ -90,7 +90,6 @@ class MarkupWriter {
     Put('"');
     return *this;
   }
-  MarkupWriter& Attribute(std::string_view name, std::string_view latin1, int64_t value);
   // An attribute whose value is already markup: a literal name or numbers (path data),
   // written as it stands.
   [[gnu::always_inline]] MarkupWriter& RawAttribute(std::string_view name,
@@ -132,9 +131,7 @@ class MarkupWriter {
     Put('"');
     return *this;
   }
-  // The value made of texts and a number, as in href="rooms-2.html#node-600", or of two texts.
-  MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second,
-                          std::string_view third, int64_t value);
+  // The value made of two texts.
   MarkupWriter& Attribute(std::string_view name, std::string_view first, std::string_view second);
   // Content: a game text, escaped; a number.
   [[gnu::always_inline]] MarkupWriter& Text(std::string_view latin1) {

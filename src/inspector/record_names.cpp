@@ -140,17 +140,15 @@ std::vector<std::string> NodeFlagNames(const NodeRecord& node) {
 std::string NodeFlagText(const NodeRecord& node) {
   std::string text;
   for (int group = 0; group < 2; ++group) {
-    uint16_t flags = node.Flags(group);
-    for (int bit = 0; bit < 16; ++bit) {
-      if ((flags >> bit & 1) == 0) continue;
+    ForEachSetBit(node.Flags(group), [&](int bit) {
       if (!text.empty()) text += ' ';
       std::string_view name = keywords::NodeFlagNames.Name(group, bit);
       if (name.empty()) {
         text += BitName(name, bit);
       } else {
-        text += name;
+        text += name;  // a named flag is appended without a string of its own
       }
-    }
+    });
   }
   return text;
 }

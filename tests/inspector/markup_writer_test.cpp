@@ -15,7 +15,7 @@ namespace {
 TEST(MarkupWriterTest, NestsEscapesAndCloses) {
   std::string out;
   MarkupWriter w(out);
-  w.Open("p").Attribute("class", "a \"b\" & <c>").Attribute("id", "node-", 12);
+  w.Open("p").Attribute("class", "a \"b\" & <c>").RawAttribute("id", "node-", 12);
   w.Text("Caf\xE9 <'&'>").OpenEmpty("br").Close().Number(-7);
   w.Open("td").Close().Element("b", "x").Raw("<i>raw</i>");
   EXPECT_EQ(w.Depth(), 1u);
