@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "compiler/item_name_area.h"
+#include "util/little_endian.h"
 
 namespace zyk {
 
@@ -161,8 +162,7 @@ void NameSuffixAutomaton::Reset() {
 }
 
 uint32_t ItemNameSearch::GroupAt(const char* bytes) {
-  auto at = [bytes](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
-  return at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
+  return static_cast<uint32_t>(LoadLittleEndian<4>(std::string_view(bytes, 4), 0));
 }
 
 size_t ItemNameSearch::Bucket(uint32_t group) {

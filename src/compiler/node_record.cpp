@@ -26,15 +26,6 @@ std::array<char, NodeRecord::kBytes> NodeRecord::ByteArray() const {
 
 NodeRecord NodeRecord::FromBytes(std::string_view bytes) {
   NodeRecord record;
-  if (bytes.size() >= kBytes) {
-    // The whole record is there: no word needs its missing bytes read as 0.
-    for (size_t n = 0; n < kWords; ++n) {
-      auto low = static_cast<uint8_t>(bytes[2 * n]);
-      auto high = static_cast<uint8_t>(bytes[2 * n + 1]);
-      record.words[n] = static_cast<int16_t>(low | (high << 8));
-    }
-    return record;
-  }
   for (int n = 0; n < kWords; ++n) {
     record.SetWord(n, static_cast<int16_t>(WordAt(bytes, static_cast<size_t>(n) * 2)));
   }
