@@ -39,13 +39,6 @@ std::optional<NodeTarget> FindTarget(std::string_view token,
   return std::nullopt;
 }
 
-// Most values are numbers: one of digits alone is read before the direction names are asked,
-// which it cannot be (none starts with a digit); other numbers ("-", "$") are read after them.
-std::optional<int16_t> NumberBeforeNames(std::string_view text) {
-  if (text[0] < '0' || text[0] > '9') return std::nullopt;
-  return ParseNumber(text);
-}
-
 bool IsNodeNumber(int value) { return value >= 1 && value <= NodeTables::kHighestNode; }
 
 // Fills every record from the highest written so far up to and including n with the
@@ -105,12 +98,12 @@ class NodeStatement {
       // A star with nothing after it names no value.
       diagnostics_.Report(messages::kIllegalAttributeValue, kAtReader, {.argument = "*"});
       return StatementEnd::Skip;
-    } else if (auto number = NumberBeforeNames(text)) {
+    } else if (auto number = ParseNumber(text)) {
+      // Most values are numbers, read before the direction names are asked: no direction
+      // name starts with a digit, "-" or "$", and ParseNumber turns any other first byte down.
       value = *number;
     } else if (auto direction = keywords::DirectionNames.Find(text)) {
       value = static_cast<int16_t>(kDirectionValueBase + *direction);
-    } else if (auto other = ParseNumber(text)) {
-      value = *other;
     } else if (target.kind == NodeTarget::Attribute &&
                node_word::ForAttribute(target.number) == node_word::kNodePlace) {
       auto place = keywords::PlaceNames.Find(text);

@@ -105,8 +105,13 @@ TEST(KeywordTablesTest, OnlyExactWholeNamesMatch) {
   EXPECT_EQ(LongAttributeNames.Name(44), "");
   EXPECT_FALSE(LongAttributeNames.Find(""));
   EXPECT_FALSE(ItemFlagNames.Find(""));
-  // A MAP value of digits is read as a number before the direction names are asked.
+  // A MAP value is read as a number before the direction names are asked: no direction name
+  // may start with what starts a number.
   EXPECT_FALSE(DirectionNames.index->digitFirst);
+  for (int d = DirectionNames.first; d <= DirectionNames.last; ++d) {
+    std::string_view name = DirectionNames.Name(d);
+    EXPECT_TRUE(name.empty() || (name[0] != '-' && name[0] != '$')) << name;
+  }
 }
 
 TEST(KeywordTablesTest, GroupedTablesSearchGroupThenBit) {
