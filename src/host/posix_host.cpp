@@ -745,13 +745,14 @@ class PosixBinaryFile : public BinaryFile {
       std::copy(data.begin(), data.end(), pending_.begin() + (offset - pendingStart_));
       return;
     }
-    bool continues = inside && offset == pendingEnd;
     if (streamBlock_ != 0) {
+      bool continues = inside && offset == pendingEnd;
       if (!continues) DrainFrom(offset, where);
       AppendInBlocks(data, where);
       return;
     }
-    if (!continues || pending_.size() + data.size() > kGatherLimit) DrainFrom(offset, where);
+    // Neither inside nor an append that fits: what is gathered goes first.
+    DrainFrom(offset, where);
     if (pending_.capacity() < kGatherLimit) pending_.reserve(kGatherLimit);
     pending_.append(data);
   }
@@ -786,12 +787,15 @@ class PosixBinaryFile : public BinaryFile {
   int64_t PendingEnd() const { return pendingStart_ + static_cast<int64_t>(pending_.size()); }
   // Where the block of the gathered bytes ends in the file, after FlushBeforeAppends.
   int64_t BlockEnd() const {
-    auto block = static_cast<int64_t>(streamBlock_);
-    return (pendingStart_ / block + 1) * block;
+    auto block = static_cast<int64_t>(streamBlock_);  // a power of two
+    return (pendingStart_ & ~(block - 1)) + block;
   }
   // How many bytes more the gathered ones can take.
   size_t Room() const {
-    if (streamBlock_ == 0) return kGatherLimit - pending_.size();
+    // One write larger than the limit is gathered whole; nothing more joins it.
+    if (streamBlock_ == 0) {
+      return pending_.size() < kGatherLimit ? kGatherLimit - pending_.size() : 0;
+    }
     return static_cast<size_t>(BlockEnd() - PendingEnd());
   }
 
